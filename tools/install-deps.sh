@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds, runs and tests with.
+# This list is the only place they are named; the Makefile runs this script
+# before every build and it returns at once when nothing is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  clang-format nodejs
+  # native host
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev
+  # local library service
+  libmicrohttpd-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev
+  libsodium-dev libcli11-dev libspdlog-dev sqlite3
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth openbox xdotool x11-utils imagemagick
+  webkit2gtk-driver chromium binutils-mingw-w64-x86-64 wrk
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+# Debian's nodejs lacks npm, which it ships separately; other node builds bundle it.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Run as root (or install them with apt-get) and try again." >&2
+  exit 1
+fi
+echo "Installing Debian packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
