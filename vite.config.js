@@ -1,0 +1,93 @@
+import { existsSync, readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { defineConfig } from 'vite';
+import vue from '@vitejs/plugin-vue';
+import tailwindcss from 'tailwindcss';
+import autoprefixer from 'autoprefixer';
+
+const repoRoot = fileURLToPath(new URL('.', import.meta.url));
+const releaseServiceUrl = 'https://perpustakaan.kawira.id/api';
+
+// config/demo.env is shared with the service's demo seed: KEY=VALUE lines, '#' comments.
+function readDemoEnv() {
+  const values = {};
+  const text = readFileSync(new URL('./config/demo.env', import.meta.url), 'utf8');
+  for (const line of text.split(/\r?\n/)) {
+    const trimmed = line.trim();
+    if (!trimmed || trimmed.startsWith('#')) continue;
+    const eq = trimmed.indexOf('=');
+    if (eq > 0) values[trimmed.slice(0, eq).trim()] = trimmed.slice(eq + 1).trim();
+  }
+  return values;
+}
+
+// Build-time settings reach the app as the virtual module "virtual:kawira-build-settings",
+// so no address or credential is written into the source.
+function buildSettingsPlugin() {
+  const id = 'virtual:kawira-build-settings';
+  const resolvedId = '\0' + id;
+  return {
+    name: 'kawira-build-settings',
+    resolveId(source) {
+      return source === id ? resolvedId : null;
+    },
+    load(loadId) {
+      if (loadId !== resolvedId) return null;
+      const demo = readDemoEnv();
+      const serviceUrl = process.env.KAWIRA_SERVICE_URL || releaseServiceUrl;
+      const settings = {
+        defaultServiceUrl: serviceUrl,
+        serviceDomain: new URL(serviceUrl).hostname,
+        demoSchoolCode: demo.KAWIRA_DEMO_SCHOOL_CODE ?? '',
+        demoApiToken: demo.KAWIRA_DEMO_API_TOKEN ?? '',
+        demoLogin: demo.KAWIRA_DEMO_LOGIN ?? '',
+        demoPassword: demo.KAWIRA_DEMO_PASSWORD ?? '',
+      };
+      return Object.entries(settings)
+        .map(([name, value]) => `export const ${name} = ${JSON.stringify(value)};`)
+        .join('\n');
+    },
+  };
+}
+
+// The host's window interface (ui/host/window.js) belongs to the desktop host's build. A web-only
+// build made without it gets a stand-in whose import fails, just as a refused window operation
+// fails in the page, so the chunk still exists and callers take their error path.
+function hostWindowStandInPlugin() {
+  const windowModule = `${repoRoot}ui/host/window.js`;
+  const standInId = '\0host-stand-in/window.js';
+  return {
+    name: 'kawira-host-window-stand-in',
+    resolveId(source, importer) {
+      if (!importer || !source.endsWith('host/window.js')) return null;
+      const target = fileURLToPath(new URL(source, `file://${importer}`));
+      return target === windowModule && !existsSync(windowModule) ? standInId : null;
+    },
+    load(id) {
+      if (id !== standInId) return null;
+      return "throw new Error('Antarmuka jendela host tidak tersedia.');";
+    },
+  };
+}
+
+export default defineConfig({
+  root: 'ui',
+  base: '/',
+  plugins: [vue(), buildSettingsPlugin(), hostWindowStandInPlugin()],
+  css: {
+    postcss: {
+      plugins: [tailwindcss({ config: `${repoRoot}tailwind.config.js` }), autoprefixer()],
+    },
+  },
+  build: {
+    outDir: `${repoRoot}build/ui`,
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    sourcemap: false,
+    modulePreload: { polyfill: false },
+  },
+  test: {
+    environment: 'happy-dom',
+    include: ['**/*.spec.js'],
+  },
+});
