@@ -1,0 +1,48 @@
+// A scripted HTTP service on loopback for unit tests: real sockets, real headers, answers
+// chosen per path. Records every request (preflights excluded) for assertions.
+import { createServer } from 'node:http';
+
+/**
+ * Starts a server; `routes` maps "METHOD /path" to (request, body) => { status, body } or to
+ * 'hang' (never answers). Unknown routes answer 404 with a message.
+ */
+export async function startServiceDouble(routes) {
+  const requests = [];
+  const hanging = new Set();
+  const server = createServer((req, res) => {
+    res.setHeader('Access-Control-Allow-Origin', '*');
+    res.setHeader('Access-Control-Allow-Headers', 'Authorization, X-School-Id, Content-Type, Accept');
+    res.setHeader('Access-Control-Allow-Methods', 'GET, POST, PUT, PATCH, DELETE, OPTIONS');
+    if (req.method === 'OPTIONS') {
+      res.writeHead(204).end();
+      return;
+    }
+    let raw = '';
+    req.on('data', (chunk) => (raw += chunk));
+    req.on('end', () => {
+      const url = new URL(req.url, 'http://localhost');
+      const body = raw ? JSON.parse(raw) : undefined;
+      requests.push({ method: req.method, path: url.pathname, query: url.searchParams, headers: req.headers, body });
+      const route = routes[`${req.method} ${url.pathname}`];
+      if (route === 'hang') {
+        hanging.add(res);
+        return;
+      }
+      const answer = route ? route(req, body) : { status: 404, body: { message: 'Rute tidak ditemukan.' } };
+      res.writeHead(answer.status ?? 200, { 'Content-Type': 'application/json' });
+      res.end(answer.body === undefined ? '' : JSON.stringify(answer.body));
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return {
+    origin: `http://127.0.0.1:${port}`,
+    baseUrl: `http://127.0.0.1:${port}/api`,
+    requests,
+    async stop() {
+      for (const res of hanging) res.destroy();
+      server.closeAllConnections();
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
