@@ -88,6 +88,10 @@ export default defineConfig({
   },
   test: {
     environment: 'happy-dom',
-    include: ['**/*.spec.js'],
+    // Date rules run in the library's own zone (WIB) and again in UTC.
+    projects: [
+      { extends: true, test: { name: 'wib', include: ['**/*.spec.js'], env: { TZ: 'Asia/Jakarta' } } },
+      { extends: true, test: { name: 'utc', include: ['lib/format.spec.js'], env: { TZ: 'UTC' } } },
+    ],
   },
 });
