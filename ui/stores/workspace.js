@@ -1,0 +1,74 @@
+// The office frame's shared state: ribbon tab and folding, the open document tabs with the
+// one in front, and the day's figures. Memory only; every start begins with the desk alone.
+import { defineStore } from 'pinia';
+
+export const CIRCULATION_TAB_ID = 'circulation';
+
+function circulationTab() {
+  return {
+    id: CIRCULATION_TAB_ID,
+    title: 'Meja Sirkulasi Kilat (F1)',
+    icon: 'fa-bolt',
+    closable: false,
+    component: 'CirculationDeskTab',
+    params: {},
+  };
+}
+
+export const useWorkspaceStore = defineStore('workspace', {
+  state: () => ({
+    activeRibbonTab: 'home',
+    isRibbonCollapsed: false,
+    tabs: [circulationTab()],
+    activeTabId: CIRCULATION_TAB_ID,
+    overdueCount: 0,
+    unpaidFinesTotal: 0,
+  }),
+
+  getters: {
+    activeTab: (state) => state.tabs.find((tab) => tab.id === state.activeTabId) ?? state.tabs[0],
+  },
+
+  actions: {
+    /** Shows a ribbon tab, unfolding the ribbon when it is folded. */
+    setActiveRibbonTab(key) {
+      this.activeRibbonTab = key;
+      this.isRibbonCollapsed = false;
+    },
+
+    toggleRibbonCollapse() {
+      this.isRibbonCollapsed = !this.isRibbonCollapsed;
+    },
+
+    /** Focuses the tab with `id` (merging `params` into it) or appends it as a new tab. */
+    openTab({ id, title, icon, closable = true, component, params = {} }) {
+      const open = this.tabs.find((tab) => tab.id === id);
+      if (open) {
+        open.params = { ...open.params, ...params };
+      } else {
+        this.tabs.push({ id, title, icon: icon || 'fa-folder', closable, component, params: { ...params } });
+      }
+      this.activeTabId = id;
+    },
+
+    /** Closes a closable tab; when it was in front, its left neighbour takes its place. */
+    closeTab(id) {
+      const index = this.tabs.findIndex((tab) => tab.id === id);
+      if (index === -1 || !this.tabs[index].closable) return;
+      this.tabs.splice(index, 1);
+      if (this.activeTabId !== id) return;
+      const next = this.tabs[Math.max(index - 1, 0)];
+      this.activeTabId = next ? next.id : CIRCULATION_TAB_ID;
+    },
+
+    focusTab(id) {
+      if (this.tabs.some((tab) => tab.id === id)) this.activeTabId = id;
+    },
+
+    /** Sets the day's figures; a figure not given becomes 0. */
+    updateMetrics({ overdue = 0, unpaidFines = 0 } = {}) {
+      this.overdueCount = overdue;
+      this.unpaidFinesTotal = unpaidFines;
+    },
+  },
+});

@@ -1,0 +1,122 @@
+import { beforeEach, describe, expect, it } from 'vitest';
+import { createPinia, setActivePinia } from 'pinia';
+import { useWorkspaceStore } from './workspace.js';
+
+const books = { id: 'books', title: 'Katalog Buku', icon: 'fa-book', component: 'BooksCatalogTab' };
+const members = { id: 'members', title: 'Anggota', icon: 'fa-users', component: 'MembersTab' };
+const reports = { id: 'reports', title: 'Laporan', icon: 'fa-chart-line', component: 'ReportsTab' };
+
+let workspace;
+beforeEach(() => {
+  setActivePinia(createPinia());
+  workspace = useWorkspaceStore();
+});
+
+const ids = () => workspace.tabs.map((tab) => tab.id);
+
+it('starts with the pinned circulation desk alone', () => {
+  expect(workspace.$state).toEqual({
+    activeRibbonTab: 'home',
+    isRibbonCollapsed: false,
+    tabs: [
+      {
+        id: 'circulation',
+        title: 'Meja Sirkulasi Kilat (F1)',
+        icon: 'fa-bolt',
+        closable: false,
+        component: 'CirculationDeskTab',
+        params: {},
+      },
+    ],
+    activeTabId: 'circulation',
+    overdueCount: 0,
+    unpaidFinesTotal: 0,
+  });
+  expect(workspace.activeTab.id).toBe('circulation');
+});
+
+describe('openTab', () => {
+  it('appends a new tab with defaults and brings it to the front', () => {
+    workspace.openTab({ id: 'x', title: 'X', component: 'MembersTab' });
+    expect(workspace.tabs[1]).toEqual({ id: 'x', title: 'X', icon: 'fa-folder', closable: true, component: 'MembersTab', params: {} });
+    expect(workspace.activeTab.id).toBe('x');
+  });
+
+  it('focuses an open tab, merging params and keeping its title', () => {
+    workspace.openTab({ ...members, params: { type: 'student', page: 2 } });
+    workspace.openTab({ id: 'circulation' });
+    workspace.openTab({ ...members, title: 'Lain', params: { type: 'teacher' } });
+    expect(ids()).toEqual(['circulation', 'members']);
+    expect(workspace.tabs[1].title).toBe('Anggota');
+    expect(workspace.tabs[1].params).toEqual({ type: 'teacher', page: 2 });
+    expect(workspace.activeTabId).toBe('members');
+  });
+});
+
+describe('closeTab', () => {
+  beforeEach(() => {
+    workspace.openTab(books);
+    workspace.openTab(members);
+    workspace.openTab(reports);
+  });
+
+  it.each([
+    ['the active third tab', 'members', 'members', 'books'],
+    ['the active last tab', 'reports', 'reports', 'members'],
+    ['a background tab', 'reports', 'books', 'reports'],
+    ['the active second tab', 'books', 'books', 'circulation'],
+  ])('closing %s', (_, active, closed, nowActive) => {
+    workspace.focusTab(active);
+    workspace.closeTab(closed);
+    expect(ids()).not.toContain(closed);
+    expect(workspace.activeTabId).toBe(nowActive);
+  });
+
+  it.each(['circulation', 'nope'])('closing %s changes nothing', (id) => {
+    workspace.focusTab('books');
+    workspace.closeTab(id);
+    expect(ids()).toEqual(['circulation', 'books', 'members', 'reports']);
+    expect(workspace.activeTabId).toBe('books');
+  });
+
+  it('a closable first tab hands the front to the new first tab', () => {
+    workspace.tabs.splice(0, 1);
+    workspace.focusTab('books');
+    workspace.closeTab('books');
+    expect(workspace.activeTabId).toBe('members');
+  });
+});
+
+it('focusTab ignores an id that is not open', () => {
+  workspace.openTab(books);
+  workspace.focusTab('nope');
+  expect(workspace.activeTabId).toBe('books');
+});
+
+it('activeTab falls back to the first tab', () => {
+  workspace.activeTabId = 'gone';
+  expect(workspace.activeTab.id).toBe('circulation');
+});
+
+describe('ribbon', () => {
+  it('setActiveRibbonTab unfolds the ribbon, also for the tab already shown', () => {
+    workspace.toggleRibbonCollapse();
+    expect(workspace.isRibbonCollapsed).toBe(true);
+    workspace.setActiveRibbonTab('home');
+    expect([workspace.activeRibbonTab, workspace.isRibbonCollapsed]).toEqual(['home', false]);
+    workspace.setActiveRibbonTab('katalog');
+    expect(workspace.activeRibbonTab).toBe('katalog');
+  });
+});
+
+describe('updateMetrics', () => {
+  it.each([
+    [{ overdue: 4, unpaidFines: 7500 }, 4, 7500],
+    [{}, 0, 0],
+    [undefined, 0, 0],
+  ])('%j sets %i / %i', (figures, overdue, fines) => {
+    workspace.updateMetrics({ overdue: 9, unpaidFines: 9 });
+    workspace.updateMetrics(figures);
+    expect([workspace.overdueCount, workspace.unpaidFinesTotal]).toEqual([overdue, fines]);
+  });
+});
