@@ -1,0 +1,117 @@
+// Every dialog of the workstation goes through this module, so the look and the rule that
+// record values are shown as text (never as markup) live in one place. All dialogs are
+// modal SweetAlert2 dialogs; each function resolves when the dialog closes.
+import Swal from 'sweetalert2';
+
+export const dialogColours = Object.freeze({
+  primary: '#4f46e5',
+  danger: '#ef4444',
+  quota: '#f59e0b',
+  returns: '#10b981',
+});
+
+// heightAuto would set the document's height to auto while a dialog is open and let the
+// full-window frame scroll behind it.
+const modal = Swal.mixin({ heightAuto: false });
+
+const escapes = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+
+/** `text` with every character that markup would interpret escaped. */
+export function escapeHtml(text) {
+  return String(text ?? '').replace(/[&<>"']/g, (c) => escapes[c]);
+}
+
+class SafeHtml {
+  constructor(markup) {
+    this.markup = markup;
+  }
+}
+
+/**
+ * Tagged template for dialog bodies that need markup: the literal parts are markup, every
+ * interpolated value is escaped (a nested safeHtml value is kept as markup), arrays are joined.
+ *   safeHtml`<b>${book.title}</b>`
+ */
+export function safeHtml(strings, ...values) {
+  const render = (value) => {
+    if (value instanceof SafeHtml) return value.markup;
+    if (Array.isArray(value)) return value.map(render).join('');
+    return escapeHtml(value);
+  };
+  return new SafeHtml(strings.reduce((out, part, i) => out + part + (i < values.length ? render(values[i]) : ''), ''));
+}
+
+/**
+ * Opens a dialog with SweetAlert2 options. `title` is always shown as text; `html` must come
+ * from safeHtml. Resolves to SweetAlert2's result ({ isConfirmed, value, ... }).
+ */
+export function showDialog({ title, html, ...options }) {
+  const params = { ...options };
+  if (title !== undefined) params.titleText = String(title);
+  if (html !== undefined) {
+    if (!(html instanceof SafeHtml)) throw new TypeError('Dialog markup must be built with safeHtml.');
+    params.html = html.markup;
+  }
+  return modal.fire(params);
+}
+
+/** Error dialog (icon error, red confirm button unless options say otherwise). */
+export function showError(title, text, options = {}) {
+  return showDialog({ icon: 'error', title, text, confirmButtonColor: dialogColours.danger, ...options });
+}
+
+/** Warning: input missing or an action refused before any request. */
+export function showWarning(title, text, options = {}) {
+  return showDialog({ icon: 'warning', title, text, confirmButtonColor: dialogColours.primary, ...options });
+}
+
+/** Information notice. */
+export function showInfo(title, text, options = {}) {
+  return showDialog({ icon: 'info', title, text, confirmButtonColor: dialogColours.primary, ...options });
+}
+
+/** Success dialog with a confirm button. */
+export function showSuccess(title, text, options = {}) {
+  return showDialog({ icon: 'success', title, text, confirmButtonColor: dialogColours.primary, ...options });
+}
+
+/** Brief success notice without buttons that closes itself (1500 ms unless `timer` is given). */
+export function showNotice(title, text, { timer = 1500, ...options } = {}) {
+  return showDialog({ icon: 'success', title, text, timer, showConfirmButton: false, ...options });
+}
+
+/** Question with "Batal"; resolves true only when the operator confirms. */
+export async function confirmAction({ title, text, confirmButtonText, confirmButtonColor = dialogColours.primary, ...options }) {
+  const result = await showDialog({
+    icon: 'question',
+    title,
+    text,
+    showCancelButton: true,
+    confirmButtonText,
+    cancelButtonText: 'Batal',
+    confirmButtonColor,
+    ...options,
+  });
+  return result.isConfirmed === true;
+}
+
+/** Deletion confirmation (icon warning, red confirm button); resolves true when confirmed. */
+export function confirmDelete({ title, text, confirmButtonText = 'Ya, Hapus', ...options }) {
+  return confirmAction({ icon: 'warning', title, text, confirmButtonText, confirmButtonColor: dialogColours.danger, ...options });
+}
+
+/** One text field with "Batal"; resolves to the typed text (blanks at its ends removed), or null when cancelled. */
+export async function askText({ title, inputLabel, inputPlaceholder, confirmButtonText, confirmButtonColor = dialogColours.primary, ...options }) {
+  const result = await showDialog({
+    title,
+    input: 'text',
+    inputLabel,
+    inputPlaceholder,
+    showCancelButton: true,
+    confirmButtonText,
+    cancelButtonText: 'Batal',
+    confirmButtonColor,
+    ...options,
+  });
+  return result.isConfirmed ? String(result.value ?? '') : null;
+}

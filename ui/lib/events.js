@@ -1,0 +1,28 @@
+// Window events by which the frame and the work views signal each other. An event reaches
+// only the handlers attached when it is sent; nothing is queued.
+import { onMounted, onUnmounted } from 'vue';
+
+export const windowEvents = Object.freeze({
+  refreshData: 'kawira:refresh_data',
+  quickScan: 'kawira:quick_scan',
+  openReturn: 'kawira:open_return',
+  addBook: 'kawira:add_book',
+  importBooks: 'kawira:import_books',
+  exportBooks: 'kawira:export_books',
+  printReport: 'kawira:print_report',
+  generateDdc: 'kawira:generate_ddc',
+});
+
+/** Dispatches the event `name` on the window, with `detail` when given (quick scan: { code }). */
+export function sendWindowEvent(name, detail) {
+  window.dispatchEvent(new CustomEvent(name, detail === undefined ? undefined : { detail }));
+}
+
+/**
+ * Attaches `handler` for the component's whole life: from creation until it ends, also while
+ * its tab is hidden. Call from a component's setup.
+ */
+export function useWindowEvent(name, handler) {
+  onMounted(() => window.addEventListener(name, handler));
+  onUnmounted(() => window.removeEventListener(name, handler));
+}

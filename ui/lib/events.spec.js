@@ -1,0 +1,43 @@
+import { afterEach, expect, it, vi } from 'vitest';
+import { defineComponent, h } from 'vue';
+import { mount } from '@vue/test-utils';
+import { sendWindowEvent, useWindowEvent, windowEvents } from './events.js';
+
+afterEach(() => vi.restoreAllMocks());
+
+it('names every window event', () => {
+  expect(Object.values(windowEvents)).toEqual([
+    'kawira:refresh_data',
+    'kawira:quick_scan',
+    'kawira:open_return',
+    'kawira:add_book',
+    'kawira:import_books',
+    'kawira:export_books',
+    'kawira:print_report',
+    'kawira:generate_ddc',
+  ]);
+});
+
+it('a component handles events from creation until it ends; nothing is queued', () => {
+  const codes = [];
+  const Listener = defineComponent({
+    setup() {
+      useWindowEvent(windowEvents.quickScan, (event) => codes.push(event.detail.code));
+      return () => h('div');
+    },
+  });
+  sendWindowEvent(windowEvents.quickScan, { code: 'early' });
+  const wrapper = mount(Listener);
+  sendWindowEvent(windowEvents.quickScan, { code: 'M-001' });
+  wrapper.unmount();
+  sendWindowEvent(windowEvents.quickScan, { code: 'late' });
+  expect(codes).toEqual(['M-001']);
+});
+
+it('an event without detail carries null detail', () => {
+  const seen = vi.fn();
+  window.addEventListener(windowEvents.addBook, seen);
+  sendWindowEvent(windowEvents.addBook);
+  window.removeEventListener(windowEvents.addBook, seen);
+  expect(seen.mock.calls[0][0].detail).toBeNull();
+});
