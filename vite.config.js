@@ -72,6 +72,7 @@ function hostWindowStandInPlugin() {
 
 export default defineConfig({
   root: 'ui',
+  cacheDir: '../node_modules/.vite',
   base: '/',
   plugins: [vue(), buildSettingsPlugin(), hostWindowStandInPlugin()],
   css: {

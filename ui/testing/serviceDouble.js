@@ -3,8 +3,8 @@
 import { createServer } from 'node:http';
 
 /**
- * Starts a server; `routes` maps "METHOD /path" to (request, body) => { status, body } or to
- * 'hang' (never answers). Unknown routes answer 404 with a message.
+ * Starts a server; `routes` maps "METHOD /path" to (request, body) => { status, body } (or a
+ * promise of it) or to 'hang' (never answers). Unknown routes answer 404 with a message.
  */
 export async function startServiceDouble(routes) {
   const requests = [];
@@ -19,7 +19,7 @@ export async function startServiceDouble(routes) {
     }
     let raw = '';
     req.on('data', (chunk) => (raw += chunk));
-    req.on('end', () => {
+    req.on('end', async () => {
       const url = new URL(req.url, 'http://localhost');
       const body = raw ? JSON.parse(raw) : undefined;
       requests.push({ method: req.method, path: url.pathname, query: url.searchParams, headers: req.headers, body });
@@ -28,7 +28,7 @@ export async function startServiceDouble(routes) {
         hanging.add(res);
         return;
       }
-      const answer = route ? route(req, body) : { status: 404, body: { message: 'Rute tidak ditemukan.' } };
+      const answer = route ? await route(req, body) : { status: 404, body: { message: 'Rute tidak ditemukan.' } };
       res.writeHead(answer.status ?? 200, { 'Content-Type': 'application/json' });
       res.end(answer.body === undefined ? '' : JSON.stringify(answer.body));
     });

@@ -1,0 +1,174 @@
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { flushPromises } from '@vue/test-utils';
+import { applyServerUrl } from './api/client.js';
+import { useDeviceStore } from './stores/device.js';
+import { useWorkspaceStore } from './stores/workspace.js';
+import { startServiceDouble } from './testing/serviceDouble.js';
+import { mountWithStores } from './testing/mountWithStores.js';
+import App from './App.vue';
+
+let service;
+let pingAnswer;
+let wrapper;
+
+beforeAll(async () => {
+  service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => pingAnswer() });
+});
+afterAll(() => service.stop());
+
+beforeEach(() => {
+  localStorage.clear();
+  applyServerUrl(service.origin);
+  service.requests.length = 0;
+  pingAnswer = () => ({ body: { data: {} } });
+});
+afterEach(() => {
+  wrapper?.unmount();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+function storeConnection() {
+  localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
+  localStorage.setItem('kawira_api_token', 'tok-sekolah');
+}
+
+function start() {
+  ({ wrapper } = mountWithStores(App));
+}
+
+const pings = () => service.requests.filter((r) => r.path === '/api/perpustakaan/desktop/ping').length;
+
+describe('screen choice', () => {
+  it('without stored settings goes to the set-up screen without any request', async () => {
+    localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
+    start();
+    await flushPromises();
+    expect(wrapper.text()).toContain('Identitas Sekolah & Kredensial API');
+    expect(service.requests).toHaveLength(0);
+  });
+
+  it('shows the start-up screen while the first ping runs, then the workspace under the sign-in dialog', async () => {
+    storeConnection();
+    let answer;
+    pingAnswer = () => new Promise((resolve) => (answer = resolve));
+    start();
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    expect(wrapper.text()).toContain('Kawira Arsana Desktop');
+    expect(wrapper.text()).toContain('Menghubungkan ke API Cloud');
+    answer({ body: { data: {} } });
+    await vi.waitFor(() => expect(wrapper.text()).toContain('Masuk Petugas Pustaka'));
+    expect(wrapper.find('header').exists()).toBe(true);
+  });
+
+  it('an unreachable service still opens the workspace, with the connection lost', async () => {
+    storeConnection();
+    applyServerUrl('http://127.0.0.1:9');
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    start();
+    await vi.waitFor(() => expect(wrapper.find('header').exists()).toBe(true));
+    expect(wrapper.get('.connection-pill').text()).toBe('Offline');
+  });
+
+  it('a signed-in operator sees the workspace without the dialog', async () => {
+    storeConnection();
+    localStorage.setItem('kawira_auth_token', 'sesi');
+    localStorage.setItem('kawira_user', '{"name":"Bu Ratna"}');
+    start();
+    await vi.waitFor(() => expect(wrapper.find('header').exists()).toBe(true));
+    expect(wrapper.text()).not.toContain('Masuk Petugas Pustaka');
+    expect(wrapper.text()).toContain('Bu Ratna');
+  });
+});
+
+describe('ping timer', () => {
+  it('pings every 45 s once the check is done, and logs a failed ping as a warning', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    storeConnection();
+    start();
+    await vi.waitFor(() => expect(wrapper.find('header').exists()).toBe(true));
+    expect(pings()).toBe(1);
+
+    vi.advanceTimersByTime(44999);
+    expect(pings()).toBe(1);
+    vi.advanceTimersByTime(1);
+    await vi.waitFor(() => expect(pings()).toBe(2));
+
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    pingAnswer = () => ({ status: 503, body: { message: 'Sibuk.' } });
+    vi.advanceTimersByTime(45000);
+    await vi.waitFor(() => expect(warn).toHaveBeenCalledWith('Periodic ping heartbeat error:', expect.anything()));
+    expect(useDeviceStore().isOnline).toBe(false);
+
+    pingAnswer = () => ({ body: { data: {} } });
+    vi.advanceTimersByTime(45000);
+    await vi.waitFor(() => expect(useDeviceStore().isOnline).toBe(true));
+    expect(pings()).toBe(4);
+  });
+
+  it('does nothing while the workstation is not configured, and stops with the root', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    start();
+    await flushPromises();
+    vi.advanceTimersByTime(90000);
+    await flushPromises();
+    expect(pings()).toBe(0);
+    expect(vi.getTimerCount()).toBe(1);
+    wrapper.unmount();
+    wrapper = null;
+    expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe('work views', () => {
+  async function signedInWorkspace() {
+    storeConnection();
+    localStorage.setItem('kawira_auth_token', 'sesi');
+    localStorage.setItem('kawira_user', '{"name":"A"}');
+    start();
+    await vi.waitFor(() => expect(wrapper.find('header').exists()).toBe(true));
+    return useWorkspaceStore();
+  }
+
+  // Every registered-or-not view here is the desk; its instances are counted in the work area.
+  const views = () => wrapper.findAll('main > section');
+  const visible = () => views().filter((v) => v.element.style.display !== 'none');
+
+  it('an unknown view name shows the desk; each tab keeps its own view until it closes', async () => {
+    const workspace = await signedInWorkspace();
+    expect(views()).toHaveLength(1);
+
+    workspace.openTab({ id: 'mystery', title: 'Misteri', component: 'NoSuchTab' });
+    await flushPromises();
+    expect(views()).toHaveLength(2);
+    expect(visible()).toHaveLength(1);
+    const mysteryView = visible()[0].element;
+
+    workspace.focusTab('circulation');
+    await flushPromises();
+    expect(views()).toHaveLength(2);
+    expect(visible()[0].element).not.toBe(mysteryView);
+
+    workspace.focusTab('mystery');
+    await flushPromises();
+    expect(visible()[0].element).toBe(mysteryView);
+
+    workspace.closeTab('mystery');
+    await flushPromises();
+    expect(views()).toHaveLength(1);
+
+    workspace.openTab({ id: 'mystery', title: 'Misteri', component: 'NoSuchTab' });
+    await flushPromises();
+    expect(visible()[0].element).not.toBe(mysteryView);
+  });
+
+  it('a view is created only when its tab is first shown', async () => {
+    const workspace = await signedInWorkspace();
+    workspace.tabs.push({ id: 'later', title: 'Nanti', icon: 'fa-folder', closable: true, component: 'X', params: {} });
+    await flushPromises();
+    expect(views()).toHaveLength(1);
+    workspace.focusTab('later');
+    await flushPromises();
+    expect(views()).toHaveLength(2);
+  });
+});

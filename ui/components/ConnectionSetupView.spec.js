@@ -1,0 +1,119 @@
+import { afterAll, afterEach, beforeAll, beforeEach, expect, it, vi } from 'vitest';
+import Swal from 'sweetalert2';
+import { defaultServiceUrl, demoApiToken, serviceDomain } from 'virtual:kawira-build-settings';
+import { apiClient } from '../api/client.js';
+import { AudioFeedback } from '../audio/AudioFeedback.js';
+import { useDeviceStore } from '../stores/device.js';
+import { startServiceDouble } from '../testing/serviceDouble.js';
+import { mountWithStores } from '../testing/mountWithStores.js';
+import ConnectionSetupView from './ConnectionSetupView.vue';
+
+let service;
+let verifyAnswer;
+let wrapper;
+
+beforeAll(async () => {
+  service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/verify-school': () => verifyAnswer });
+});
+afterAll(() => service.stop());
+
+beforeEach(() => {
+  localStorage.clear();
+  service.requests.length = 0;
+  verifyAnswer = { body: { data: { school_id: 12, school_name: 'SMP NEGERI 3 WANGKARA' } } };
+});
+afterEach(() => {
+  wrapper?.unmount();
+  Swal.close();
+  vi.restoreAllMocks();
+});
+
+function open() {
+  ({ wrapper } = mountWithStores(ConnectionSetupView));
+}
+
+const field = (name) => wrapper.get(`input[name=${name}]`);
+const verifyButton = () => wrapper.get('button[type=submit]');
+
+async function verifyAt(address) {
+  await wrapper.get('button[type=button]').trigger('click');
+  await field('service-address').setValue(address);
+  await wrapper.get('form').trigger('submit');
+  await vi.waitFor(() => expect(field('school-code').element.disabled).toBe(false));
+}
+
+it('starts with the demo values and the default address folded away', async () => {
+  open();
+  expect(wrapper.text()).toContain('Identitas Sekolah & Kredensial API');
+  expect(field('school-code').element.value).toBe('SMPN3WANGKARA');
+  expect(field('api-token').element.value).toBe(demoApiToken);
+  expect(field('api-token').attributes('type')).toBe('password');
+  expect(wrapper.find('input[name=service-address]').exists()).toBe(false);
+  const toggle = wrapper.get('button[type=button]');
+  expect(toggle.text()).toBe(`Pengaturan Alamat Server API (Default: ${serviceDomain})`);
+  expect(toggle.find('i').classes()).toContain('fa-chevron-down');
+  await toggle.trigger('click');
+  expect(field('service-address').element.value).toBe(defaultServiceUrl);
+  expect(field('service-address').attributes('placeholder')).toBe(defaultServiceUrl);
+  expect(toggle.find('i').classes()).toContain('fa-chevron-up');
+  expect(wrapper.text()).toContain('Versi 1.1.0 (Desktop Native)');
+});
+
+it('starts with the stored settings, but always with the default address', async () => {
+  localStorage.setItem('kawira_school_code', 'SMAN1');
+  localStorage.setItem('kawira_api_token', 'tok-lama');
+  localStorage.setItem('kawira_api_url', 'http://10.1.1.1/api');
+  open();
+  expect(field('school-code').element.value).toBe('SMAN1');
+  expect(field('api-token').element.value).toBe('tok-lama');
+  await wrapper.get('button[type=button]').trigger('click');
+  expect(field('service-address').element.value).toBe(defaultServiceUrl);
+});
+
+it.each([
+  ['school-code', '   '],
+  ['api-token', ''],
+])('the button is disabled while %s is blank', async (name, value) => {
+  open();
+  await field(name).setValue(value);
+  expect(verifyButton().element.disabled).toBe(true);
+});
+
+it('verifies, saves the settings and announces the school', async () => {
+  const success = vi.spyOn(AudioFeedback, 'playSuccess');
+  open();
+  await field('school-code').setValue('  smpn3wangkara ');
+  await field('api-token').setValue(' tok-sekolah ');
+  await verifyAt(` ${service.origin}/ `);
+  expect(apiClient.defaults.baseURL).toBe(`${service.origin}/api`);
+  expect(service.requests[0].body).toEqual({ school_identifier: 'smpn3wangkara', api_token: 'tok-sekolah' });
+  const device = useDeviceStore();
+  expect([device.schoolCode, device.apiToken, device.schoolName, device.isConfigured]).toEqual([
+    'smpn3wangkara',
+    'tok-sekolah',
+    'SMP NEGERI 3 WANGKARA',
+    true,
+  ]);
+  expect(localStorage.getItem('kawira_school_code')).toBe('smpn3wangkara');
+  expect(success).toHaveBeenCalledOnce();
+  expect(document.querySelector('.swal2-title').textContent).toBe('Sekolah Terverifikasi!');
+  expect(document.querySelector('.swal2-html-container').textContent).toBe('Berhasil terhubung ke SMP NEGERI 3 WANGKARA.');
+  expect(document.querySelector('.swal2-icon.swal2-success')).not.toBeNull();
+});
+
+it.each([
+  ['the service message', { status: 401, body: { message: 'Token API sekolah tidak valid.' } }, 'Token API sekolah tidak valid.'],
+  ['the fallback for an empty answer', { body: {} }, 'Verifikasi sekolah gagal.'],
+])('a failed verification shows %s and keeps the input', async (_, answer, text) => {
+  verifyAnswer = answer;
+  const error = vi.spyOn(AudioFeedback, 'playError');
+  open();
+  await field('api-token').setValue('salah');
+  await verifyAt(service.origin);
+  expect(document.querySelector('.swal2-title').textContent).toBe('Verifikasi Gagal');
+  expect(document.querySelector('.swal2-html-container').textContent).toBe(text);
+  expect(error).toHaveBeenCalledOnce();
+  expect(field('api-token').element.value).toBe('salah');
+  expect(useDeviceStore().isConfigured).toBe(false);
+  expect(localStorage.getItem('kawira_api_token')).toBeNull();
+});
