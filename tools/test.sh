@@ -4,10 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-echo "== C++ unit tests (GoogleTest, ASan + UBSan)"
-ctest --test-dir "$build" --output-on-failure -j2
+echo "== C++ tests (GoogleTest, ASan + UBSan; window tests on a virtual display)"
+tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j2
 
-if [ -f package.json ]; then
-  echo "== Web unit tests (Vitest)"
-  npx --no-install vitest run
-fi
+echo "== Web unit tests (Vitest)"
+npx --no-install vitest run

@@ -1,0 +1,148 @@
+#include "lib/main_window.h"
+
+#include <string_view>
+
+namespace kawira {
+
+namespace {
+
+constexpr std::string_view kPrivateOrigin = "kawira://localhost";
+
+bool isPrivateOrigin(std::string_view uri) {
+    if (!uri.starts_with(kPrivateOrigin)) return false;
+    uri.remove_prefix(kPrivateOrigin.size());
+    return uri.empty() || uri.front() == '/' || uri.front() == '?' || uri.front() == '#';
+}
+
+// A title bar of zero height keeps GTK's client-side frame, and with it the
+// resize edges and the drop shadow, while the page draws the visible title bar.
+constexpr const char* kFrameCss =
+    ".kawira-empty-titlebar, .kawira-empty-titlebar.titlebar {"
+    " min-height: 0; padding: 0; margin: 0; border: none; background: none; box-shadow: none; }";
+
+}  // namespace
+
+MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKitApi& webkit)
+    : webkit_(webkit), settings_(config.mainWindow), assets_(config.assets) {
+    const std::string identifier(config.identifier);
+    GCharPtr dataDir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
+    GCharPtr cacheDir(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
+    // Local storage lives in the data folder, so the connection settings and the
+    // signed-in operator survive restarts.
+    GObjectPtr<GObject> dataManager(static_cast<GObject*>(
+        g_object_new(webkit_.webkit_website_data_manager_get_type(), "base-data-directory",
+                     dataDir.get(), "base-cache-directory", cacheDir.get(), nullptr)));
+    context_.reset(static_cast<WebKitWebContext*>(g_object_new(
+        webkit_.webkit_web_context_get_type(), "website-data-manager", dataManager.get(), nullptr)));
+
+    // The one custom scheme. Registered with no extra security class: the
+    // engine then gives it a stable origin "kawira://localhost" whose local
+    // storage persists, and pages on it may reach http and https services
+    // (CORS still applies) without a mixed-content block.
+    webkit_.webkit_web_context_register_uri_scheme(context_.get(), "kawira", &MainWindow::onSchemeRequest,
+                                                   this, nullptr);
+
+    GObjectPtr<GObject> webSettings(static_cast<GObject*>(
+        g_object_new(webkit_.webkit_settings_get_type(), "enable-developer-extras", FALSE,
+                     "enable-javascript", TRUE, "enable-webaudio", TRUE, nullptr)));
+    webView_ = static_cast<GtkWidget*>(g_object_new(webkit_.webkit_web_view_get_type(),
+                                                    "web-context", context_.get(), "settings",
+                                                    webSettings.get(), nullptr));
+    // The minimum belongs to the page area so the page never gets smaller than
+    // it, whatever the frame around it adds.
+    gtk_widget_set_size_request(webView_, settings_.minWidth, settings_.minHeight);
+    g_signal_connect(webView_, "decide-policy", G_CALLBACK(&MainWindow::onDecidePolicy), this);
+    g_signal_connect(webView_, "create", G_CALLBACK(&MainWindow::onCreate), this);
+    g_signal_connect(webView_, "scroll-event", G_CALLBACK(&MainWindow::onScroll), this);
+
+    window_ = gtk_application_window_new(app);
+    const std::string title(settings_.title);
+    gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), settings_.width, settings_.height);
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
+
+    GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(css.get(), kFrameCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(window_),
+                                              GTK_STYLE_PROVIDER(css.get()),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    GtkWidget* titlebar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    gtk_style_context_add_class(gtk_widget_get_style_context(titlebar), "kawira-empty-titlebar");
+    gtk_window_set_titlebar(GTK_WINDOW(window_), titlebar);
+
+    gtk_container_add(GTK_CONTAINER(window_), webView_);
+    const std::string entry(settings_.entryUri);
+    webkit_.webkit_web_view_load_uri(reinterpret_cast<WebKitWebView*>(webView_), entry.c_str());
+}
+
+MainWindow::~MainWindow() {
+    if (webView_ != nullptr) g_signal_handlers_disconnect_by_data(webView_, this);
+}
+
+void MainWindow::show() {
+    gtk_widget_show_all(window_);
+    gtk_window_present(GTK_WINDOW(window_));
+}
+
+void MainWindow::serve(WebKitURISchemeRequest* request) {
+    const std::string_view uri = webkit_.webkit_uri_scheme_request_get_uri(request);
+    const AssetResponse answer = assets_.serve(pathOfUri(uri));
+    // The body stays valid for the process: the server keeps decoded entries.
+    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
+        answer.body.data(), static_cast<gssize>(answer.body.size()), nullptr));
+    GObjectPtr<WebKitURISchemeResponse> response(webkit_.webkit_uri_scheme_response_new(
+        stream.get(), static_cast<gint64>(answer.body.size())));
+    const std::string type(answer.contentType);
+    webkit_.webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status),
+                                                  nullptr);
+    webkit_.webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+    webkit_.webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    try {
+        window->serve(request);
+    } catch (const std::exception& e) {
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, e.what());
+        window->webkit_.webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+    }
+}
+
+gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                    WebKitPolicyDecisionType type, gpointer self) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    const auto& webkit = static_cast<MainWindow*>(self)->webkit_;
+    auto* action = webkit.webkit_navigation_policy_decision_get_navigation_action(
+        reinterpret_cast<WebKitNavigationPolicyDecision*>(decision));
+    const char* uri = webkit.webkit_uri_request_get_uri(webkit.webkit_navigation_action_get_request(action));
+    // The app never leaves its own origin, in the main frame or in any frame.
+    if (uri != nullptr && isPrivateOrigin(uri)) return FALSE;
+    webkit.webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+GtkWidget* MainWindow::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+    const auto& webkit = static_cast<MainWindow*>(self)->webkit_;
+    const char* uri = webkit.webkit_uri_request_get_uri(webkit.webkit_navigation_action_get_request(action));
+    const std::string_view target = uri != nullptr ? uri : "";
+    // Pages opened in a new window (the catalogue export) belong in the
+    // user's browser; no other scheme is handed out.
+    if (target.starts_with("http://") || target.starts_with("https://")) {
+        GError* error = nullptr;
+        if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+            g_warning("cannot open %s: %s", uri, error->message);
+            g_error_free(error);
+        }
+    }
+    return nullptr;
+}
+
+gboolean MainWindow::onScroll(GtkWidget*, GdkEventScroll* event, gpointer) {
+    // Ctrl + wheel would zoom the page; the frame is laid out for one size.
+    return (event->state & GDK_CONTROL_MASK) != 0 ? TRUE : FALSE;
+}
+
+}  // namespace kawira

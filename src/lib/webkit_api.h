@@ -1,0 +1,48 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+
+namespace kawira {
+
+// Every WebKitGTK function the host calls. The library is opened at run time
+// so that a machine without it shows the runtime-missing dialog instead of
+// failing in the dynamic loader before any code of ours runs. Type macros such
+// as WEBKIT_WEB_VIEW() would link against the library, so the host casts with
+// reinterpret_cast and asks this table for GTypes.
+#define KAWIRA_WEBKIT_FUNCTIONS(X)                       \
+    X(webkit_website_data_manager_get_type)              \
+    X(webkit_web_context_get_type)                       \
+    X(webkit_web_context_register_uri_scheme)            \
+    X(webkit_settings_get_type)                          \
+    X(webkit_web_view_get_type)                          \
+    X(webkit_web_view_load_uri)                          \
+    X(webkit_uri_scheme_request_get_uri)                 \
+    X(webkit_uri_scheme_request_finish_with_response)    \
+    X(webkit_uri_scheme_request_finish_error)            \
+    X(webkit_uri_scheme_response_new)                    \
+    X(webkit_uri_scheme_response_set_content_type)       \
+    X(webkit_uri_scheme_response_set_status)             \
+    X(webkit_navigation_policy_decision_get_navigation_action) \
+    X(webkit_navigation_action_get_request)              \
+    X(webkit_uri_request_get_uri)                        \
+    X(webkit_policy_decision_ignore)
+
+struct WebKitApi {
+#define KAWIRA_WEBKIT_MEMBER(name) decltype(&::name) name = nullptr;
+    KAWIRA_WEBKIT_FUNCTIONS(KAWIRA_WEBKIT_MEMBER)
+#undef KAWIRA_WEBKIT_MEMBER
+};
+
+struct WebKitLoadResult {
+    std::unique_ptr<const WebKitApi> api;  // null when loading failed
+    std::string error;
+};
+
+// Opens `libraryName` and resolves every function of the table. The library
+// stays loaded for the life of the process: GObject types cannot be unloaded.
+WebKitLoadResult loadWebKit(const char* libraryName);
+
+}  // namespace kawira

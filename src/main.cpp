@@ -1,0 +1,3 @@
+#include "lib/host_application.h"
+
+int main() { return kawira::runHost(); }
