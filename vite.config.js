@@ -1,25 +1,12 @@
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import vue from '@vitejs/plugin-vue';
 import tailwindcss from 'tailwindcss';
 import autoprefixer from 'autoprefixer';
+import { buildSettings } from './build-settings.js';
 
 const repoRoot = fileURLToPath(new URL('.', import.meta.url));
-const releaseServiceUrl = 'https://perpustakaan.kawira.id/api';
-
-// config/demo.env is shared with the service's demo seed: KEY=VALUE lines, '#' comments.
-function readDemoEnv() {
-  const values = {};
-  const text = readFileSync(new URL('./config/demo.env', import.meta.url), 'utf8');
-  for (const line of text.split(/\r?\n/)) {
-    const trimmed = line.trim();
-    if (!trimmed || trimmed.startsWith('#')) continue;
-    const eq = trimmed.indexOf('=');
-    if (eq > 0) values[trimmed.slice(0, eq).trim()] = trimmed.slice(eq + 1).trim();
-  }
-  return values;
-}
 
 // Build-time settings reach the app as the virtual module "virtual:kawira-build-settings",
 // so no address or credential is written into the source.
@@ -33,17 +20,7 @@ function buildSettingsPlugin() {
     },
     load(loadId) {
       if (loadId !== resolvedId) return null;
-      const demo = readDemoEnv();
-      const serviceUrl = process.env.KAWIRA_SERVICE_URL || releaseServiceUrl;
-      const settings = {
-        defaultServiceUrl: serviceUrl,
-        serviceDomain: new URL(serviceUrl).hostname,
-        demoSchoolCode: demo.KAWIRA_DEMO_SCHOOL_CODE ?? '',
-        demoApiToken: demo.KAWIRA_DEMO_API_TOKEN ?? '',
-        demoLogin: demo.KAWIRA_DEMO_LOGIN ?? '',
-        demoPassword: demo.KAWIRA_DEMO_PASSWORD ?? '',
-      };
-      return Object.entries(settings)
+      return Object.entries(buildSettings())
         .map(([name, value]) => `export const ${name} = ${JSON.stringify(value)};`)
         .join('\n');
     },
