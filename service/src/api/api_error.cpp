@@ -1,0 +1,31 @@
+#include "api/api_error.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kawira::api {
+
+int status_of(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::bad_request: return 400;
+        case ErrorKind::unauthorized: return 401;
+        case ErrorKind::forbidden: return 403;
+        case ErrorKind::not_found: return 404;
+        case ErrorKind::method_not_allowed: return 405;
+        case ErrorKind::conflict: return 409;
+        case ErrorKind::unprocessable: return 422;
+    }
+    return 500;
+}
+
+http::HttpResponse error_response(int status, const std::string& message) {
+    http::HttpResponse response;
+    response.status = status;
+    response.body = nlohmann::json{{"message", message}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return response;
+}
+
+http::HttpResponse error_response(const ApiError& error) {
+    return error_response(status_of(error.kind()), error.what());
+}
+
+}  // namespace kawira::api

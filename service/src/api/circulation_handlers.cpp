@@ -1,0 +1,124 @@
+#include "api/api_error.hpp"
+#include "api/envelope.hpp"
+#include "api/handlers.hpp"
+#include "api/json_body.hpp"
+#include "api/scope.hpp"
+#include "db/book_repository.hpp"
+#include "db/loan_repository.hpp"
+#include "db/member_repository.hpp"
+#include "db/settings_repository.hpp"
+#include "domain/circulation.hpp"
+#include "domain/text.hpp"
+
+namespace kawira::api {
+namespace {
+
+constexpr std::int64_t kMaxActiveLoansShown = 100;
+
+bool is_return_condition(const std::string& condition) {
+    return condition == "good" || condition == "minor_damage" || condition == "major_damage" || condition == "lost";
+}
+
+std::optional<domain::Date> optional_date(const json& body, const char* key, std::string_view label) {
+    const auto text = optional_text(body, key, label);
+    if (!text || text->empty()) return std::nullopt;
+    const auto date = domain::parse_iso_date(*text);
+    if (!date) throw ApiError(ErrorKind::unprocessable, std::string(label) + " harus berformat YYYY-MM-DD.");
+    return date;
+}
+
+}  // namespace
+
+http::HttpResponse scan_member(RequestContext& context) {
+    const json body = context.body();
+    check_body_school(context, body);
+    const auto codes = scanned_codes(body, {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nisn",
+                                            "nis", "nip", "nik", "member_code"});
+    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode kartu anggota wajib diisi.");
+    auto member = db::find_member_by_codes(context.db, context.school_id(), codes);
+    if (!member) {
+        throw ApiError(ErrorKind::not_found, "Anggota dengan kode \"" + codes.front() + "\" tidak ditemukan.");
+    }
+    const std::string type = (*member)["member_type"].get<std::string>();
+    const bool student = type == "student";
+    const std::string& nisn = (*member)["nisn"].get_ref<const std::string&>();
+    (*member)["borrower_id"] = (*member)["id"];
+    (*member)["borrower_type"] = type;
+    (*member)["identifier"] = student ? (nisn.empty() ? (*member)["nis"] : (*member)["nisn"]) : (*member)["nip"];
+    (*member)["class_or_position"] = student ? (*member)["class_name"] : (*member)["job_title"];
+
+    db::LoanFilter filter;
+    filter.member_id = (*member)["id"].get<std::int64_t>();
+    filter.status = "borrowed";
+    const db::LoanPage loans = db::list_loans(context.db, context.school_id(), filter, 0, kMaxActiveLoansShown);
+    const domain::LibrarySettings settings = db::load_settings(context.db, context.school_id());
+    json policy{{"max_borrow_books", settings.max_books_for(type)}, {"loan_duration_days", settings.loan_days_for(type)}};
+    return envelope(json{{"member", *member}, {"active_loans", loans.rows}, {"policy", policy}},
+                    "Anggota ditemukan.");
+}
+
+http::HttpResponse scan_book(RequestContext& context) {
+    const json body = context.body();
+    check_body_school(context, body);
+    const auto codes =
+        scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
+    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode buku wajib diisi.");
+    for (const std::string& code : codes) {
+        if (auto match = db::find_book_by_code(context.db, context.school_id(), code)) {
+            match->book["copy_barcode"] = match->copy_barcode;
+            return envelope(json{{"book", match->book}, {"copy_barcode", match->copy_barcode}}, "Buku ditemukan.");
+        }
+    }
+    throw ApiError(ErrorKind::not_found, "Buku dengan kode \"" + codes.front() + "\" tidak ditemukan.");
+}
+
+http::HttpResponse create_loan(RequestContext& context) {
+    const json body = context.body();
+    domain::LendRequest request;
+    request.member_id = required_id(body, "borrower_id", "ID anggota peminjam");
+    request.title_id = required_id(body, "book_id", "ID buku");
+    request.member_type = optional_text(body, "borrower_type", "Jenis anggota");
+    if (request.member_type && request.member_type->empty()) request.member_type.reset();
+    request.loan_date = optional_date(body, "loan_date", "Tanggal pinjam").value_or(domain::today_utc());
+    request.loan_days = optional_integer(body, "loan_days", "Lama pinjam (hari)", 1, 365);
+    json loan = domain::lend_book(context.db, context.school_id(), request);
+    return envelope(std::move(loan), "Buku berhasil dipinjamkan.", nullptr, 201);
+}
+
+http::HttpResponse list_loans(RequestContext& context) {
+    db::LoanFilter filter;
+    filter.book_id = query_id(context.request, "book_id", "Parameter book_id");
+    filter.member_id = query_id(context.request, "member_id", "Parameter member_id");
+    if (const std::string* status = context.request.query_value("status"); status != nullptr && !status->empty()) {
+        if (*status != "borrowed" && *status != "returned") {
+            throw ApiError(ErrorKind::unprocessable, "Status peminjaman harus borrowed atau returned.");
+        }
+        filter.status = *status;
+    }
+    const PageRequest page = page_request(context.request, 15);
+    const db::LoanPage loans = db::list_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);
+    return envelope(loans.rows, {}, page_meta(page, loans.total));
+}
+
+http::HttpResponse return_loan(RequestContext& context) {
+    const std::int64_t loan_id = path_id(context.path_params.at(0));
+    const json body = context.body();
+    domain::ReturnRequest request;
+    if (auto condition = optional_text(body, "condition", "Kondisi buku"); condition && !condition->empty()) {
+        if (!is_return_condition(*condition)) {
+            throw ApiError(ErrorKind::unprocessable,
+                           "Kondisi buku harus salah satu dari good, minor_damage, major_damage atau lost.");
+        }
+        request.condition = *condition;
+    }
+    request.extra_fine = optional_integer(body, "fine_amount", "Denda tambahan", 0, 100000000).value_or(0);
+    request.return_date = optional_date(body, "return_date", "Tanggal kembali");
+    request.pay_now = optional_bool(body, "pay_now", "Bayar sekarang").value_or(false);
+    json loan = domain::return_book(context.db, context.school_id(), loan_id, request);
+    const std::int64_t fine = loan["fine_amount"].get<std::int64_t>();
+    std::string message = "Buku berhasil dikembalikan.";
+    if (fine > 0) message += " Denda " + domain::format_rupiah(fine) + (request.pay_now ? " telah dibayar." : " belum dibayar.");
+    return envelope(std::move(loan), message);
+}
+
+}  // namespace kawira::api

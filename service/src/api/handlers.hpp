@@ -1,0 +1,38 @@
+#pragma once
+
+#include "api/request_context.hpp"
+#include "http/http_message.hpp"
+
+// Handlers: parse and validate the request, call the repositories or domain
+// rules, render the envelope. Failures are raised as ApiError.
+namespace kawira::api {
+
+// Desktop endpoints: the school's identifier and API token travel in the body.
+http::HttpResponse verify_school(RequestContext& context);
+http::HttpResponse ping(RequestContext& context);
+http::HttpResponse login(RequestContext& context);
+
+// Circulation desk
+http::HttpResponse scan_member(RequestContext& context);
+http::HttpResponse scan_book(RequestContext& context);
+http::HttpResponse create_loan(RequestContext& context);
+http::HttpResponse list_loans(RequestContext& context);
+http::HttpResponse return_loan(RequestContext& context);
+
+// Catalogue
+http::HttpResponse list_books(RequestContext& context);
+http::HttpResponse create_book(RequestContext& context);
+http::HttpResponse update_book(RequestContext& context);
+http::HttpResponse delete_book(RequestContext& context);
+http::HttpResponse export_books(RequestContext& context);
+http::HttpResponse generate_ddc_defaults(RequestContext& context);
+
+// Members, requests, figures and rules
+http::HttpResponse list_members(RequestContext& context);
+http::HttpResponse list_requests(RequestContext& context);
+http::HttpResponse update_request_status(RequestContext& context);
+http::HttpResponse dashboard(RequestContext& context);
+http::HttpResponse get_settings(RequestContext& context);
+http::HttpResponse put_settings(RequestContext& context);
+
+}  // namespace kawira::api

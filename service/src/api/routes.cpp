@@ -1,0 +1,64 @@
+#include "api/routes.hpp"
+
+#include <array>
+
+#include "api/handlers.hpp"
+
+namespace kawira::api {
+namespace {
+
+constexpr std::array kRoutes{
+    Route{"POST", "/perpustakaan/desktop/verify-school", Access::school_credentials, &verify_school},
+    Route{"POST", "/perpustakaan/desktop/login", Access::school_credentials, &login},
+    Route{"POST", "/perpustakaan/desktop/ping", Access::school_credentials, &ping},
+    Route{"POST", "/modules/perpustakaan/qr/scan-member", Access::operator_session, &scan_member},
+    Route{"POST", "/modules/perpustakaan/qr/scan-book", Access::operator_session, &scan_book},
+    Route{"POST", "/modules/perpustakaan/loans", Access::operator_session, &create_loan},
+    Route{"GET", "/modules/perpustakaan/loans", Access::operator_session, &list_loans},
+    Route{"POST", "/modules/perpustakaan/loans/{id}/return", Access::operator_session, &return_loan},
+    Route{"GET", "/modules/perpustakaan/books/export", Access::export_peer, &export_books},
+    Route{"GET", "/modules/perpustakaan/books", Access::operator_session, &list_books},
+    Route{"POST", "/modules/perpustakaan/books", Access::operator_session, &create_book},
+    Route{"PUT", "/modules/perpustakaan/books/{id}", Access::operator_session, &update_book},
+    Route{"DELETE", "/modules/perpustakaan/books/{id}", Access::operator_session, &delete_book},
+    Route{"POST", "/modules/perpustakaan/ddc/generate-defaults", Access::operator_session, &generate_ddc_defaults},
+    Route{"GET", "/modules/perpustakaan/members", Access::operator_session, &list_members},
+    Route{"GET", "/modules/perpustakaan/dashboard", Access::operator_session, &dashboard},
+    Route{"GET", "/modules/perpustakaan/settings", Access::operator_session, &get_settings},
+    Route{"PUT", "/modules/perpustakaan/settings", Access::operator_session, &put_settings},
+    Route{"GET", "/modules/perpustakaan/requests", Access::operator_session, &list_requests},
+    Route{"PATCH", "/modules/perpustakaan/requests/{id}/status", Access::operator_session, &update_request_status},
+};
+
+std::string_view next_segment(std::string_view& rest) {
+    if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    const auto slash = rest.find('/');
+    std::string_view segment = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    return segment;
+}
+
+}  // namespace
+
+std::span<const Route> routes() {
+    return kRoutes;
+}
+
+bool match_path(std::string_view pattern, std::string_view path, std::vector<std::string>& params) {
+    params.clear();
+    if (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    while (!pattern.empty() || !path.empty()) {
+        if (pattern.empty() || path.empty()) return false;
+        const std::string_view expected = next_segment(pattern);
+        const std::string_view actual = next_segment(path);
+        if (expected == "{id}") {
+            if (actual.empty()) return false;
+            params.emplace_back(actual);
+        } else if (expected != actual) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kawira::api

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/request_context.hpp"
+#include "http/http_message.hpp"
+
+namespace kawira::api {
+
+enum class Access {
+    school_credentials,  // the handler checks the school identifier and API token of the body
+    operator_session,    // a live operator bearer token; X-School-Id, when sent, must match it
+    export_peer,         // no credentials; only peers of the export allow-list
+};
+
+using RouteHandler = http::HttpResponse (*)(RequestContext&);
+
+struct Route {
+    std::string_view method;
+    std::string_view pattern;  // relative to /api; "{id}" matches one path segment
+    Access access;
+    RouteHandler handler;
+};
+
+std::span<const Route> routes();
+
+// True when the path fits the pattern; the `{id}` segments go to params.
+bool match_path(std::string_view pattern, std::string_view path, std::vector<std::string>& params);
+
+}  // namespace kawira::api

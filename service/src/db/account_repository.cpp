@@ -1,0 +1,111 @@
+#include "db/account_repository.hpp"
+
+#include <SQLiteCpp/Statement.h>
+
+#include "domain/calendar.hpp"
+
+namespace kawira::db {
+namespace {
+
+School school_from(SQLite::Statement& row) {
+    return School{row.getColumn(0).getInt64(), row.getColumn(1).getString(), row.getColumn(2).getString(),
+                  row.getColumn(3).getString()};
+}
+
+}  // namespace
+
+std::optional<School> find_school_by_code(SQLite::Database& db, const std::string& code) {
+    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest FROM schools WHERE code = ?");
+    query.bind(1, code);
+    if (!query.executeStep()) return std::nullopt;
+    return school_from(query);
+}
+
+std::optional<School> find_school(SQLite::Database& db, std::int64_t id) {
+    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest FROM schools WHERE id = ?");
+    query.bind(1, id);
+    if (!query.executeStep()) return std::nullopt;
+    return school_from(query);
+}
+
+std::int64_t count_schools(SQLite::Database& db) {
+    return db.execAndGet("SELECT COUNT(*) FROM schools").getInt64();
+}
+
+std::int64_t insert_school(SQLite::Database& db, const School& school) {
+    SQLite::Statement insert(db, "INSERT INTO schools (code, name, api_token_digest) VALUES (?, ?, ?)");
+    insert.bind(1, school.code);
+    insert.bind(2, school.name);
+    insert.bind(3, school.api_token_digest);
+    insert.exec();
+    return db.getLastInsertRowid();
+}
+
+std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_t school_id, const std::string& login) {
+    SQLite::Statement query(db,
+                            "SELECT id, school_id, name, email, nip, username, password_hash, role FROM operators "
+                            "WHERE school_id = ?1 AND (lower(email) = lower(?2) OR nip = ?2 OR username = ?2) "
+                            "ORDER BY id LIMIT 1");
+    query.bind(1, school_id);
+    query.bind(2, login);
+    if (!query.executeStep()) return std::nullopt;
+    return Operator{query.getColumn(0).getInt64(),  query.getColumn(1).getInt64(),  query.getColumn(2).getString(),
+                    query.getColumn(3).getString(), query.getColumn(4).getString(), query.getColumn(5).getString(),
+                    query.getColumn(6).getString(), query.getColumn(7).getString()};
+}
+
+std::int64_t insert_operator(SQLite::Database& db, const Operator& op) {
+    SQLite::Statement insert(db,
+                             "INSERT INTO operators (school_id, name, email, nip, username, password_hash, role) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, op.school_id);
+    insert.bind(2, op.name);
+    insert.bind(3, op.email);
+    insert.bind(4, op.nip);
+    insert.bind(5, op.username);
+    insert.bind(6, op.password_hash);
+    insert.bind(7, op.role);
+    insert.exec();
+    return db.getLastInsertRowid();
+}
+
+void insert_session(SQLite::Database& db, const std::string& token_digest, const Session& session,
+                    std::int64_t expires_at) {
+    SQLite::Statement insert(
+        db, "INSERT INTO sessions (token_digest, operator_id, school_id, created_at, expires_at) VALUES (?, ?, ?, ?, ?)");
+    insert.bind(1, token_digest);
+    insert.bind(2, session.operator_id);
+    insert.bind(3, session.school_id);
+    insert.bind(4, domain::now_iso_timestamp());
+    insert.bind(5, expires_at);
+    insert.exec();
+}
+
+std::optional<Session> find_live_session(SQLite::Database& db, const std::string& token_digest, std::int64_t now) {
+    SQLite::Statement query(db, "SELECT operator_id, school_id FROM sessions WHERE token_digest = ? AND expires_at > ?");
+    query.bind(1, token_digest);
+    query.bind(2, now);
+    if (!query.executeStep()) return std::nullopt;
+    return Session{query.getColumn(0).getInt64(), query.getColumn(1).getInt64()};
+}
+
+void delete_expired_sessions(SQLite::Database& db, std::int64_t now) {
+    SQLite::Statement remove(db, "DELETE FROM sessions WHERE expires_at <= ?");
+    remove.bind(1, now);
+    remove.exec();
+}
+
+}  // namespace kawira::db
+
+namespace kawira::db {
+
+std::optional<School> sole_school(SQLite::Database& db) {
+    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest FROM schools ORDER BY id LIMIT 2");
+    if (!query.executeStep()) return std::nullopt;
+    School school{query.getColumn(0).getInt64(), query.getColumn(1).getString(), query.getColumn(2).getString(),
+                  query.getColumn(3).getString()};
+    if (query.executeStep()) return std::nullopt;
+    return school;
+}
+
+}  // namespace kawira::db

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <SQLiteCpp/Database.h>
+
+namespace kawira::db {
+
+struct School {
+    std::int64_t id = 0;
+    std::string code;
+    std::string name;
+    std::string api_token_digest;
+};
+
+struct Operator {
+    std::int64_t id = 0;
+    std::int64_t school_id = 0;
+    std::string name;
+    std::string email;
+    std::string nip;
+    std::string username;
+    std::string password_hash;
+    std::string role;
+};
+
+struct Session {
+    std::int64_t operator_id = 0;
+    std::int64_t school_id = 0;
+};
+
+std::optional<School> find_school_by_code(SQLite::Database& db, const std::string& code);
+std::optional<School> find_school(SQLite::Database& db, std::int64_t id);
+std::int64_t count_schools(SQLite::Database& db);
+std::int64_t insert_school(SQLite::Database& db, const School& school);
+
+// Sign-in name: e-mail (any case), NIP or username, within one school.
+std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_t school_id, const std::string& login);
+std::int64_t insert_operator(SQLite::Database& db, const Operator& op);
+
+void insert_session(SQLite::Database& db, const std::string& token_digest, const Session& session,
+                    std::int64_t expires_at);
+std::optional<Session> find_live_session(SQLite::Database& db, const std::string& token_digest, std::int64_t now);
+void delete_expired_sessions(SQLite::Database& db, std::int64_t now);
+
+}  // namespace kawira::db
+
+namespace kawira::db {
+
+// The school of a single-school installation; none when there are zero or several.
+std::optional<School> sole_school(SQLite::Database& db);
+
+}  // namespace kawira::db

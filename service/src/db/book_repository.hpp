@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <SQLiteCpp/Database.h>
+#include <nlohmann/json.hpp>
+
+namespace kawira::db {
+
+using nlohmann::json;
+
+struct BookFields {
+    std::string title;
+    std::string author;
+    std::string publisher;
+    std::string year_published;
+    std::string isbn;
+    std::string call_number;
+    std::string ddc_code;
+    std::string category;
+    std::string shelf_location;
+    std::int64_t total_copies = 1;
+};
+
+struct BookPage {
+    json rows = json::array();
+    std::int64_t total = 0;
+};
+
+struct BookMatch {
+    json book;
+    std::string copy_barcode;  // set when the code was one copy's barcode
+};
+
+struct CopyCounts {
+    std::int64_t total = 0;  // copies the library still owns (lost ones excluded)
+    std::int64_t available = 0;
+    std::int64_t borrowed = 0;
+};
+
+std::optional<json> find_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+
+// Newest titles first. `search` matches title, author, publisher, call number
+// and ISBN; `ddc_class` is a main class such as "800".
+BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::string& search,
+                    const std::string& ddc_class, std::int64_t offset, std::int64_t limit);
+
+// Copy barcode, title barcode, QR content, ISBN (with or without hyphens) or
+// call number, tried in that order.
+std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code);
+
+std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const BookFields& fields);
+void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const BookFields& fields);
+CopyCounts copy_counts(SQLite::Database& db, std::int64_t title_id);
+void add_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id, std::int64_t count);
+void remove_available_copies(SQLite::Database& db, std::int64_t title_id, std::int64_t count);
+void delete_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+
+// Every title of the school, oldest first, for the catalogue export.
+json all_books(SQLite::Database& db, std::int64_t school_id);
+
+}  // namespace kawira::db

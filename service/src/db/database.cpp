@@ -1,0 +1,44 @@
+#include "db/database.hpp"
+
+#include "db/schema.hpp"
+
+namespace kawira::db {
+
+std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
+    auto db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX,
+                                                 10000);
+    db->exec("PRAGMA journal_mode=WAL");
+    db->exec("PRAGMA synchronous=FULL");
+    db->exec("PRAGMA foreign_keys=ON");
+    migrate(*db);
+    return db;
+}
+
+ConnectionPool::ConnectionPool(const std::string& path, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) idle_.push_back(open_database(path));
+}
+
+ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<SQLite::Database> connection)
+    : pool_(&pool), connection_(std::move(connection)) {}
+
+ConnectionPool::Lease::~Lease() {
+    if (connection_) pool_->release(std::move(connection_));
+}
+
+ConnectionPool::Lease ConnectionPool::acquire() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !idle_.empty(); });
+    auto connection = std::move(idle_.back());
+    idle_.pop_back();
+    return Lease(*this, std::move(connection));
+}
+
+void ConnectionPool::release(std::unique_ptr<SQLite::Database> connection) {
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(connection));
+    }
+    available_.notify_one();
+}
+
+}  // namespace kawira::db

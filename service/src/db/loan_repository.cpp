@@ -1,0 +1,154 @@
+#include "db/loan_repository.hpp"
+
+#include <SQLiteCpp/Statement.h>
+
+#include "domain/calendar.hpp"
+
+namespace kawira::db {
+namespace {
+
+constexpr const char* kLoanSelect =
+    "SELECT l.id, l.title_id, l.book_title, l.call_number, l.copy_barcode, l.member_id, m.name, m.member_type, "
+    "l.loan_date, l.due_date, l.return_date, l.status, l.return_condition, l.late_fine, l.extra_fine, "
+    "l.fine_amount, l.fine_paid FROM loans l JOIN members m ON m.id = l.member_id ";
+
+json nullable_text(const SQLite::Column& column) {
+    return column.isNull() ? json(nullptr) : json(column.getString());
+}
+
+json loan_from(SQLite::Statement& row, const std::string& today) {
+    const json book_id = row.getColumn(1).isNull() ? json(nullptr) : json(row.getColumn(1).getInt64());
+    const std::string status = row.getColumn(11).getString();
+    const std::string due_date = row.getColumn(9).getString();
+    const std::int64_t member_id = row.getColumn(5).getInt64();
+    const std::string member_name = row.getColumn(6).getString();
+    const std::string member_type = row.getColumn(7).getString();
+    return json{{"id", row.getColumn(0).getInt64()},
+                {"book_id", book_id},
+                {"book",
+                 {{"id", book_id},
+                  {"title", row.getColumn(2).getString()},
+                  {"call_number", row.getColumn(3).getString()},
+                  {"barcode", row.getColumn(4).getString()}}},
+                {"book_title", row.getColumn(2).getString()},
+                {"copy_barcode", row.getColumn(4).getString()},
+                {"member_id", member_id},
+                {"borrower_id", member_id},
+                {"member", {{"id", member_id}, {"name", member_name}, {"member_type", member_type}}},
+                {"member_name", member_name},
+                {"member_type", member_type},
+                {"borrower_type", member_type},
+                {"loan_date", row.getColumn(8).getString()},
+                {"due_date", due_date},
+                {"return_date", nullable_text(row.getColumn(10))},
+                {"status", status},
+                {"is_overdue", status == "borrowed" && due_date < today},
+                {"condition", nullable_text(row.getColumn(12))},
+                {"late_fine", row.getColumn(13).getInt64()},
+                {"additional_fine", row.getColumn(14).getInt64()},
+                {"fine_amount", row.getColumn(15).getInt64()},
+                {"fine_paid", row.getColumn(16).getInt64() != 0}};
+}
+
+}  // namespace
+
+std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+    SQLite::Statement query(db, std::string(kLoanSelect) + "WHERE l.school_id = ? AND l.id = ?");
+    query.bind(1, school_id);
+    query.bind(2, id);
+    if (!query.executeStep()) return std::nullopt;
+    return loan_from(query, domain::format_iso_date(domain::today_utc()));
+}
+
+LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilter& filter, std::int64_t offset,
+                    std::int64_t limit) {
+    const std::string where =
+        "WHERE l.school_id = ?1 AND (?2 = 0 OR l.title_id = ?2) AND (?3 = 0 OR l.member_id = ?3) AND "
+        "(?4 = '' OR l.status = ?4) ";
+    const auto bind_filter = [&](SQLite::Statement& statement) {
+        statement.bind(1, school_id);
+        statement.bind(2, filter.book_id);
+        statement.bind(3, filter.member_id);
+        statement.bind(4, filter.status);
+    };
+    LoanPage page;
+    SQLite::Statement count(db, "SELECT COUNT(*) FROM loans l " + where);
+    bind_filter(count);
+    count.executeStep();
+    page.total = count.getColumn(0).getInt64();
+
+    SQLite::Statement query(db, kLoanSelect + where + "ORDER BY l.loan_date DESC, l.id DESC LIMIT ?5 OFFSET ?6");
+    bind_filter(query);
+    query.bind(5, limit);
+    query.bind(6, offset);
+    const std::string today = domain::format_iso_date(domain::today_utc());
+    while (query.executeStep()) page.rows.push_back(loan_from(query, today));
+    return page;
+}
+
+std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id) {
+    SQLite::Statement query(db, "SELECT COUNT(*) FROM loans WHERE member_id = ? AND status = 'borrowed'");
+    query.bind(1, member_id);
+    query.executeStep();
+    return query.getColumn(0).getInt64();
+}
+
+std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id) {
+    SQLite::Statement query(
+        db, "SELECT id, barcode FROM copies WHERE title_id = ? AND status = 'available' ORDER BY id LIMIT 1");
+    query.bind(1, title_id);
+    if (!query.executeStep()) return std::nullopt;
+    return FreeCopy{query.getColumn(0).getInt64(), query.getColumn(1).getString()};
+}
+
+std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan) {
+    SQLite::Statement insert(db,
+                             "INSERT INTO loans (school_id, member_id, title_id, copy_id, book_title, call_number, "
+                             "copy_barcode, loan_date, due_date, status, created_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'borrowed', ?)");
+    insert.bind(1, loan.school_id);
+    insert.bind(2, loan.member_id);
+    insert.bind(3, loan.title_id);
+    insert.bind(4, loan.copy_id);
+    insert.bind(5, loan.book_title);
+    insert.bind(6, loan.call_number);
+    insert.bind(7, loan.copy_barcode);
+    insert.bind(8, loan.loan_date);
+    insert.bind(9, loan.due_date);
+    insert.bind(10, domain::now_iso_timestamp());
+    insert.exec();
+    return db.getLastInsertRowid();
+}
+
+void set_copy_status(SQLite::Database& db, std::int64_t copy_id, const std::string& status) {
+    SQLite::Statement update(db, "UPDATE copies SET status = ? WHERE id = ?");
+    update.bind(1, status);
+    update.bind(2, copy_id);
+    update.exec();
+}
+
+std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+    SQLite::Statement query(
+        db, "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date FROM loans WHERE school_id = ? AND id = ?");
+    query.bind(1, school_id);
+    query.bind(2, id);
+    if (!query.executeStep()) return std::nullopt;
+    return LoanState{query.getColumn(0).getInt64(), query.getColumn(1).getInt64(), query.getColumn(2).getString(),
+                     query.getColumn(3).getString(), query.getColumn(4).getString()};
+}
+
+void close_loan(SQLite::Database& db, std::int64_t id, const LoanClosing& closing) {
+    SQLite::Statement update(db,
+                             "UPDATE loans SET status = 'returned', return_date = ?, return_condition = ?, "
+                             "late_fine = ?, extra_fine = ?, fine_amount = ?, fine_paid = ? WHERE id = ?");
+    update.bind(1, closing.return_date);
+    update.bind(2, closing.condition);
+    update.bind(3, closing.late_fine);
+    update.bind(4, closing.extra_fine);
+    update.bind(5, closing.late_fine + closing.extra_fine);
+    update.bind(6, closing.paid ? 1 : 0);
+    update.bind(7, id);
+    update.exec();
+}
+
+}  // namespace kawira::db

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <SQLiteCpp/Database.h>
+#include <nlohmann/json.hpp>
+
+namespace kawira::db {
+
+using nlohmann::json;
+
+struct LoanFilter {
+    std::int64_t book_id = 0;    // 0: any title
+    std::int64_t member_id = 0;  // 0: any member
+    std::string status;          // "" for any
+};
+
+struct LoanPage {
+    json rows = json::array();
+    std::int64_t total = 0;
+};
+
+struct NewLoan {
+    std::int64_t school_id = 0;
+    std::int64_t member_id = 0;
+    std::int64_t title_id = 0;
+    std::int64_t copy_id = 0;
+    std::string book_title;
+    std::string call_number;
+    std::string copy_barcode;
+    std::string loan_date;
+    std::string due_date;
+};
+
+struct FreeCopy {
+    std::int64_t id = 0;
+    std::string barcode;
+};
+
+struct LoanState {
+    std::int64_t id = 0;
+    std::int64_t copy_id = 0;  // 0 when the copy no longer exists
+    std::string status;
+    std::string loan_date;
+    std::string due_date;
+};
+
+struct LoanClosing {
+    std::string return_date;
+    std::string condition;
+    std::int64_t late_fine = 0;
+    std::int64_t extra_fine = 0;
+    bool paid = false;
+};
+
+std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+
+// Newest loans first (by loan date, then by creation).
+LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilter& filter, std::int64_t offset,
+                    std::int64_t limit);
+
+std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id);
+std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id);
+std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan);
+void set_copy_status(SQLite::Database& db, std::int64_t copy_id, const std::string& status);
+
+std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+void close_loan(SQLite::Database& db, std::int64_t id, const LoanClosing& closing);
+
+}  // namespace kawira::db

@@ -1,0 +1,111 @@
+#include "db/member_repository.hpp"
+
+#include <SQLiteCpp/Statement.h>
+
+#include "db/like_pattern.hpp"
+
+namespace kawira::db {
+namespace {
+
+constexpr const char* kMemberSelect =
+    "SELECT m.id, m.member_type, m.name, m.email, m.nisn, m.nis, m.class_name, m.nip, m.nik, m.job_title, "
+    "m.member_code, m.photo_url, "
+    "(SELECT COUNT(*) FROM loans l WHERE l.member_id = m.id AND l.status = 'borrowed'), "
+    "(SELECT COALESCE(SUM(l.fine_amount), 0) FROM loans l WHERE l.member_id = m.id AND l.fine_paid = 0) "
+    "FROM members m ";
+
+json member_from(SQLite::Statement& row) {
+    const std::string type = row.getColumn(1).getString();
+    const std::string class_name = row.getColumn(6).getString();
+    const std::string job_title = row.getColumn(9).getString();
+    return json{{"id", row.getColumn(0).getInt64()},
+                {"member_type", type},
+                {"type", type},
+                {"name", row.getColumn(2).getString()},
+                {"email", row.getColumn(3).getString()},
+                {"nisn", row.getColumn(4).getString()},
+                {"nis", row.getColumn(5).getString()},
+                {"class_name", class_name},
+                {"nip", row.getColumn(7).getString()},
+                {"nik", row.getColumn(8).getString()},
+                {"job_title", job_title},
+                {"position", job_title},
+                {"member_code", row.getColumn(10).getString()},
+                {"photo_url", row.getColumn(11).getString()},
+                {"active_loans_count", row.getColumn(12).getInt64()},
+                {"unpaid_fines_total", row.getColumn(13).getInt64()}};
+}
+
+
+}  // namespace
+
+std::optional<json> find_member(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+    SQLite::Statement query(db, std::string(kMemberSelect) + "WHERE m.school_id = ? AND m.id = ?");
+    query.bind(1, school_id);
+    query.bind(2, id);
+    if (!query.executeStep()) return std::nullopt;
+    return member_from(query);
+}
+
+std::optional<json> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
+                                         const std::vector<std::string>& codes) {
+    SQLite::Statement query(db, std::string(kMemberSelect) +
+                                    "WHERE m.school_id = ?1 AND ?2 <> '' AND (m.nisn = ?2 OR m.nis = ?2 OR "
+                                    "m.nip = ?2 OR m.nik = ?2 OR m.member_code = ?2) ORDER BY m.id LIMIT 1");
+    for (const std::string& code : codes) {
+        query.bind(1, school_id);
+        query.bind(2, code);
+        if (query.executeStep()) return member_from(query);
+        query.reset();
+    }
+    return std::nullopt;
+}
+
+MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std::string& member_type,
+                        const std::string& search, std::int64_t offset, std::int64_t limit) {
+    const std::string where =
+        "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) AND (?3 = '' OR m.name LIKE ?4 ESCAPE '\\' OR "
+        "m.nisn LIKE ?4 ESCAPE '\\' OR m.nis LIKE ?4 ESCAPE '\\' OR m.nip LIKE ?4 ESCAPE '\\' OR "
+        "m.nik LIKE ?4 ESCAPE '\\' OR m.member_code LIKE ?4 ESCAPE '\\' OR m.class_name LIKE ?4 ESCAPE '\\' OR "
+        "m.job_title LIKE ?4 ESCAPE '\\') ";
+    const auto bind_filter = [&](SQLite::Statement& statement) {
+        statement.bind(1, school_id);
+        statement.bind(2, member_type);
+        statement.bind(3, search);
+        statement.bind(4, contains_pattern(search));
+    };
+    MemberPage page;
+    SQLite::Statement count(db, "SELECT COUNT(*) FROM members m " + where);
+    bind_filter(count);
+    count.executeStep();
+    page.total = count.getColumn(0).getInt64();
+
+    SQLite::Statement query(db, kMemberSelect + where + "ORDER BY m.name COLLATE NOCASE, m.id LIMIT ?5 OFFSET ?6");
+    bind_filter(query);
+    query.bind(5, limit);
+    query.bind(6, offset);
+    while (query.executeStep()) page.rows.push_back(member_from(query));
+    return page;
+}
+
+std::int64_t insert_member(SQLite::Database& db, std::int64_t school_id, const MemberFields& fields) {
+    SQLite::Statement insert(db,
+                             "INSERT INTO members (school_id, member_type, name, email, nisn, nis, class_name, nip, "
+                             "nik, job_title, member_code, photo_url) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, school_id);
+    insert.bind(2, fields.member_type);
+    insert.bind(3, fields.name);
+    insert.bind(4, fields.email);
+    insert.bind(5, fields.nisn);
+    insert.bind(6, fields.nis);
+    insert.bind(7, fields.class_name);
+    insert.bind(8, fields.nip);
+    insert.bind(9, fields.nik);
+    insert.bind(10, fields.job_title);
+    insert.bind(11, fields.member_code);
+    insert.bind(12, fields.photo_url);
+    insert.exec();
+    return db.getLastInsertRowid();
+}
+
+}  // namespace kawira::db

@@ -1,0 +1,102 @@
+#include "db/request_repository.hpp"
+
+#include <SQLiteCpp/Statement.h>
+
+#include "domain/calendar.hpp"
+
+namespace kawira::db {
+namespace {
+
+constexpr const char* kRequestSelect =
+    "SELECT r.id, r.created_at, r.member_id, m.name, m.member_type, r.title_id, r.book_title, r.call_number, "
+    "r.notes, r.status, m.nisn, m.nis, m.nip, m.nik, m.member_code, r.decided_at "
+    "FROM borrow_requests r JOIN members m ON m.id = r.member_id ";
+
+json request_from(SQLite::Statement& row) {
+    const std::string type = row.getColumn(4).getString();
+    const std::string nisn = row.getColumn(10).getString(), nis = row.getColumn(11).getString();
+    const std::string nip = row.getColumn(12).getString(), nik = row.getColumn(13).getString();
+    const std::string member_code = row.getColumn(14).getString();
+    // The number printed on the member's card: NISN for pupils, NIP for staff.
+    std::string card_code = type == "student" ? (nisn.empty() ? nis : nisn) : (nip.empty() ? nik : nip);
+    if (card_code.empty()) card_code = member_code;
+    const json book_id = row.getColumn(5).isNull() ? json(nullptr) : json(row.getColumn(5).getInt64());
+    return json{{"id", row.getColumn(0).getInt64()},
+                {"created_at", row.getColumn(1).getString()},
+                {"borrower_id", row.getColumn(2).getInt64()},
+                {"borrower_name", row.getColumn(3).getString()},
+                {"member_name", row.getColumn(3).getString()},
+                {"borrower_type", type},
+                {"book_id", book_id},
+                {"book", {{"id", book_id}, {"title", row.getColumn(6).getString()}, {"call_number", row.getColumn(7).getString()}}},
+                {"book_title", row.getColumn(6).getString()},
+                {"notes", row.getColumn(8).getString()},
+                {"status", row.getColumn(9).getString()},
+                {"borrower_identifier", card_code},
+                {"member_identifier", member_code},
+                {"nisn", nisn},
+                {"nip", nip},
+                {"decided_at", row.getColumn(15).isNull() ? json(nullptr) : json(row.getColumn(15).getString())}};
+}
+
+}  // namespace
+
+RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const std::string& status,
+                          std::int64_t offset, std::int64_t limit) {
+    const std::string where = "WHERE r.school_id = ?1 AND (?2 = '' OR r.status = ?2) ";
+    RequestPage page;
+    SQLite::Statement count(db, "SELECT COUNT(*) FROM borrow_requests r " + where);
+    count.bind(1, school_id);
+    count.bind(2, status);
+    count.executeStep();
+    page.total = count.getColumn(0).getInt64();
+
+    SQLite::Statement query(db, kRequestSelect + where + "ORDER BY r.created_at DESC, r.id DESC LIMIT ?3 OFFSET ?4");
+    query.bind(1, school_id);
+    query.bind(2, status);
+    query.bind(3, limit);
+    query.bind(4, offset);
+    while (query.executeStep()) page.rows.push_back(request_from(query));
+    return page;
+}
+
+std::optional<json> find_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+    SQLite::Statement query(db, std::string(kRequestSelect) + "WHERE r.school_id = ? AND r.id = ?");
+    query.bind(1, school_id);
+    query.bind(2, id);
+    if (!query.executeStep()) return std::nullopt;
+    return request_from(query);
+}
+
+std::optional<std::string> request_status(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+    SQLite::Statement query(db, "SELECT status FROM borrow_requests WHERE school_id = ? AND id = ?");
+    query.bind(1, school_id);
+    query.bind(2, id);
+    if (!query.executeStep()) return std::nullopt;
+    return query.getColumn(0).getString();
+}
+
+void set_request_status(SQLite::Database& db, std::int64_t id, const std::string& status) {
+    SQLite::Statement update(db, "UPDATE borrow_requests SET status = ?, decided_at = ? WHERE id = ?");
+    update.bind(1, status);
+    update.bind(2, domain::now_iso_timestamp());
+    update.bind(3, id);
+    update.exec();
+}
+
+std::int64_t insert_request(SQLite::Database& db, const NewBorrowRequest& request) {
+    SQLite::Statement insert(db,
+                             "INSERT INTO borrow_requests (school_id, member_id, title_id, book_title, call_number, "
+                             "notes, status, created_at) SELECT ?1, ?2, t.id, t.title, t.call_number, ?4, ?5, ?6 "
+                             "FROM titles t WHERE t.id = ?3");
+    insert.bind(1, request.school_id);
+    insert.bind(2, request.member_id);
+    insert.bind(3, request.title_id);
+    insert.bind(4, request.notes);
+    insert.bind(5, request.status);
+    insert.bind(6, request.created_at);
+    insert.exec();
+    return db.getLastInsertRowid();
+}
+
+}  // namespace kawira::db

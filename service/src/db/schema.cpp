@@ -1,0 +1,152 @@
+#include "db/schema.hpp"
+
+#include <SQLiteCpp/Transaction.h>
+
+namespace kawira::db {
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE schools (
+    id INTEGER PRIMARY KEY,
+    code TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL,
+    api_token_digest TEXT NOT NULL
+);
+CREATE TABLE operators (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '',
+    nip TEXT NOT NULL DEFAULT '',
+    username TEXT NOT NULL DEFAULT '',
+    password_hash TEXT NOT NULL,
+    role TEXT NOT NULL DEFAULT 'librarian'
+);
+CREATE INDEX operators_school ON operators(school_id);
+CREATE TABLE sessions (
+    token_digest TEXT PRIMARY KEY,
+    operator_id INTEGER NOT NULL REFERENCES operators(id) ON DELETE CASCADE,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    created_at TEXT NOT NULL,
+    expires_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE members (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_type TEXT NOT NULL CHECK (member_type IN ('student', 'employee')),
+    name TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '',
+    nisn TEXT NOT NULL DEFAULT '',
+    nis TEXT NOT NULL DEFAULT '',
+    class_name TEXT NOT NULL DEFAULT '',
+    nip TEXT NOT NULL DEFAULT '',
+    nik TEXT NOT NULL DEFAULT '',
+    job_title TEXT NOT NULL DEFAULT '',
+    member_code TEXT NOT NULL,
+    photo_url TEXT NOT NULL DEFAULT '',
+    UNIQUE (school_id, member_code)
+);
+CREATE INDEX members_nisn ON members(school_id, nisn);
+CREATE INDEX members_nis ON members(school_id, nis);
+CREATE INDEX members_nip ON members(school_id, nip);
+CREATE INDEX members_nik ON members(school_id, nik);
+CREATE INDEX members_type_name ON members(school_id, member_type, name);
+CREATE TABLE titles (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    title TEXT NOT NULL,
+    author TEXT NOT NULL DEFAULT '',
+    publisher TEXT NOT NULL DEFAULT '',
+    year_published TEXT NOT NULL DEFAULT '',
+    isbn TEXT NOT NULL DEFAULT '',
+    call_number TEXT NOT NULL DEFAULT '',
+    ddc_code TEXT NOT NULL DEFAULT '',
+    ddc_class TEXT NOT NULL DEFAULT '',
+    ddc_class_name TEXT NOT NULL DEFAULT '',
+    category TEXT NOT NULL DEFAULT '',
+    shelf_location TEXT NOT NULL DEFAULT '',
+    barcode TEXT NOT NULL DEFAULT '',
+    qr_code TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL
+);
+CREATE INDEX titles_barcode ON titles(school_id, barcode);
+CREATE INDEX titles_qr ON titles(school_id, qr_code);
+CREATE INDEX titles_isbn ON titles(school_id, isbn);
+CREATE INDEX titles_call_number ON titles(school_id, call_number);
+CREATE INDEX titles_ddc_class ON titles(school_id, ddc_class);
+CREATE TABLE copies (
+    id INTEGER PRIMARY KEY,
+    title_id INTEGER NOT NULL REFERENCES titles(id) ON DELETE CASCADE,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    barcode TEXT NOT NULL,
+    status TEXT NOT NULL DEFAULT 'available' CHECK (status IN ('available', 'borrowed', 'lost')),
+    UNIQUE (school_id, barcode)
+);
+CREATE INDEX copies_title ON copies(title_id, status);
+CREATE TABLE loans (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_id INTEGER NOT NULL REFERENCES members(id),
+    title_id INTEGER REFERENCES titles(id) ON DELETE SET NULL,
+    copy_id INTEGER REFERENCES copies(id) ON DELETE SET NULL,
+    book_title TEXT NOT NULL,
+    call_number TEXT NOT NULL DEFAULT '',
+    copy_barcode TEXT NOT NULL DEFAULT '',
+    loan_date TEXT NOT NULL,
+    due_date TEXT NOT NULL,
+    return_date TEXT,
+    status TEXT NOT NULL CHECK (status IN ('borrowed', 'returned')),
+    return_condition TEXT,
+    late_fine INTEGER NOT NULL DEFAULT 0,
+    extra_fine INTEGER NOT NULL DEFAULT 0,
+    fine_amount INTEGER NOT NULL DEFAULT 0,
+    fine_paid INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL
+);
+CREATE INDEX loans_member ON loans(member_id, status);
+CREATE INDEX loans_title ON loans(title_id, status);
+CREATE INDEX loans_school_date ON loans(school_id, loan_date);
+CREATE INDEX loans_school_status ON loans(school_id, status, due_date);
+CREATE TABLE borrow_requests (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_id INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    title_id INTEGER REFERENCES titles(id) ON DELETE SET NULL,
+    book_title TEXT NOT NULL,
+    call_number TEXT NOT NULL DEFAULT '',
+    notes TEXT NOT NULL DEFAULT '',
+    status TEXT NOT NULL CHECK (status IN ('pending', 'approved', 'rejected', 'cancelled')),
+    created_at TEXT NOT NULL,
+    decided_at TEXT
+);
+CREATE INDEX borrow_requests_school ON borrow_requests(school_id, status, created_at);
+CREATE TABLE settings (
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    key TEXT NOT NULL,
+    value INTEGER NOT NULL,
+    PRIMARY KEY (school_id, key)
+) WITHOUT ROWID;
+CREATE TABLE ddc_classes (
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    code TEXT NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (school_id, code)
+) WITHOUT ROWID;
+)sql";
+
+}  // namespace
+
+void migrate(SQLite::Database& db) {
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    const int version = db.execAndGet("PRAGMA user_version").getInt();
+    if (version < kSchemaVersion) {
+        db.exec(kSchema);
+        db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+    }
+    transaction.commit();
+}
+
+}  // namespace kawira::db

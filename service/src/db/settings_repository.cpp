@@ -1,0 +1,31 @@
+#include "db/settings_repository.hpp"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <string>
+
+namespace kawira::db {
+
+domain::LibrarySettings load_settings(SQLite::Database& db, std::int64_t school_id) {
+    domain::LibrarySettings settings;
+    SQLite::Statement query(db, "SELECT key, value FROM settings WHERE school_id = ?");
+    query.bind(1, school_id);
+    while (query.executeStep()) {
+        if (std::int64_t* field = settings.field(query.getColumn(0).getString())) {
+            *field = query.getColumn(1).getInt64();
+        }
+    }
+    return settings;
+}
+
+void store_setting(SQLite::Database& db, std::int64_t school_id, std::string_view key, std::int64_t value) {
+    SQLite::Statement upsert(db,
+                             "INSERT INTO settings (school_id, key, value) VALUES (?, ?, ?) "
+                             "ON CONFLICT (school_id, key) DO UPDATE SET value = excluded.value");
+    upsert.bind(1, school_id);
+    upsert.bind(2, std::string(key));
+    upsert.bind(3, value);
+    upsert.exec();
+}
+
+}  // namespace kawira::db

@@ -1,0 +1,88 @@
+#include "domain/circulation.hpp"
+
+#include <SQLiteCpp/Transaction.h>
+
+#include "api/api_error.hpp"
+#include "db/book_repository.hpp"
+#include "db/loan_repository.hpp"
+#include "db/member_repository.hpp"
+#include "db/settings_repository.hpp"
+#include "domain/text.hpp"
+
+namespace kawira::domain {
+
+using api::ApiError;
+using api::ErrorKind;
+
+std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
+    const auto member = db::find_member(db, school_id, request.member_id);
+    if (!member) throw ApiError(ErrorKind::not_found, "Anggota peminjam tidak ditemukan.");
+    const std::string member_type = (*member)["member_type"].get<std::string>();
+    if (request.member_type && *request.member_type != member_type) {
+        throw ApiError(ErrorKind::unprocessable, "Jenis anggota tidak sesuai dengan data anggota.");
+    }
+    const auto book = db::find_book(db, school_id, request.title_id);
+    if (!book) throw ApiError(ErrorKind::not_found, "Buku yang akan dipinjam tidak ditemukan.");
+    const std::string title = (*book)["title"].get<std::string>();
+
+    const LibrarySettings settings = db::load_settings(db, school_id);
+    const std::int64_t quota = settings.max_books_for(member_type);
+    if (db::count_active_loans(db, request.member_id) >= quota) {
+        throw ApiError(ErrorKind::conflict, (*member)["name"].get<std::string>() +
+                                                " sudah mencapai batas maksimal " + std::to_string(quota) +
+                                                " buku yang dipinjam.");
+    }
+    const auto copy = db::find_free_copy(db, request.title_id);
+    if (!copy) {
+        throw ApiError(ErrorKind::conflict,
+                       "Seluruh eksemplar buku \"" + title + "\" sedang dipinjam atau tidak tersedia.");
+    }
+    const std::int64_t loan_days = request.loan_days.value_or(settings.loan_days_for(member_type));
+    const Date due_date = request.loan_date + std::chrono::days(loan_days);
+
+    const std::int64_t loan_id = db::insert_loan(
+        db, db::NewLoan{school_id, request.member_id, request.title_id, copy->id, title,
+                        (*book)["call_number"].get<std::string>(), copy->barcode, format_iso_date(request.loan_date),
+                        format_iso_date(due_date)});
+    db::set_copy_status(db, copy->id, "borrowed");
+    return loan_id;
+}
+
+nlohmann::json lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    const std::int64_t loan_id = lend_book_within(db, school_id, request);
+    transaction.commit();
+    return *db::find_loan(db, school_id, loan_id);
+}
+
+void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                        const ReturnRequest& request) {
+    const auto loan = db::find_loan_state(db, school_id, loan_id);
+    if (!loan) throw ApiError(ErrorKind::not_found, "Data peminjaman tidak ditemukan.");
+    if (loan->status == "returned") {
+        throw ApiError(ErrorKind::conflict, "Buku pada peminjaman ini sudah dikembalikan sebelumnya.");
+    }
+    const Date return_date = request.return_date.value_or(today_utc());
+    const Date loan_date = *parse_iso_date(loan->loan_date);
+    if (return_date < loan_date) {
+        throw ApiError(ErrorKind::unprocessable, "Tanggal kembali tidak boleh sebelum tanggal pinjam (" +
+                                                     loan->loan_date + ").");
+    }
+    const LibrarySettings settings = db::load_settings(db, school_id);
+    const std::int64_t days_late = days_between(*parse_iso_date(loan->due_date), return_date);
+
+    db::close_loan(db, loan_id,
+                   db::LoanClosing{format_iso_date(return_date), request.condition, late_fine(days_late, settings),
+                                   request.extra_fine, request.pay_now});
+    if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, request.condition == "lost" ? "lost" : "available");
+}
+
+nlohmann::json return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                           const ReturnRequest& request) {
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    return_book_within(db, school_id, loan_id, request);
+    transaction.commit();
+    return *db::find_loan(db, school_id, loan_id);
+}
+
+}  // namespace kawira::domain

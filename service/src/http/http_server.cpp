@@ -1,0 +1,176 @@
+#include "http/http_server.hpp"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+
+#include <cstring>
+#include <exception>
+
+namespace kawira::http {
+namespace {
+
+constexpr const char* kPayloadTooLarge =
+    R"({"message":"Ukuran data yang dikirim melebihi batas 1 MiB."})";
+constexpr const char* kInternalError =
+    R"({"message":"Terjadi kesalahan pada server perpustakaan. Silakan coba lagi."})";
+
+struct ResponseDeleter {
+    void operator()(MHD_Response* r) const { MHD_destroy_response(r); }
+};
+using ResponseHandle = std::unique_ptr<MHD_Response, ResponseDeleter>;
+
+// State of one request while its body arrives.
+struct PendingRequest {
+    std::string body;
+    bool rejected = false;  // a 413 has been queued; further body bytes are dropped
+};
+
+MHD_Result queue(MHD_Connection* connection, const HttpResponse& response) {
+    ResponseHandle handle(MHD_create_response_from_buffer(
+        response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY));
+    if (!handle) return MHD_NO;
+    MHD_add_response_header(handle.get(), MHD_HTTP_HEADER_CONTENT_TYPE, response.content_type.c_str());
+    for (const auto& [name, value] : response.headers) {
+        MHD_add_response_header(handle.get(), name.c_str(), value.c_str());
+    }
+    return MHD_queue_response(connection, static_cast<unsigned>(response.status), handle.get());
+}
+
+MHD_Result queue_payload_too_large(MHD_Connection* connection) {
+    HttpResponse response;
+    response.status = 413;
+    response.body = kPayloadTooLarge;
+    response.headers.emplace_back("Connection", "close");
+    return queue(connection, response);
+}
+
+MHD_Result collect_value(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    auto* target = static_cast<std::map<std::string, std::string>*>(cls);
+    if (key != nullptr) target->emplace(key, value == nullptr ? "" : value);
+    return MHD_YES;
+}
+
+MHD_Result collect_header(void* cls, MHD_ValueKind, const char* key, const char* value) {
+    auto* target = static_cast<std::map<std::string, std::string, CaseInsensitiveLess>*>(cls);
+    if (key != nullptr) target->emplace(key, value == nullptr ? "" : value);
+    return MHD_YES;
+}
+
+std::string peer_address(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (info == nullptr || info->client_addr == nullptr) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    const sockaddr* addr = info->client_addr;
+    if (addr->sa_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, text, sizeof text);
+    } else if (addr->sa_family == AF_INET6) {
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
+bool declared_body_too_large(MHD_Connection* connection, std::size_t limit) {
+    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (length == nullptr) return false;
+    const std::size_t digits = std::strlen(length);
+    if (digits > 18) return true;
+    unsigned long long declared = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (length[i] < '0' || length[i] > '9') return false;  // MHD itself refuses a malformed length
+        declared = declared * 10 + static_cast<unsigned long long>(length[i] - '0');
+    }
+    return declared > limit;
+}
+
+MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                      const char*, const char* upload_data, size_t* upload_size, void** request_state) {
+    auto* server = static_cast<HttpServer*>(cls);
+    const std::size_t limit = server->config().max_body_bytes;
+
+    if (*request_state == nullptr) {
+        auto* pending = new PendingRequest();
+        *request_state = pending;
+        if (declared_body_too_large(connection, limit)) {
+            pending->rejected = true;
+            return queue_payload_too_large(connection);
+        }
+        return MHD_YES;
+    }
+
+    auto* pending = static_cast<PendingRequest*>(*request_state);
+    if (*upload_size != 0) {
+        if (!pending->rejected && pending->body.size() + *upload_size > limit) {
+            pending->rejected = true;
+            pending->body.clear();
+            *upload_size = 0;
+            return queue_payload_too_large(connection);
+        }
+        if (!pending->rejected) pending->body.append(upload_data, *upload_size);
+        *upload_size = 0;
+        return MHD_YES;
+    }
+    if (pending->rejected) return MHD_YES;
+
+    HttpRequest request;
+    request.method = method;
+    request.path = url;
+    request.body = std::move(pending->body);
+    request.peer_address = peer_address(connection);
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &collect_value, &request.query);
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &collect_header, &request.headers);
+    return queue(connection, server->dispatch(request));
+}
+
+void on_completed(void*, MHD_Connection*, void** request_state, MHD_RequestTerminationCode) {
+    delete static_cast<PendingRequest*>(*request_state);
+    *request_state = nullptr;
+}
+
+}  // namespace
+
+HttpServer::HttpServer(HttpServerConfig config, HttpHandler handler)
+    : config_(std::move(config)), handler_(std::move(handler)) {}
+
+HttpServer::~HttpServer() {
+    if (daemon_ != nullptr) MHD_stop_daemon(daemon_);
+}
+
+HttpResponse HttpServer::dispatch(const HttpRequest& request) const {
+    // Last line of defence: no exception may unwind into libmicrohttpd.
+    try {
+        return handler_(request);
+    } catch (...) {
+        HttpResponse response;
+        response.status = 500;
+        response.body = kInternalError;
+        return response;
+    }
+}
+
+HttpServer::StartResult HttpServer::start(const HttpServerConfig& config, HttpHandler handler) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(config.port);
+    if (inet_pton(AF_INET, config.address.c_str(), &address.sin_addr) != 1) {
+        return {nullptr, "alamat IPv4 tidak valid: " + config.address};
+    }
+    std::unique_ptr<HttpServer> server(new HttpServer(config, std::move(handler)));
+    server->daemon_ = MHD_start_daemon(
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO, config.port, nullptr, nullptr, &on_request, server.get(),
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&address),
+        MHD_OPTION_THREAD_POOL_SIZE, config.threads,
+        MHD_OPTION_CONNECTION_LIMIT, config.connection_limit,
+        MHD_OPTION_CONNECTION_TIMEOUT, config.connection_timeout_seconds,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, config.connection_memory_limit,
+        MHD_OPTION_NOTIFY_COMPLETED, &on_completed, nullptr,
+        MHD_OPTION_END);
+    if (server->daemon_ == nullptr) {
+        return {nullptr, "tidak dapat membuka " + config.address + ":" + std::to_string(config.port)};
+    }
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(server->daemon_, MHD_DAEMON_INFO_BIND_PORT);
+    server->port_ = info != nullptr ? info->port : config.port;
+    return {std::move(server), {}};
+}
+
+}  // namespace kawira::http

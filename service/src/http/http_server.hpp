@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "http/http_message.hpp"
+
+struct MHD_Daemon;
+
+namespace kawira::http {
+
+struct HttpServerConfig {
+    std::string address = "127.0.0.1";  // IPv4 address to bind
+    std::uint16_t port = 0;             // 0 lets the system choose a free port
+    unsigned threads = 4;
+    unsigned connection_limit = 256;
+    unsigned connection_timeout_seconds = 15;
+    std::size_t connection_memory_limit = 64 * 1024;
+    std::size_t max_body_bytes = 1024 * 1024;
+};
+
+using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+
+// libmicrohttpd daemon with a thread pool; every request goes to one handler.
+// The daemon stops (and its threads are joined) when the object goes away.
+class HttpServer {
+public:
+    struct StartResult;
+
+    static StartResult start(const HttpServerConfig& config, HttpHandler handler);
+
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+    ~HttpServer();
+
+    std::uint16_t port() const { return port_; }
+    const HttpServerConfig& config() const { return config_; }
+
+    // Used by the C callbacks only.
+    HttpResponse dispatch(const HttpRequest& request) const;
+
+private:
+    HttpServer(HttpServerConfig config, HttpHandler handler);
+
+    HttpServerConfig config_;
+    HttpHandler handler_;
+    MHD_Daemon* daemon_ = nullptr;
+    std::uint16_t port_ = 0;
+};
+
+struct HttpServer::StartResult {
+    std::unique_ptr<HttpServer> server;  // null on failure
+    std::string error;
+};
+
+}  // namespace kawira::http

@@ -1,0 +1,248 @@
+#include "seed/demo_seed.hpp"
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "api/api_error.hpp"
+#include "db/account_repository.hpp"
+#include "db/book_repository.hpp"
+#include "db/ddc_repository.hpp"
+#include "db/member_repository.hpp"
+#include "db/request_repository.hpp"
+#include "domain/circulation.hpp"
+#include "domain/ddc_standard.hpp"
+#include "domain/text.hpp"
+#include "security/secrets.hpp"
+#include "seed/demo_words.hpp"
+
+namespace kawira::seed {
+namespace {
+
+constexpr std::int64_t kTitleCount = 400;
+constexpr std::int64_t kStudentCount = 150;
+constexpr std::int64_t kStaffCount = 30;
+constexpr std::int64_t kReturnedLoans = 90;
+constexpr std::int64_t kActiveLoans = 45;
+
+// SplitMix64: small, fast and the same on every platform, unlike the
+// standard library's distributions.
+class SeededRandom {
+public:
+    explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    std::int64_t below(std::int64_t bound) { return static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(bound)); }
+    template <typename Array>
+    auto pick(const Array& items) -> decltype(items[0]) {
+        return items[static_cast<std::size_t>(below(static_cast<std::int64_t>(items.size())))];
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+std::string padded(std::int64_t value, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*lld", width, static_cast<long long>(value));
+    return text;
+}
+
+std::string with_topic(std::string_view pattern, std::string_view topic) {
+    std::string text(pattern);
+    return text.replace(text.find("{}"), 2, topic);
+}
+
+// ISBN-13 in the Indonesian 978-602 range, with a valid check digit.
+std::string isbn_for(std::int64_t serial) {
+    const std::string digits = "978602" + padded(serial % 1000000, 6);
+    int sum = 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) sum += (digits[i] - '0') * (i % 2 == 0 ? 1 : 3);
+    const int check = (10 - sum % 10) % 10;
+    return digits.substr(0, 3) + "-" + digits.substr(3, 3) + "-" + digits.substr(6, 4) + "-" + digits.substr(10, 2) +
+           "-" + std::to_string(check);
+}
+
+// Spine label convention: class number, three letters of the author's last
+// name in capitals, first letter of the title in lower case.
+std::string call_number_for(std::string_view ddc_code, std::string_view author, std::string_view title) {
+    std::string_view surname = author.substr(author.rfind(' ') == std::string_view::npos ? 0 : author.rfind(' ') + 1);
+    std::string letters;
+    for (char c : surname) {
+        if (letters.size() == 3) break;
+        if (std::isalpha(static_cast<unsigned char>(c))) letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const char initial = static_cast<char>(std::tolower(static_cast<unsigned char>(title.front())));
+    return std::string(ddc_code) + " " + letters + " " + std::string(1, initial);
+}
+
+std::string mail_domain(std::string_view login) {
+    const auto at = login.find('@');
+    return at == std::string_view::npos ? std::string("sekolah.sch.id") : std::string(login.substr(at + 1));
+}
+
+void seed_titles(SQLite::Database& db, std::int64_t school_id, SeededRandom& random) {
+    std::int64_t serial = 0;
+    const auto add = [&](std::string title, std::string author, std::string_view ddc_code, std::string publisher,
+                         std::string category, std::size_t class_index) {
+        db::BookFields book;
+        book.title = std::move(title);
+        book.author = std::move(author);
+        book.publisher = std::move(publisher);
+        book.year_published = std::to_string(1995 + random.below(30));
+        book.isbn = isbn_for(1000 + serial * 37);
+        book.ddc_code = std::string(ddc_code);
+        book.call_number = call_number_for(ddc_code, book.author, book.title);
+        book.category = std::move(category);
+        book.shelf_location = "Rak " + std::string(1, static_cast<char>('A' + class_index)) + "-" +
+                              padded(1 + random.below(8), 2);
+        book.total_copies = 1 + random.below(4);
+        db::insert_book(db, school_id, book);
+        ++serial;
+    };
+    for (const auto& notable : words::kNotableBooks) {
+        const std::string main = domain::ddc_main_class(notable.ddc_code);
+        const auto class_index = static_cast<std::size_t>(main.front() - '0');
+        add(std::string(notable.title), std::string(notable.author), notable.ddc_code, std::string(notable.publisher),
+            std::string(words::kClasses[class_index].category), class_index);
+    }
+    for (std::int64_t k = 0; serial < kTitleCount; ++k) {
+        const auto class_index = static_cast<std::size_t>(k % 10);
+        const auto& topics = words::kClasses[class_index];
+        const std::int64_t round = k / 10;
+        const auto topic_index = static_cast<std::size_t>(round % 10);
+        const auto pattern = words::kTitlePatterns[static_cast<std::size_t>((round / 10 + static_cast<std::int64_t>(class_index)) % 8)];
+        add(with_topic(pattern, topics.topics[topic_index]),
+            std::string(random.pick(words::kFirstNames)) + " " + std::string(random.pick(words::kLastNames)),
+            topics.ddc_codes[topic_index % 4], std::string(random.pick(words::kPublishers)),
+            std::string(topics.category), class_index);
+    }
+}
+
+std::vector<std::int64_t> seed_members(SQLite::Database& db, std::int64_t school_id, std::string_view login,
+                                       SeededRandom& random) {
+    const std::string domain_name = mail_domain(login);
+    std::vector<std::int64_t> ids;
+    static constexpr std::array<std::string_view, 3> kGrades{"VII", "VIII", "IX"};
+    for (std::int64_t i = 0; i < kStudentCount; ++i) {
+        const auto first = words::kFirstNames[static_cast<std::size_t>(i % 24)];
+        const auto last = words::kLastNames[static_cast<std::size_t>((i * 7 + i / 24) % 24)];
+        db::MemberFields student;
+        student.member_type = "student";
+        student.name = std::string(first) + " " + std::string(last);
+        student.email = domain::to_lower_ascii(first) + "." + domain::to_lower_ascii(last) + std::to_string(i + 1) +
+                        "@siswa." + domain_name;
+        student.nisn = padded(81234000 + i * 97 + random.below(90), 10);
+        student.nis = "2425" + padded(i + 1, 3);
+        student.class_name = std::string(kGrades[static_cast<std::size_t>(i / 50)]) + " " +
+                             std::string(1, static_cast<char>('A' + (i % 50) / 10));
+        student.member_code = "SIS-" + padded(i + 1, 4);
+        ids.push_back(db::insert_member(db, school_id, student));
+    }
+    for (std::int64_t i = 0; i < kStaffCount; ++i) {
+        const auto first = words::kFirstNames[static_cast<std::size_t>((i * 5 + 3) % 24)];
+        const auto last = words::kLastNames[static_cast<std::size_t>((i * 11 + 5) % 24)];
+        db::MemberFields staff;
+        staff.member_type = "employee";
+        staff.name = std::string(first) + " " + std::string(last) + (i % 3 == 2 ? ", S.Kom." : ", S.Pd.");
+        staff.email = domain::to_lower_ascii(first) + "." + domain::to_lower_ascii(last) + "@" + domain_name;
+        const std::int64_t birth_year = 1968 + random.below(25);
+        staff.nip = std::to_string(birth_year) + padded(1 + random.below(12), 2) + padded(1 + random.below(28), 2) +
+                    std::to_string(birth_year + 24 + random.below(6)) + padded(1 + random.below(12), 2) +
+                    std::to_string(1 + i % 2) + padded(1 + random.below(20), 3);
+        staff.nik = "3204" + padded(random.below(100000000), 8) + padded(1000 + i, 4);
+        staff.job_title = std::string(words::kJobTitles[static_cast<std::size_t>(i % 14)]);
+        staff.member_code = "PEG-" + padded(i + 1, 4);
+        ids.push_back(db::insert_member(db, school_id, staff));
+    }
+    return ids;
+}
+
+void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<std::int64_t>& members,
+                domain::Date today, SeededRandom& random) {
+    const auto member_at = [&](std::int64_t index) { return members[static_cast<std::size_t>(index)]; };
+    const auto is_student = [](std::int64_t index) { return index < kStudentCount; };
+    const auto try_lend = [&](domain::LendRequest request) -> std::int64_t {
+        try {
+            return domain::lend_book_within(db, school_id, request);
+        } catch (const api::ApiError&) {
+            return 0;  // no copy left or quota reached: the demo just skips that loan
+        }
+    };
+    for (std::int64_t i = 0; i < kReturnedLoans; ++i) {
+        const std::int64_t index = random.below(static_cast<std::int64_t>(members.size()));
+        const std::int64_t days = is_student(index) ? 7 : 14;
+        domain::LendRequest lend{member_at(index), 1 + random.below(kTitleCount), std::nullopt,
+                                 today - std::chrono::days(25 + random.below(60)), days};
+        const std::int64_t loan_id = try_lend(lend);
+        if (loan_id == 0) continue;
+        domain::ReturnRequest back;
+        back.return_date = std::min(today, lend.loan_date + std::chrono::days(2 + random.below(days + 10)));
+        if (i % 9 == 4) {
+            back.condition = "minor_damage";
+            back.extra_fine = 5000;
+        }
+        back.pay_now = random.below(10) < 6;
+        domain::return_book_within(db, school_id, loan_id, back);
+    }
+    for (std::int64_t i = 0; i < kActiveLoans; ++i) {
+        const std::int64_t index = random.below(static_cast<std::int64_t>(members.size()));
+        domain::LendRequest lend{member_at(index), 1 + random.below(kTitleCount), std::nullopt,
+                                 today - std::chrono::days(random.below(21)), is_student(index) ? 7 : 14};
+        try_lend(lend);
+    }
+}
+
+void seed_requests(SQLite::Database& db, std::int64_t school_id, const std::vector<std::int64_t>& members,
+                   domain::Date today, SeededRandom& random) {
+    static constexpr std::array<std::string_view, 24> kStatuses{
+        "pending",  "pending",  "approved", "pending",  "rejected",  "pending",   "cancelled", "approved",
+        "pending",  "rejected", "pending",  "approved", "cancelled", "pending",   "rejected",  "pending",
+        "approved", "pending",  "rejected", "cancelled", "approved", "rejected",  "cancelled", "pending"};
+    for (std::size_t i = 0; i < kStatuses.size(); ++i) {
+        const domain::Date day = today - std::chrono::days(random.below(14));
+        const std::string created_at = domain::format_iso_date(day) + "T" + padded(7 + random.below(8), 2) + ":" +
+                                       padded(random.below(60), 2) + ":00Z";
+        db::insert_request(db, db::NewBorrowRequest{school_id, members[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(members.size())))],
+                                                    1 + random.below(kTitleCount), std::string(random.pick(words::kRequestNotes)),
+                                                    std::string(kStatuses[i]), created_at});
+    }
+}
+
+}  // namespace
+
+bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain::Date today) {
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    if (db::count_schools(db) > 0) return false;
+
+    const std::int64_t school_id = db::insert_school(
+        db, db::School{0, std::string(account.school_code), std::string(account.school_name),
+                       security::token_digest(account.api_token)});
+    db::Operator admin;
+    admin.school_id = school_id;
+    admin.name = "Administrator Perpustakaan";
+    admin.email = std::string(account.login);
+    admin.username = "admin";
+    admin.password_hash = security::hash_password(account.password);
+    admin.role = "admin";
+    db::insert_operator(db, admin);
+    db::insert_missing_ddc_classes(db, school_id, domain::standard_ddc_classes().first(10));
+
+    SeededRandom random(0x4B415749524131ULL);
+    seed_titles(db, school_id, random);
+    const std::vector<std::int64_t> members = seed_members(db, school_id, account.login, random);
+    seed_loans(db, school_id, members, today, random);
+    seed_requests(db, school_id, members, today, random);
+    transaction.commit();
+    return true;
+}
+
+}  // namespace kawira::seed
