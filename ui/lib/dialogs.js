@@ -55,6 +55,11 @@ export function showDialog({ title, html, ...options }) {
   return modal.fire(params);
 }
 
+/** Whether a dialog is open now (keys pressed then belong to it). */
+export function isDialogOpen() {
+  return Swal.isVisible();
+}
+
 /** Error dialog (icon error, red confirm button unless options say otherwise). */
 export function showError(title, text, options = {}) {
   return showDialog({ icon: 'error', title, text, confirmButtonColor: dialogColours.danger, ...options });

@@ -1,10 +1,11 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import Swal from 'sweetalert2';
 import {
   askText,
   confirmAction,
   confirmDelete,
   escapeHtml,
+  isDialogOpen,
   safeHtml,
   showDialog,
   showError,
@@ -116,5 +117,16 @@ describe('questions', () => {
     const cancelled = askText({ title: 'Pindai', inputLabel: 'Barcode', confirmButtonText: 'Proses' });
     cancelButton().click();
     await expect(cancelled).resolves.toBeNull();
+  });
+});
+
+describe('isDialogOpen', () => {
+  it('is true while a dialog shows and false once it has closed', async () => {
+    expect(isDialogOpen()).toBe(false);
+    const closed = showInfo('Info', 'Teks');
+    expect(isDialogOpen()).toBe(true);
+    confirmButton().click();
+    await closed;
+    await vi.waitFor(() => expect(isDialogOpen()).toBe(false));
   });
 });
