@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "lib/runtime_missing_dialog.h"
+#include "lib/window_icons.h"
 
 #ifndef KAWIRA_WEBKIT_LIBRARY
 #define KAWIRA_WEBKIT_LIBRARY "libwebkit2gtk-4.1.so.0"
@@ -50,6 +51,7 @@ void HostApplication::onActivate(GApplication*, gpointer self) {
 
 void HostApplication::createWindows() {
     if (mainWindow_) return;
+    installWindowIcons();
     WebKitLoadResult loaded = loadWebKit(KAWIRA_WEBKIT_LIBRARY);
     if (!loaded.api) {
         showRuntimeMissingDialog();
