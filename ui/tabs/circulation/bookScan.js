@@ -1,0 +1,36 @@
+// The tests a scanned book code passes before and after its lookup, in the order the counter
+// relies on: the quota comes before the duplicate test, so a full basket always says "quota".
+
+/**
+ * Why a scanned `code` is refused before any lookup: 'blank', 'noMember', 'quota',
+ * 'duplicate', or null when it is to be looked up.
+ */
+export function refusalBeforeLookup({ code, member, activeLoans, basket, borrowQuota }) {
+  if (!code) return 'blank';
+  if (!member) return 'noMember';
+  if (activeLoans.length + basket.length >= borrowQuota) return 'quota';
+  if (isInBasket(basket, code)) return 'duplicate';
+  return null;
+}
+
+/** Whether a basket entry carries `code` as one of its codes, character for character. */
+export function isInBasket(basket, code) {
+  return basket.some((book) => [book.call_number, book.barcode, book.id, book.qr_code].some((value) => value === code));
+}
+
+/** The book record of a book lookup's payload `data`, or null when it names none. */
+export function bookFromAnswer(data) {
+  const book = data?.book || data;
+  return book && typeof book === 'object' ? book : null;
+}
+
+/** No copy on the shelf: `available_copies` present and at most 0 (null counts as 0). */
+export function isOutOfStock(book) {
+  if (!('available_copies' in book)) return false;
+  return Number(book.available_copies ?? 0) <= 0;
+}
+
+/** The code shown in the basket's "No. Induk / Barcode" column. */
+export function basketCode(book) {
+  return book.call_number || book.qr_code || book.barcode || book.isbn || '-';
+}
