@@ -1,0 +1,144 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { applyServerUrl } from '../../api/client.js';
+import { startServiceDouble } from '../../testing/serviceDouble.js';
+import { lendBasket, lookupBook, lookupMember, quickReturnByCode } from './deskService.js';
+
+let service;
+let answers;
+
+beforeAll(async () => {
+  const route = (name) => (req, body) => answers[name](body, req);
+  service = await startServiceDouble({
+    'POST /api/modules/perpustakaan/qr/scan-member': route('scanMember'),
+    'POST /api/modules/perpustakaan/qr/scan-book': route('scanBook'),
+    'POST /api/modules/perpustakaan/loans': route('lend'),
+    'GET /api/modules/perpustakaan/loans': route('loans'),
+    'POST /api/modules/perpustakaan/loans/31/return': route('returnLoan'),
+  });
+});
+afterAll(() => service.stop());
+
+beforeEach(() => {
+  localStorage.clear();
+  applyServerUrl(service.origin);
+  service.requests.length = 0;
+  answers = {};
+});
+
+const paths = () => service.requests.map((r) => `${r.method} ${r.path}`);
+
+describe('lookups', () => {
+  it('a member code goes out under every identifier name, with the school', async () => {
+    localStorage.setItem('kawira_school_id', '12');
+    answers.scanMember = () => ({ body: { data: { member: { id: 1 } } } });
+    expect(await lookupMember('0081234228')).toEqual({ member: { id: 1 } });
+    const code = '0081234228';
+    expect(service.requests[0].body).toEqual({
+      qr_content: code,
+      qr_code: code,
+      member_identifier: code,
+      identifier: code,
+      code,
+      nis: code,
+      nisn: code,
+      nip: code,
+      school_id: '12',
+    });
+  });
+
+  it('without a stored school the field is left out', async () => {
+    answers.scanBook = () => ({ body: { data: { book: { id: 2 } } } });
+    await lookupBook('BK-00400');
+    expect(service.requests[0].body).toEqual({ qr_content: 'BK-00400', barcode: 'BK-00400', book_identifier: 'BK-00400', code: 'BK-00400' });
+  });
+});
+
+describe('lendBasket', () => {
+  const member = { id: 147, member_type: 'student', name: 'Agus' };
+  const basket = [
+    { id: 1, book_id: 101, title: 'Satu' },
+    { id: 2, title: 'Dua' },
+    { id: 3, title: 'Tiga' },
+  ];
+
+  it('sends one loan at a time in basket order and goes on after a refusal', async () => {
+    let inFlight = 0;
+    let mostInFlight = 0;
+    answers.lend = async (body) => {
+      inFlight += 1;
+      mostInFlight = Math.max(mostInFlight, inFlight);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      inFlight -= 1;
+      return body.book_id === 2 ? { status: 422, body: { message: 'Eksemplar sedang dipinjam.' } } : { status: 201, body: {} };
+    };
+    const now = () => new Date('2025-02-28T23:00:00Z');
+    const { lent, refused } = await lendBasket({ member, basket, loanDays: 14, now });
+    expect(mostInFlight).toBe(1);
+    expect(service.requests.map((r) => r.body.book_id)).toEqual([101, 2, 3]);
+    expect(service.requests[0].body).toEqual({ borrower_type: 'student', borrower_id: 147, book_id: 101, loan_date: '2025-02-28', loan_days: 14 });
+    expect(lent.map((b) => b.title)).toEqual(['Satu', 'Tiga']);
+    expect(refused).toEqual([{ book: basket[1], reason: 'Eksemplar sedang dipinjam.' }]);
+  });
+
+  it('a refusal without a message carries the client text', async () => {
+    answers.lend = () => ({ status: 500, body: {} });
+    const { lent, refused } = await lendBasket({ member, basket: basket.slice(0, 1), loanDays: 7 });
+    expect(lent).toEqual([]);
+    expect(refused[0].reason).toBe('Request failed with status code 500');
+  });
+});
+
+describe('quickReturnByCode', () => {
+  const found = { body: { data: { book: { id: 9, book_id: 77, title: 'Laskar Pelangi' } } } };
+  const loanOut = { body: { data: [{ id: 31 }] } };
+
+  it.each([
+    ['nothing resolved', { scanBook: () => ({ body: { data: null } }) }, { ok: false, text: 'Buku "BK-9" tidak sedang dalam status dipinjam.' }, ['POST /api/modules/perpustakaan/qr/scan-book']],
+    ['an answer without data', { scanBook: () => ({ body: {} }) }, { ok: false, text: 'Buku "BK-9" tidak sedang dalam status dipinjam.' }, ['POST /api/modules/perpustakaan/qr/scan-book']],
+    ['a book without any id', { scanBook: () => ({ body: { data: { title: 'Tanpa Id' } } }) }, { ok: false, text: 'Buku "Tanpa Id" tidak sedang dalam status dipinjam.' }, ['POST /api/modules/perpustakaan/qr/scan-book']],
+    [
+      'a book that is not out',
+      { scanBook: () => found, loans: () => ({ body: { data: [] } }) },
+      { ok: false, text: 'Buku "Laskar Pelangi" tidak sedang dalam status dipinjam.' },
+      ['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans'],
+    ],
+    [
+      'a loan list that is not a list',
+      { scanBook: () => found, loans: () => ({ body: { data: { data: [{ id: 31 }] } } }) },
+      { ok: false, text: 'Buku "Laskar Pelangi" tidak sedang dalam status dipinjam.' },
+      ['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans'],
+    ],
+    [
+      'the lookup refused by the service',
+      { scanBook: () => ({ status: 404, body: { message: 'Buku dengan kode "BK-9" tidak ditemukan.' } }) },
+      { ok: false, text: 'Buku dengan kode "BK-9" tidak ditemukan.' },
+      ['POST /api/modules/perpustakaan/qr/scan-book'],
+    ],
+    [
+      'the return refused by the service',
+      { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ status: 409, body: { message: 'Sudah dikembalikan.' } }) },
+      { ok: false, text: 'Sudah dikembalikan.' },
+      ['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans', 'POST /api/modules/perpustakaan/loans/31/return'],
+    ],
+    [
+      'a book that is out',
+      { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ body: { data: {} } }) },
+      { ok: true, title: 'Laskar Pelangi' },
+      ['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans', 'POST /api/modules/perpustakaan/loans/31/return'],
+    ],
+  ])('%s', async (_, scripted, outcome, sent) => {
+    answers = scripted;
+    expect(await quickReturnByCode('BK-9', new Date('2025-02-28T23:00:00Z'))).toEqual(outcome);
+    expect(paths()).toEqual(sent);
+  });
+
+  it('sends the short lookup, the loan query by book_id and a paid return dated today in UTC', async () => {
+    localStorage.setItem('kawira_school_id', '12');
+    answers = { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ body: {} }) };
+    await quickReturnByCode('BK-9', new Date('2025-02-28T23:00:00Z'));
+    const [scan, list, giveBack] = service.requests;
+    expect(scan.body).toEqual({ qr_content: 'BK-9', book_identifier: 'BK-9' });
+    expect(Object.fromEntries(list.query)).toEqual({ book_id: '77', status: 'borrowed', per_page: '1' });
+    expect(giveBack.body).toEqual({ return_date: '2025-02-28', pay_now: true });
+  });
+});
