@@ -1,0 +1,182 @@
+// Shared harness of the browser suite: the real local service on a fresh database, the built
+// web app on a loopback static server, and Debian's chromium driven by playwright-core.
+// Each flow file starts what it needs in `before` and stops it in `after`.
+import { spawn } from 'node:child_process';
+import { createReadStream } from 'node:fs';
+import { mkdtemp, rm, stat } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { readDemoEnv } from '../../build-settings.js';
+
+export { startServiceDouble } from '../../ui/testing/serviceDouble.js';
+
+const repoRoot = fileURLToPath(new URL('../../', import.meta.url));
+
+export const uiDir = resolve(process.env.KAWIRA_UI_DIR || join(repoRoot, 'build/ui'));
+export const serviceBin = resolve(process.env.KAWIRA_SERVICE_BIN || join(repoRoot, 'build/kawira-service'));
+export const chromiumBin = process.env.KAWIRA_CHROMIUM || '/usr/bin/chromium';
+
+const demo = readDemoEnv();
+/** The demo school and administrator the service seeds with --seed-demo. */
+export const demoSchool = Object.freeze({
+  code: demo.KAWIRA_DEMO_SCHOOL_CODE,
+  name: demo.KAWIRA_DEMO_SCHOOL_NAME,
+  apiToken: demo.KAWIRA_DEMO_API_TOKEN,
+  login: demo.KAWIRA_DEMO_LOGIN,
+  password: demo.KAWIRA_DEMO_PASSWORD,
+});
+
+async function temporaryDir(prefix) {
+  return mkdtemp(join(tmpdir(), prefix));
+}
+
+/** Starts the local service on an ephemeral port with a fresh seeded database. */
+export async function startLocalService({ bin = serviceBin, startTimeoutMs = 20000 } = {}) {
+  const dataDir = await temporaryDir('kawira-e2e-db-');
+  const child = spawn(bin, ['--db', join(dataDir, 'library.db'), '--listen', '127.0.0.1:0', '--seed-demo'], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  const origin = await new Promise((resolveOrigin, reject) => {
+    const timer = setTimeout(() => reject(new Error(`service did not start in time:\n${output}`)), startTimeoutMs);
+    const onData = (chunk) => {
+      output += chunk;
+      const match = output.match(/kawira-service listening on (http:\/\/127\.0\.0\.1:\d+)/);
+      if (match) {
+        clearTimeout(timer);
+        resolveOrigin(match[1]);
+      }
+    };
+    child.stdout.on('data', onData);
+    child.stderr.on('data', onData);
+    child.on('error', (error) => {
+      clearTimeout(timer);
+      reject(error);
+    });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`service exited with ${code} before listening:\n${output}`));
+    });
+  });
+  return {
+    origin,
+    apiUrl: `${origin}/api`,
+    async stop() {
+      if (child.exitCode === null) {
+        const exited = new Promise((done) => child.once('exit', done));
+        child.kill('SIGTERM');
+        await exited;
+      }
+      await rm(dataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+const contentTypes = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.svg': 'image/svg+xml',
+  '.jpg': 'image/jpeg',
+  '.woff2': 'font/woff2',
+  '.ttf': 'font/ttf',
+};
+
+/** Serves `dir` on a loopback port; a path that names no file gets index.html. */
+export async function serveUi(dir = uiDir) {
+  const root = resolve(dir);
+  await stat(join(root, 'index.html'));
+  const server = createServer(async (req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://ui').pathname);
+    let file = normalize(join(root, path));
+    if (!file.startsWith(root + sep)) file = join(root, 'index.html');
+    const found = await stat(file).then((s) => s.isFile()).catch(() => false);
+    if (!found) file = join(root, 'index.html');
+    res.writeHead(200, { 'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream' });
+    createReadStream(file).pipe(res);
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    async stop() {
+      server.closeAllConnections();
+      await new Promise((done) => server.close(done));
+    },
+  };
+}
+
+const chromiumFlags = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+/** Headless chromium with a fresh profile; returns { context, newPage(), close() }. */
+export async function launchBrowser() {
+  const profileDir = await temporaryDir('kawira-e2e-profile-');
+  const context = await chromium.launchPersistentContext(profileDir, {
+    executablePath: chromiumBin,
+    headless: true,
+    args: chromiumFlags,
+    // Playwright hides scrollbars in headless mode; the theme styles them, so keep them.
+    ignoreDefaultArgs: ['--hide-scrollbars'],
+    viewport: { width: 1280, height: 800 },
+  });
+  return {
+    context,
+    async newPage() {
+      const page = await context.newPage();
+      page.on('pageerror', (error) => console.error('page error:', error));
+      return page;
+    },
+    async close() {
+      await context.close();
+      await rm(profileDir, { recursive: true, force: true });
+    },
+  };
+}
+
+/** Stores local-storage entries for the app's origin, then loads the app afresh. */
+export async function openWithStorage(page, appUrl, entries) {
+  await page.goto(appUrl);
+  await page.evaluate((values) => {
+    localStorage.clear();
+    for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+  }, entries);
+  await page.reload();
+}
+
+/** Fills the set-up screen (opening the address field) and presses "Verifikasi Sekolah". */
+export async function verifyThroughSetup(page, { apiUrl, code, token }) {
+  await page.locator('input[name=school-code]').fill(code);
+  await page.locator('input[name=api-token]').fill(token);
+  await page.getByText('Pengaturan Alamat Server API').click();
+  await page.locator('input[name=service-address]').fill(apiUrl);
+  await page.getByRole('button', { name: 'Verifikasi Sekolah' }).click();
+}
+
+/** The title and text of the open SweetAlert2 dialog, once one is visible. */
+export async function readDialog(page) {
+  await page.locator('.swal2-popup').waitFor({ state: 'visible' });
+  return {
+    title: await page.locator('.swal2-title').textContent(),
+    text: await page.locator('.swal2-html-container').textContent(),
+  };
+}
+
+/** POSTs a JSON body to the service directly (to learn the texts it answers with). */
+export async function postToService(apiUrl, path, body) {
+  const response = await fetch(`${apiUrl}${path}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Accept: 'application/json' },
+    body: JSON.stringify(body),
+  });
+  return { status: response.status, body: await response.json() };
+}

@@ -1,0 +1,95 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import {
+  demoSchool,
+  launchBrowser,
+  postToService,
+  readDialog,
+  serveUi,
+  startLocalService,
+  verifyThroughSetup,
+} from './harness.js';
+
+describe('first set-up and sign-in against the local service', () => {
+  let service;
+  let ui;
+  let browser;
+  let page;
+
+  before(async () => {
+    service = await startLocalService();
+    ui = await serveUi();
+    browser = await launchBrowser();
+    page = await browser.newPage();
+  });
+  after(async () => {
+    await browser?.close();
+    await ui?.stop();
+    await service?.stop();
+  });
+
+  // The steps build on each other, like an operator's first morning at a new workstation.
+  it('a fresh start shows the set-up screen', async () => {
+    await page.goto(ui.url);
+    await page.getByText('Identitas Sekolah & Kredensial API').waitFor();
+    assert.equal(await page.locator('input[name=school-code]').inputValue(), demoSchool.code);
+  });
+
+  it('a wrong token shows "Verifikasi Gagal" with the service\'s message', async () => {
+    const refusal = await postToService(service.apiUrl, '/perpustakaan/desktop/verify-school', {
+      school_identifier: demoSchool.code,
+      api_token: 'token-salah',
+    });
+    assert.ok(refusal.status >= 400 && refusal.body.message, 'the service refuses with a message');
+
+    await verifyThroughSetup(page, { apiUrl: service.apiUrl, code: demoSchool.code, token: 'token-salah' });
+    assert.deepEqual(await readDialog(page), { title: 'Verifikasi Gagal', text: refusal.body.message });
+    await page.locator('.swal2-confirm').click();
+    assert.equal(await page.locator('input[name=api-token]').inputValue(), 'token-salah');
+  });
+
+  it('verifying the demo school opens the workspace under the sign-in dialog', async () => {
+    await page.locator('input[name=api-token]').fill(demoSchool.apiToken);
+    await page.getByRole('button', { name: 'Verifikasi Sekolah' }).click();
+    assert.deepEqual(await readDialog(page), {
+      title: 'Sekolah Terverifikasi!',
+      text: `Berhasil terhubung ke ${demoSchool.name}.`,
+    });
+    await page.getByText('Masuk Petugas Pustaka').waitFor();
+    await page.locator('header').waitFor();
+    await page.locator('.swal2-popup').waitFor({ state: 'detached', timeout: 5000 });
+    assert.equal(await page.evaluate(() => localStorage.getItem('kawira_api_url')), service.apiUrl);
+  });
+
+  it('a wrong password shows the service\'s message in the error box', async () => {
+    const refusal = await postToService(service.apiUrl, '/perpustakaan/desktop/login', {
+      school_identifier: demoSchool.code,
+      api_token: demoSchool.apiToken,
+      login: demoSchool.login,
+      password: 'bukan-sandinya',
+    });
+    assert.ok(refusal.status >= 400 && refusal.body.message, 'the service refuses with a message');
+
+    await page.locator('input[name=login]').fill(demoSchool.login);
+    await page.locator('input[name=password]').fill('bukan-sandinya');
+    await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
+    await page.locator('.login-error').waitFor();
+    assert.equal(await page.locator('.login-error').innerText(), refusal.body.message);
+  });
+
+  it('"Isi Akun Admin Sekolah" then sign-in hides the dialog', async () => {
+    await page.getByRole('button', { name: 'Isi Akun Admin Sekolah' }).click();
+    await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
+    await page.getByText('Masuk Petugas Pustaka').waitFor({ state: 'detached' });
+    assert.equal(await page.evaluate(() => localStorage.getItem('kawira_saved_login')), demoSchool.login);
+    assert.ok(await page.evaluate(() => localStorage.getItem('kawira_auth_token')));
+  });
+
+  it('a reload keeps the session and the connection', async () => {
+    await page.reload();
+    await page.locator('header').waitFor();
+    assert.equal(await page.getByText('Masuk Petugas Pustaka').count(), 0);
+    assert.equal(await page.getByText('Identitas Sekolah & Kredensial API').count(), 0);
+    assert.match(await page.locator('.connection-pill').innerText(), /^\d+ms$/);
+  });
+});
