@@ -9,3 +9,6 @@ tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j2
 
 echo "== Web unit tests (Vitest)"
 npx --no-install vitest run
+
+echo "== Browser end-to-end suite (chromium, local service)"
+KAWIRA_UI_DIR="$build/ui" KAWIRA_SERVICE_BIN="$build/kawira-service" node --test tests/e2e/
