@@ -52,19 +52,19 @@ export function confirmDroppedLoan({ count, memberName }) {
 }
 
 /**
- * "Pengembalian Buku": condition and additional fine for one loan. Resolves to
- * { condition, fineAmount } or null when cancelled. An emptied fine field counts as 0; any
- * other number is taken as typed.
+ * "Pengembalian Buku": condition and additional fine for one loan. The condition is focused on
+ * opening, so a stray Enter cannot confirm it. Resolves to { condition, fineAmount } or null
+ * when cancelled. An emptied fine field counts as 0; any other number is taken as typed.
  */
 export async function askReturnDetails(loan) {
-  let popup = null;
+  let details = null;
   const options = returnConditions.map(({ code, label }) => safeHtml`<option value="${code}">${label}</option>`);
   const result = await showDialog({
     title: 'Pengembalian Buku',
     html: safeHtml`<div class="text-left text-sm">
 <p class="mb-3 font-bold">${loanTitle(loan)}</p>
 <label class="mb-1 block" for="return-condition">Kondisi Buku Saat Dikembalikan:</label>
-<select id="return-condition" class="swal2-select m-0 mb-3 w-full">${options}</select>
+<select id="return-condition" autofocus class="swal2-select m-0 mb-3 w-full">${options}</select>
 <label class="mb-1 block" for="return-fine">Denda Tambahan (Rp):</label>
 <input id="return-fine" type="number" class="swal2-input m-0 w-full font-mono" value="0">
 </div>`,
@@ -72,18 +72,14 @@ export async function askReturnDetails(loan) {
     confirmButtonText: 'Kembalikan Buku',
     cancelButtonText: 'Batal',
     confirmButtonColor: dialogColours.returns,
-    focusConfirm: false,
-    didOpen: (element) => {
-      popup = element;
-      popup.querySelector('#return-condition').focus();
-    },
-    preConfirm: () => {
+    // Read while the fields still exist; the answer only counts when the dialog was confirmed.
+    willClose: (popup) => {
       const fineText = popup.querySelector('#return-fine').value;
-      return {
+      details = {
         condition: popup.querySelector('#return-condition').value,
         fineAmount: fineText === '' ? 0 : Number(fineText),
       };
     },
   });
-  return result.isConfirmed ? result.value : null;
+  return result.isConfirmed ? details : null;
 }

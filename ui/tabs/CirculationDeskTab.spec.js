@@ -1,0 +1,594 @@
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { flushPromises } from '@vue/test-utils';
+import Swal from 'sweetalert2';
+import { applyServerUrl } from '../api/client.js';
+import { AudioFeedback } from '../audio/AudioFeedback.js';
+import { sendWindowEvent, windowEvents } from '../lib/events.js';
+import { startServiceDouble } from '../testing/serviceDouble.js';
+import { mountWithStores } from '../testing/mountWithStores.js';
+import CirculationDeskTab from './CirculationDeskTab.vue';
+
+const hostileName = '<img src=x onerror=alert(1)>';
+const hostileTitle = '"><b>x</b>';
+
+const ani = {
+  member: { id: 5, name: 'Ani Lestari', borrower_type: 'student', identifier: '0081234228', class_or_position: 'VII A', unpaid_fines_total: 12500 },
+  active_loans: [
+    { id: 31, book: { title: 'Laskar Pelangi' }, due_date: '2000-01-10' },
+    { id: 32, book_title: 'Bumi Manusia', due_date: '2999-03-05' },
+  ],
+  policy: { max_borrow_books: 6, loan_duration_days: 14 },
+};
+
+const books = {
+  'BK-1': { id: 1, title: 'Satu', author: 'Penulis Satu', barcode: 'BK-1', ddc_code: '320', available_copies: 2 },
+  'BK-2': { id: 2, title: 'Dua', barcode: 'BK-2', ddc_class: '800' },
+  'BK-3': { id: 3, book_id: 303, title: 'Tiga', call_number: '297 RAH s', barcode: 'BK-3', available_copies: 1 },
+  'BK-0': { id: 4, title: 'Habis', barcode: 'BK-0', available_copies: 0 },
+  'BK-X': { id: 6, title: hostileTitle, barcode: 'BK-X', available_copies: 1 },
+  'BK-X0': { id: 7, title: hostileTitle, barcode: 'BK-X0', available_copies: null },
+};
+
+let service;
+let answers;
+let wrapper;
+let tones;
+
+beforeAll(async () => {
+  const route = (name) => (req, body) => answers[name](body, req);
+  service = await startServiceDouble({
+    'POST /api/modules/perpustakaan/qr/scan-member': route('scanMember'),
+    'POST /api/modules/perpustakaan/qr/scan-book': route('scanBook'),
+    'POST /api/modules/perpustakaan/loans': route('lend'),
+    'GET /api/modules/perpustakaan/loans': route('loans'),
+    'POST /api/modules/perpustakaan/loans/31/return': route('returnLoan'),
+  });
+});
+afterAll(() => service.stop());
+
+beforeEach(() => {
+  localStorage.clear();
+  applyServerUrl(service.origin);
+  service.requests.length = 0;
+  answers = {
+    scanMember: () => ({ body: { data: ani } }),
+    scanBook: (body) =>
+      books[body.qr_content] ? { body: { data: { book: books[body.qr_content] } } } : { status: 404, body: { message: 'Buku tidak terdaftar.' } },
+    lend: () => ({ status: 201, body: { data: {} } }),
+    loans: () => ({ body: { data: [] } }),
+    returnLoan: () => ({ body: { data: {} } }),
+  };
+  tones = Object.fromEntries(['playScanBeep', 'playSuccess', 'playError', 'playWarning'].map((name) => [name, vi.spyOn(AudioFeedback, name).mockImplementation(() => {})]));
+});
+afterEach(() => {
+  wrapper?.unmount();
+  wrapper = null;
+  Swal.close();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+function open() {
+  ({ wrapper } = mountWithStores(CirculationDeskTab));
+  return wrapper;
+}
+
+const memberInput = () => wrapper.get('input[name=memberCode]');
+const bookInput = () => wrapper.get('input[name=bookCode]');
+const dialogTitle = () => document.querySelector('.swal2-title')?.textContent;
+const dialogBody = () => document.querySelector('.swal2-html-container');
+const confirmColour = () => document.querySelector('.swal2-confirm').style.getPropertyValue('--swal2-confirm-button-background-color');
+const sent = (path) => service.requests.filter((r) => r.path === `/api/modules/perpustakaan/${path}`);
+const heard = () => Object.entries(tones).flatMap(([name, spy]) => spy.mock.calls.map(() => name));
+
+async function settle() {
+  await vi.waitFor(() => {
+    if (wrapper.find('.fa-spin').exists()) throw new Error('still busy');
+  });
+  await flushPromises();
+}
+
+// Types the code and releases Enter, as a scanner does.
+async function scanInto(input, code) {
+  await input.setValue(code);
+  await input.trigger('keyup', { key: 'Enter' });
+  await settle();
+}
+
+async function identifyAni() {
+  await scanInto(memberInput(), '0081234228');
+  tones.playScanBeep.mockClear();
+  tones.playSuccess.mockClear();
+}
+
+async function untilDialog(title) {
+  await vi.waitFor(() => expect(dialogTitle()).toBe(title));
+}
+
+async function closeDialog() {
+  document.querySelector('.swal2-confirm').click();
+  await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
+  await flushPromises();
+}
+
+// Confirms a dialog that is followed by another one.
+async function confirmDialog() {
+  const title = dialogTitle();
+  document.querySelector('.swal2-confirm').click();
+  await vi.waitFor(() => expect(dialogTitle()).not.toBe(title));
+}
+
+function press(key) {
+  window.dispatchEvent(new KeyboardEvent('keydown', { key, cancelable: true }));
+}
+
+describe('member scan', () => {
+  it('fills the panel from the answer and moves to the book field', async () => {
+    localStorage.setItem('kawira_school_id', '1');
+    open();
+    await scanInto(memberInput(), '  0081234228 ');
+    expect(sent('qr/scan-member')[0].body).toMatchObject({ qr_content: '0081234228', nisn: '0081234228', school_id: '1' });
+    const panel = wrapper.get('.member-panel').text();
+    expect(panel).toContain('Ani Lestari');
+    expect(panel).toContain('Siswa');
+    expect(panel).toContain('NISN: 0081234228');
+    expect(panel).toContain('VII A');
+    expect(wrapper.get('.loans-tile').text()).toContain('2 / 6');
+    expect(wrapper.get('.fines-tile').text()).toContain('Rp 12.500');
+    expect(wrapper.get('.loans-count').text()).toBe('(2 buku)');
+    expect(wrapper.get('.loan-duration').text()).toMatch(/Durasi Pinjam: 14 Hari \(Jatuh tempo: \d{2} \w{3} \d{4}\)/);
+    const loans = wrapper.findAll('.active-loan').map((row) => row.text());
+    expect(loans[0]).toContain('Laskar Pelangi');
+    expect(loans[0]).toContain('Jatuh Tempo: 10 Jan 2000');
+    expect(loans[0]).toContain('TERLAMBAT');
+    expect(loans[1]).toContain('Bumi Manusia');
+    expect(loans[1]).not.toContain('TERLAMBAT');
+    expect(memberInput().element.value).toBe('');
+    expect(heard()).toEqual(['playScanBeep', 'playSuccess']);
+    await vi.waitFor(() => expect(document.activeElement).toBe(bookInput().element));
+  });
+
+  it('a scan of blanks does nothing, not even a sound', async () => {
+    open();
+    await scanInto(memberInput(), '   ');
+    expect(service.requests).toHaveLength(0);
+    expect(heard()).toEqual([]);
+    expect(wrapper.get('.member-search-button').element.disabled).toBe(true);
+  });
+
+  it.each([
+    ['an answer without data', () => ({ body: { message: 'ok' } }), 'Data anggota tidak ditemukan.'],
+    ['a member without id or name', () => ({ body: { data: { member: { nis: '1' } } } }), 'Data anggota tidak ditemukan.'],
+    ['a refusal with a message', () => ({ status: 404, body: { message: 'Kartu tidak dikenal.' } }), 'Kartu tidak dikenal.'],
+    ['a refusal without one', () => ({ status: 500, body: {} }), 'Request failed with status code 500'],
+  ])('%s: "Anggota Tidak Dikenali" and the desk unchanged', async (_, answer, text) => {
+    open();
+    answers.scanMember = answer;
+    await scanInto(memberInput(), 'X-99');
+    await untilDialog('Anggota Tidak Dikenali');
+    expect(dialogBody().textContent).toBe(text);
+    expect(confirmColour()).toBe('#ef4444');
+    expect(heard()).toEqual(['playScanBeep', 'playError']);
+    expect(memberInput().element.value).toBe('X-99');
+    expect(wrapper.text()).toContain('Belum Ada Anggota Terpilih');
+    expect(bookInput().element.disabled).toBe(true);
+  });
+
+  it('a member without photo, name or number shows "A", "NIP: -" and "Aktif"', async () => {
+    answers.scanMember = () => ({ body: { data: { id: 9, borrower_type: 'employee', active_loans: [], max_quota: 2 } } });
+    open();
+    await scanInto(memberInput(), 'P-9');
+    expect(wrapper.get('.member-avatar').text()).toBe('A');
+    expect(wrapper.get('.member-badge').text()).toBe('Guru / Pegawai');
+    expect(wrapper.get('.member-identity').text()).toBe('NIP: -');
+    expect(wrapper.get('.member-class').text()).toBe('Aktif');
+    expect(wrapper.get('.loans-tile').text()).toContain('0 / 2');
+    expect(wrapper.text()).toContain('Tidak ada peminjaman aktif.');
+  });
+});
+
+describe('book scan', () => {
+  it('adds the book as a row with its codes and empties the field', async () => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-3');
+    await scanInto(bookInput(), 'BK-2');
+    const cells = (row) => row.findAll('td').map((td) => td.text().replace(/\s+/g, ' ').trim());
+    expect(wrapper.findAll('.basket-row').map(cells)).toEqual([
+      ['', '1', '297 RAH s', 'Tiga', '- DDC -', ''],
+      ['', '2', 'BK-2', 'Dua', '- 800', ''],
+    ]);
+    expect(wrapper.get('.basket-count').text()).toBe('2 Buku');
+    expect(wrapper.get('.lending-summary').text()).toBe('Siap meminjamkan 2 buku kepada Ani Lestari');
+    expect(bookInput().element.value).toBe('');
+    expect(heard()).toEqual(['playScanBeep', 'playScanBeep', 'playSuccess', 'playSuccess']);
+  });
+
+  // The book field and its button are disabled without a member; the check guards the operation itself.
+  it('without a member: warning, no request, focus to the member field', async () => {
+    open();
+    wrapper.vm.bookCode = 'BK-1';
+    await wrapper.vm.scanBook();
+    await untilDialog('Pindai Anggota Dahulu');
+    expect(dialogBody().textContent).toBe('Harap pindai kartu anggota siswa/guru terlebih dahulu.');
+    expect(confirmColour()).toBe('#4f46e5');
+    expect(sent('qr/scan-book')).toHaveLength(0);
+    expect(heard()).toEqual(['playWarning']);
+    await vi.waitFor(() => expect(document.activeElement).toBe(memberInput().element));
+  });
+
+  it('quota before duplicate: with 2 out and a quota of 3 the second book and a duplicate get the quota', async () => {
+    answers.scanMember = () => ({ body: { data: { ...ani, policy: { max_borrow_books: 3 } } } });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-1');
+    await scanInto(bookInput(), 'BK-2');
+    await untilDialog('Batas Kuota Pinjam Tercapai');
+    expect(dialogBody().textContent).toBe('Anggota ini hanya diizinkan meminjam maksimal 3 buku sekaligus.');
+    expect(document.querySelector('.swal2-icon.swal2-warning')).not.toBeNull();
+    expect(confirmColour()).toBe('#f59e0b');
+    expect(bookInput().element.value).toBe('BK-2');
+    await closeDialog();
+    await scanInto(bookInput(), 'BK-1');
+    await untilDialog('Batas Kuota Pinjam Tercapai');
+    expect(sent('qr/scan-book')).toHaveLength(1);
+    expect(tones.playError).toHaveBeenCalledTimes(2);
+  });
+
+  it('the same code twice: "Buku Sudah di Keranjang" and an empty field; another code of the same book is added', async () => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-1');
+    await scanInto(bookInput(), 'BK-1');
+    await untilDialog('Buku Sudah di Keranjang');
+    expect(dialogBody().textContent).toBe('Buku ini sudah dimasukkan ke dalam daftar pinjaman.');
+    expect(document.querySelector('.swal2-icon.swal2-info')).not.toBeNull();
+    expect(bookInput().element.value).toBe('');
+    expect(tones.playWarning).toHaveBeenCalledOnce();
+    expect(sent('qr/scan-book')).toHaveLength(1);
+  });
+
+  it.each([
+    ['0 copies', 'BK-0', 'Habis'],
+    ['null copies', 'BK-X0', hostileTitle],
+  ])('%s: "Stok Buku Habis", not added, the field keeps the code', async (_, code, title) => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), code);
+    await untilDialog('Stok Buku Habis');
+    expect(dialogBody().textContent).toBe(`Seluruh eksemplar buku "${title}" sedang dipinjam atau tidak tersedia.`);
+    expect(dialogBody().querySelector('b')).toBeNull();
+    expect(wrapper.findAll('.basket-row')).toHaveLength(0);
+    expect(bookInput().element.value).toBe(code);
+    expect(heard()).toEqual(['playScanBeep', 'playError']);
+  });
+
+  it.each([
+    ['a refusal with a message', (body) => ({ status: 404, body: { message: `Kode ${body.code} tidak ada.` } }), 'Kode BK-9 tidak ada.'],
+    ['an answer without data', () => ({ body: {} }), 'Buku tidak ditemukan.'],
+  ])('%s: "Buku Tidak Ditemukan"', async (_, answer, text) => {
+    open();
+    await identifyAni();
+    answers.scanBook = answer;
+    await scanInto(bookInput(), 'BK-9');
+    await untilDialog('Buku Tidak Ditemukan');
+    expect(dialogBody().textContent).toBe(text);
+    expect(wrapper.find('.book-add-button .fa-spin').exists()).toBe(false);
+  });
+
+  it('the trash button removes the row with a beep', async () => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-1');
+    await scanInto(bookInput(), 'BK-2');
+    tones.playScanBeep.mockClear();
+    await wrapper.findAll('.remove-button')[0].trigger('click');
+    expect(wrapper.findAll('.basket-row').map((row) => row.text())).toEqual([expect.stringContaining('Dua')]);
+    expect(tones.playScanBeep).toHaveBeenCalledOnce();
+  });
+});
+
+describe('lending', () => {
+  async function basketOf(...codes) {
+    open();
+    await identifyAni();
+    for (const code of codes) await scanInto(bookInput(), code);
+    tones.playScanBeep.mockClear();
+    tones.playSuccess.mockClear();
+  }
+
+  it('F10 lends one book after the other, shows ticks and crosses, and resets when the dialog closes', async () => {
+    await basketOf('BK-1', 'BK-3', 'BK-2');
+    answers.lend = (body) => (body.book_id === 303 ? { status: 422, body: { message: 'Eksemplar sedang dipinjam.' } } : { status: 201, body: {} });
+    press('F10');
+    await untilDialog('Peminjaman Berhasil!');
+    expect(sent('loans').map((r) => r.body.book_id)).toEqual([1, 303, 2]);
+    expect(sent('loans')[0].body).toMatchObject({ borrower_type: 'student', borrower_id: 5, loan_days: 14 });
+    const body = dialogBody();
+    expect(body.textContent).toContain('Buku berhasil dipinjamkan kepada Ani Lestari.');
+    expect(body.textContent).toContain('Berhasil: 2 buku');
+    expect(body.textContent).toMatch(/Jatuh Tempo: \d{2} \w{3} \d{4}/);
+    expect([...body.querySelectorAll('.lent-books div')].map((line) => line.textContent)).toEqual(['✓ Satu', '✓ Dua']);
+    expect([...body.querySelectorAll('.refused-books div')].map((line) => line.textContent)).toEqual(['✗ Tiga: Eksemplar sedang dipinjam.']);
+    expect(confirmColour()).toBe('#4f46e5');
+    expect(tones.playSuccess).toHaveBeenCalledOnce();
+    expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
+    await closeDialog();
+    expect(wrapper.text()).toContain('Belum Ada Anggota Terpilih');
+    expect(wrapper.findAll('.basket-row')).toHaveLength(0);
+    expect(wrapper.get('.loan-duration').text()).toContain('14 Hari');
+    await vi.waitFor(() => expect(document.activeElement).toBe(memberInput().element));
+  });
+
+  it('all refused: "Peminjaman Gagal" and member and basket kept', async () => {
+    await basketOf('BK-1', 'BK-2');
+    answers.lend = (body) => ({ status: 422, body: { message: `Tolak ${body.book_id}` } });
+    await wrapper.get('.lend-button').trigger('click');
+    await untilDialog('Peminjaman Gagal');
+    expect([...dialogBody().querySelectorAll(':scope > div > div')].map((line) => line.textContent)).toEqual(['• Satu: Tolak 1', '• Dua: Tolak 2']);
+    expect(confirmColour()).toBe('#ef4444');
+    expect(tones.playError).toHaveBeenCalledOnce();
+    await closeDialog();
+    expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
+    expect(wrapper.findAll('.basket-row')).toHaveLength(2);
+  });
+
+  it('a second run cannot start while one is in progress', async () => {
+    await basketOf('BK-1');
+    let release;
+    answers.lend = () => new Promise((resolve) => (release = () => resolve({ status: 201, body: {} })));
+    press('F10');
+    await vi.waitFor(() => expect(release).toBeTypeOf('function'));
+    expect(wrapper.get('.lend-button').element.disabled).toBe(true);
+    press('F10');
+    await wrapper.get('.lend-button').trigger('click');
+    release();
+    await untilDialog('Peminjaman Berhasil!');
+    expect(sent('loans')).toHaveLength(1);
+  });
+
+  it('the lending button is disabled with an empty basket', async () => {
+    open();
+    await identifyAni();
+    expect(wrapper.get('.lend-button').element.disabled).toBe(true);
+    expect(wrapper.get('.lending-summary').text()).toBe('Tambahkan buku ke keranjang terlebih dahulu');
+    press('F10');
+    await flushPromises();
+    expect(sent('loans')).toHaveLength(0);
+  });
+
+  it('a drop asks first and then lends the whole basket', async () => {
+    await basketOf('BK-1', 'BK-2');
+    const rows = wrapper.findAll('.basket-row');
+    const dataTransfer = { setData: vi.fn(), effectAllowed: '' };
+    await rows[1].trigger('dragstart', { dataTransfer });
+    expect(dataTransfer.setData).toHaveBeenCalledWith('text/plain', '1');
+    expect(dataTransfer.effectAllowed).toBe('move');
+    expect(rows[1].classes()).toContain('opacity-50');
+    const area = wrapper.get('.loan-area');
+    await area.trigger('dragover');
+    expect(area.classes()).toContain('border-indigo-500');
+    expect(area.text()).toContain('Lepas untuk memproses pinjaman buku ini');
+    await area.trigger('drop');
+    await untilDialog('Konfirmasi Peminjaman?');
+    expect(dialogBody().textContent).toBe('Proses peminjaman 2 buku kepada Ani Lestari?');
+    expect(document.querySelector('.swal2-confirm').textContent).toBe('Ya, Pinjam Sekarang');
+    expect(document.querySelector('.swal2-cancel').textContent).toBe('Batal');
+    expect(sent('loans')).toHaveLength(0);
+    await confirmDialog();
+    await untilDialog('Peminjaman Berhasil!');
+    expect(sent('loans').map((r) => r.body.book_id)).toEqual([1, 2]);
+  });
+
+  it('a drop without a member warns', async () => {
+    open();
+    await wrapper.vm.onLoanDrop();
+    await untilDialog('Pilih Anggota Dahulu');
+    expect(dialogBody().textContent).toBe('Harap pindai kartu anggota terlebih dahulu.');
+    expect(tones.playWarning).toHaveBeenCalledOnce();
+  });
+});
+
+describe('returns', () => {
+  async function openReturnDialog() {
+    open();
+    await identifyAni();
+    await wrapper.findAll('.return-button')[0].trigger('click');
+    await untilDialog('Pengembalian Buku');
+  }
+
+  it('offers the four conditions with the selection focused', async () => {
+    await openReturnDialog();
+    const select = document.querySelector('#return-condition');
+    expect([...select.options].map((o) => [o.value, o.textContent])).toEqual([
+      ['good', 'Baik (Sempurna)'],
+      ['minor_damage', 'Rusak Ringan (Robek Sedikit / Tercoret)'],
+      ['major_damage', 'Rusak Berat (Halaman Hilang / Basah)'],
+      ['lost', 'Hilang'],
+    ]);
+    expect(select.value).toBe('good');
+    expect(document.activeElement).toBe(select);
+    expect(document.querySelector('#return-fine').value).toBe('0');
+    expect(dialogBody().querySelector('p').textContent).toBe('Laskar Pelangi');
+    expect(document.querySelector('.swal2-confirm').textContent).toBe('Kembalikan Buku');
+  });
+
+  it.each([
+    ['minor_damage', '2500', 2500],
+    ['good', '', 0],
+    ['lost', '-1000', -1000],
+    ['major_damage', '1500.5', 1500.5],
+  ])('%s with fine "%s" sends %s, and the tile shrinks', async (condition, fine, amount) => {
+    await openReturnDialog();
+    document.querySelector('#return-condition').value = condition;
+    document.querySelector('#return-fine').value = fine;
+    await confirmDialog();
+    await untilDialog('Buku Telah Dikembalikan');
+    expect(sent('loans/31/return')[0].body).toEqual({ condition, fine_amount: amount });
+    expect(document.querySelector('.swal2-confirm').style.display).toBe('none');
+    expect(wrapper.findAll('.active-loan').map((row) => row.text())).toEqual([expect.stringContaining('Bumi Manusia')]);
+    expect(wrapper.get('.loans-tile').text()).toContain('1 / 6');
+    expect(wrapper.get('.fines-tile').text()).toContain('Rp 12.500');
+    expect(tones.playSuccess).toHaveBeenCalledOnce();
+  });
+
+  it('a refused return keeps the loan', async () => {
+    answers.returnLoan = () => ({ status: 409, body: { message: 'Pinjaman sudah ditutup.' } });
+    await openReturnDialog();
+    await confirmDialog();
+    await untilDialog('Gagal Mengembalikan');
+    expect(dialogBody().textContent).toBe('Pinjaman sudah ditutup.');
+    expect(wrapper.findAll('.active-loan')).toHaveLength(2);
+    expect(tones.playError).toHaveBeenCalledOnce();
+  });
+
+  it('cancelling sends nothing', async () => {
+    await openReturnDialog();
+    document.querySelector('.swal2-cancel').click();
+    await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
+    await flushPromises();
+    expect(sent('loans/31/return')).toHaveLength(0);
+  });
+});
+
+describe('quick return', () => {
+  async function quickReturnOf(code) {
+    sendWindowEvent(windowEvents.openReturn);
+    await untilDialog('Pindai Pengembalian Kilat');
+    expect(document.querySelector('.swal2-input-label').textContent).toBe('Masukkan / Pindai Barcode Buku yang Dikembalikan');
+    expect(document.querySelector('.swal2-input').placeholder).toBe('Barcode / No. Induk buku...');
+    document.querySelector('.swal2-input').value = code;
+    await closeDialog();
+  }
+
+  it('returns a loaned book by its code without a member', async () => {
+    open();
+    answers.scanBook = () => ({ body: { data: { book: books['BK-X'] } } });
+    answers.loans = () => ({ body: { data: [{ id: 31 }] } });
+    await quickReturnOf('  BK-X ');
+    await untilDialog('Pengembalian Berhasil!');
+    expect(dialogBody().textContent).toBe(`Buku ${hostileTitle} telah berhasil dicatat kembali ke perpustakaan.`);
+    expect(dialogBody().querySelector('b').textContent).toBe(hostileTitle);
+    expect(confirmColour()).toBe('#10b981');
+    expect(sent('loans/31/return')[0].body).toMatchObject({ pay_now: true });
+    expect(tones.playSuccess).toHaveBeenCalledOnce();
+    expect(tones.playScanBeep).not.toHaveBeenCalled();
+  });
+
+  it('a book that is not out: "Pengembalian Gagal" naming it', async () => {
+    open();
+    await quickReturnOf('BK-1');
+    await untilDialog('Pengembalian Gagal');
+    expect(dialogBody().textContent).toBe('Buku "Satu" tidak sedang dalam status dipinjam.');
+    expect(confirmColour()).toBe('#ef4444');
+    expect(tones.playError).toHaveBeenCalledOnce();
+  });
+
+  it('an empty field does nothing', async () => {
+    open();
+    await quickReturnOf('   ');
+    expect(service.requests).toHaveLength(0);
+    expect(heard()).toEqual([]);
+  });
+});
+
+describe('keys and events', () => {
+  it('F1 and F2 move the focus, Escape resets and keeps the loan days', async () => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-1');
+    press('F1');
+    await vi.waitFor(() => expect(document.activeElement).toBe(memberInput().element));
+    press('F2');
+    await vi.waitFor(() => expect(document.activeElement).toBe(bookInput().element));
+    await bookInput().setValue('BK-2');
+    press('Escape');
+    await flushPromises();
+    expect(wrapper.text()).toContain('Belum Ada Anggota Terpilih');
+    expect(wrapper.text()).toContain('Keranjang Peminjaman Kosong');
+    expect(bookInput().element.value).toBe('');
+    expect(wrapper.get('.loan-duration').text()).toContain('14 Hari');
+    await vi.waitFor(() => expect(document.activeElement).toBe(memberInput().element));
+  });
+
+  it('Escape in an open dialog only closes the dialog', async () => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-0');
+    await untilDialog('Stok Buku Habis');
+    document.querySelector('.swal2-popup').dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    await flushPromises();
+    expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
+  });
+
+  it('a quick scan identifies the member first, then adds books, even another card', async () => {
+    open();
+    sendWindowEvent(windowEvents.quickScan, { code: '0081234228' });
+    await vi.waitFor(() => expect(wrapper.find('.member-name').text()).toBe('Ani Lestari'));
+    sendWindowEvent(windowEvents.quickScan, { code: 'BK-1' });
+    await vi.waitFor(() => expect(wrapper.findAll('.basket-row')).toHaveLength(1));
+    sendWindowEvent(windowEvents.quickScan, { code: '0081234228' });
+    await untilDialog('Buku Tidak Ditemukan');
+    sendWindowEvent(windowEvents.quickScan, { code: '' });
+    await flushPromises();
+    expect(sent('qr/scan-member')).toHaveLength(1);
+    expect(sent('qr/scan-book').map((r) => r.body.code)).toEqual(['BK-1', '0081234228']);
+  });
+
+  it('after the desk ends its handlers are gone', async () => {
+    open();
+    wrapper.unmount();
+    wrapper = null;
+    sendWindowEvent(windowEvents.quickScan, { code: '0081234228' });
+    sendWindowEvent(windowEvents.openReturn);
+    await flushPromises();
+    expect(service.requests).toHaveLength(0);
+    expect(Swal.isVisible()).toBe(false);
+  });
+});
+
+describe('record values stay text', () => {
+  it('a hostile member name and book title show literally on the screen and in every dialog', async () => {
+    answers.scanMember = () => ({ body: { data: { ...ani, member: { ...ani.member, name: hostileName } } } });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-X');
+    expect(wrapper.get('.member-name').text()).toBe(hostileName);
+    expect(wrapper.get('.member-avatar').text()).toBe('<');
+    expect(wrapper.get('.basket-row').text()).toContain(hostileTitle);
+    expect(wrapper.get('.lending-summary').text()).toContain(hostileName);
+    expect(document.querySelector('.circulation-desk img, .basket-row b')).toBeNull();
+
+    await wrapper.get('.loan-area').trigger('drop');
+    await untilDialog('Konfirmasi Peminjaman?');
+    expect(dialogBody().textContent).toBe(`Proses peminjaman 1 buku kepada ${hostileName}?`);
+    expect(dialogBody().querySelector('img')).toBeNull();
+    document.querySelector('.swal2-cancel').click();
+    await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
+
+    answers.lend = () => ({ status: 422, body: { message: '<i>ditolak</i>' } });
+    press('F10');
+    await untilDialog('Peminjaman Gagal');
+    expect(dialogBody().textContent).toBe(`• ${hostileTitle}: <i>ditolak</i>`);
+    expect(dialogBody().querySelector('b, i')).toBeNull();
+    await closeDialog();
+
+    answers.lend = () => ({ status: 201, body: {} });
+    press('F10');
+    await untilDialog('Peminjaman Berhasil!');
+    expect(dialogBody().textContent).toContain(`kepada ${hostileName}.`);
+    expect(dialogBody().querySelector('.lent-books').textContent).toBe(`✓ ${hostileTitle}`);
+    expect(dialogBody().querySelector('img, .lent-books b')).toBeNull();
+  });
+
+  it('a hostile loan title stays text in the return dialog', async () => {
+    answers.scanMember = () => ({ body: { data: { ...ani, active_loans: [{ id: 31, book_title: hostileTitle, due_date: '' }] } } });
+    open();
+    await identifyAni();
+    expect(wrapper.get('.active-loan').text()).toContain('Jatuh Tempo: -');
+    await wrapper.get('.return-button').trigger('click');
+    await untilDialog('Pengembalian Buku');
+    expect(dialogBody().querySelector('p').textContent).toBe(hostileTitle);
+    expect(dialogBody().querySelector('p b')).toBeNull();
+  });
+});
