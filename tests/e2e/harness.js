@@ -162,6 +162,11 @@ export async function verifyThroughSetup(page, { apiUrl, code, token }) {
   await page.getByRole('button', { name: 'Verifikasi Sekolah' }).click();
 }
 
+/** Waits until the workspace frame is shown (its connection pill is there from the start). */
+export async function waitForWorkspace(page) {
+  await page.locator('.connection-pill').waitFor();
+}
+
 /** The title and text of the open SweetAlert2 dialog, once one is visible. */
 export async function readDialog(page) {
   await page.locator('.swal2-popup').waitFor({ state: 'visible' });

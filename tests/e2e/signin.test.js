@@ -8,6 +8,7 @@ import {
   serveUi,
   startLocalService,
   verifyThroughSetup,
+  waitForWorkspace,
 } from './harness.js';
 
 describe('first set-up and sign-in against the local service', () => {
@@ -56,7 +57,7 @@ describe('first set-up and sign-in against the local service', () => {
       text: `Berhasil terhubung ke ${demoSchool.name}.`,
     });
     await page.getByText('Masuk Petugas Pustaka').waitFor();
-    await page.locator('header').waitFor();
+    await waitForWorkspace(page);
     await page.locator('.swal2-popup').waitFor({ state: 'detached', timeout: 5000 });
     assert.equal(await page.evaluate(() => localStorage.getItem('kawira_api_url')), service.apiUrl);
   });
@@ -87,7 +88,7 @@ describe('first set-up and sign-in against the local service', () => {
 
   it('a reload keeps the session and the connection', async () => {
     await page.reload();
-    await page.locator('header').waitFor();
+    await waitForWorkspace(page);
     assert.equal(await page.getByText('Masuk Petugas Pustaka').count(), 0);
     assert.equal(await page.getByText('Identitas Sekolah & Kredensial API').count(), 0);
     assert.match(await page.locator('.connection-pill').innerText(), /^\d+ms$/);

@@ -1,6 +1,14 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openWithStorage, readDialog, serveUi, startServiceDouble, verifyThroughSetup } from './harness.js';
+import {
+  launchBrowser,
+  openWithStorage,
+  readDialog,
+  serveUi,
+  startServiceDouble,
+  verifyThroughSetup,
+  waitForWorkspace,
+} from './harness.js';
 
 // Answers the real service never gives come from a scripted double on loopback.
 describe('start-up and set-up against unusual services', () => {
@@ -34,7 +42,7 @@ describe('start-up and set-up against unusual services', () => {
       kawira_school_code: 'SMPN3WANGKARA',
       kawira_api_token: 'tok',
     });
-    await page.locator('header').waitFor();
+    await waitForWorkspace(page);
     assert.equal(await page.locator('.connection-pill').innerText(), 'Offline');
     await page.getByText('Masuk Petugas Pustaka').waitFor();
     await page.close();
