@@ -3,6 +3,8 @@
 import { onMounted, onUnmounted } from 'vue';
 
 export const windowEvents = Object.freeze({
+  // The title bar's refresh (button or F5) sends it after a successful ping. The view in front
+  // reloads its data on it, the way it loads when created; views behind stay as they are.
   refreshData: 'kawira:refresh_data',
   quickScan: 'kawira:quick_scan',
   openReturn: 'kawira:open_return',
