@@ -23,6 +23,7 @@ describe('theme stylesheet in the browser', () => {
         <button id="styled" class="office-btn-large text-rose-700 py-2 hover:bg-rose-600"><i class="fas fa-book text-amber-400"></i><span>Katalog</span></button>
         <button id="plain" class="office-btn-large"><i class="fas fa-book"></i><span>Biasa</span></button>
         <button id="small" class="office-btn-small px-4 text-rose-700"><i class="fas fa-tags"></i><span>Label</span></button>
+        <div id="group" class="office-ribbon-group min-w-[240px]" style="height:60px"><span>Pindai</span></div>
         <div id="print-area-sibling">di luar cetakan</div>`;
       document.body.append(fixture);
     });
@@ -58,6 +59,9 @@ describe('theme stylesheet in the browser', () => {
     assert.equal(await style('#styled', 'padding-top'), '6px');
     assert.equal(await style('#small', 'padding-left'), '10px');
     assert.equal(await style('#small', 'color'), 'rgb(51, 65, 85)');
+    assert.equal(await style('#group', 'min-width'), 'max-content');
+    const groupWidth = await page.locator('#group').evaluate((el) => el.getBoundingClientRect().width);
+    assert.ok(groupWidth < 240, `group is as wide as its content, not 240 px (${groupWidth})`);
   });
 
   it('a hover variant beats the class\'s own hover and pressed backgrounds', async () => {
