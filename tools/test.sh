@@ -12,3 +12,6 @@ npx --no-install vitest run
 
 echo "== Browser end-to-end suite (chromium, local service)"
 KAWIRA_UI_DIR="$build/ui" KAWIRA_SERVICE_BIN="$build/kawira-service" node --test tests/e2e/
+
+echo "== The real window (WebKitWebDriver on a virtual display)"
+tools/with-display.sh env KAWIRA_BUILD_DIR="$build" node --test tests/window/

@@ -18,9 +18,9 @@ void printFatal(const std::string& message) { std::fprintf(stderr, "kawira-arsan
 
 }  // namespace
 
-HostApplication::HostApplication()
+HostApplication::HostApplication(bool automation)
     // Not unique: a second start opens a second, independent window and process.
-    : app_(gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE)) {
+    : app_(gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE)), automation_(automation) {
     g_signal_connect(app_.get(), "activate", G_CALLBACK(&HostApplication::onActivate), this);
 }
 
@@ -60,7 +60,7 @@ void HostApplication::createWindows() {
         return;
     }
     webkit_ = std::move(loaded.api);
-    mainWindow_ = std::make_unique<MainWindow>(app_.get(), *config_, *webkit_);
+    mainWindow_ = std::make_unique<MainWindow>(app_.get(), *config_, *webkit_, automation_);
     mainWindow_->show();
 }
 
@@ -70,8 +70,8 @@ void HostApplication::fail(const std::string& message) {
     g_application_quit(G_APPLICATION(app_.get()));
 }
 
-int runHost() {
-    HostApplication host;
+int runHost(bool automation) {
+    HostApplication host(automation);
     ConfigResult built = buildConfigOnWorker(buildAppConfig);
     if (!built.config) {
         printFatal(built.error);

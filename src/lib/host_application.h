@@ -17,7 +17,7 @@ namespace kawira {
 // a line on stderr and exit status 101.
 class HostApplication {
 public:
-    HostApplication();
+    explicit HostApplication(bool automation);
     ~HostApplication();
     HostApplication(const HostApplication&) = delete;
     HostApplication& operator=(const HostApplication&) = delete;
@@ -35,10 +35,12 @@ private:
     std::unique_ptr<const WebKitApi> webkit_;
     std::unique_ptr<MainWindow> mainWindow_;
     int exitCode_ = 0;
+    bool automation_;
 };
 
 // The whole start routine: application object, configuration on the worker
-// thread, event loop. Returns the process's exit status.
-int runHost();
+// thread, event loop. Returns the process's exit status. `automation` is
+// only ever true in the WebDriver test build.
+int runHost(bool automation);
 
 }  // namespace kawira

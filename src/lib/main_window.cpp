@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "lib/bridge_scripts.h"
+
 namespace kawira {
 
 namespace {
@@ -22,7 +24,8 @@ constexpr const char* kFrameCss =
 
 }  // namespace
 
-MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKitApi& webkit)
+MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKitApi& webkit,
+                       bool automation)
     : webkit_(webkit), settings_(config.mainWindow), assets_(config.assets) {
     const std::string identifier(config.identifier);
     GCharPtr dataDir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
@@ -45,9 +48,18 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKi
     GObjectPtr<GObject> webSettings(static_cast<GObject*>(
         g_object_new(webkit_.webkit_settings_get_type(), "enable-developer-extras", FALSE,
                      "enable-javascript", TRUE, "enable-webaudio", TRUE, nullptr)));
-    webView_ = static_cast<GtkWidget*>(g_object_new(webkit_.webkit_web_view_get_type(),
-                                                    "web-context", context_.get(), "settings",
-                                                    webSettings.get(), nullptr));
+    contentManager_.reset(static_cast<WebKitUserContentManager*>(
+        g_object_new(webkit_.webkit_user_content_manager_get_type(), nullptr)));
+    installBridge(contentManager_.get());
+    webView_ = static_cast<GtkWidget*>(g_object_new(
+        webkit_.webkit_web_view_get_type(), "web-context", context_.get(), "settings",
+        webSettings.get(), "user-content-manager", contentManager_.get(),
+        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+    if (automation) {
+        webkit_.webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+        g_signal_connect(context_.get(), "automation-started",
+                         G_CALLBACK(&MainWindow::onAutomationStarted), this);
+    }
     // The minimum belongs to the page area so the page never gets smaller than
     // it, whatever the frame around it adds.
     gtk_widget_set_size_request(webView_, settings_.minWidth, settings_.minHeight);
@@ -72,12 +84,77 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKi
     gtk_window_set_titlebar(GTK_WINDOW(window_), titlebar);
 
     gtk_container_add(GTK_CONTAINER(window_), webView_);
+    windowOperations_ = std::make_unique<GtkWindowOperations>(window_, webView_);
+    bridge_ = std::make_unique<HostBridge>(std::string(settings_.label), *windowOperations_);
     const std::string entry(settings_.entryUri);
     webkit_.webkit_web_view_load_uri(reinterpret_cast<WebKitWebView*>(webView_), entry.c_str());
 }
 
 MainWindow::~MainWindow() {
     if (webView_ != nullptr) g_signal_handlers_disconnect_by_data(webView_, this);
+    if (context_) g_signal_handlers_disconnect_by_data(context_.get(), this);
+    if (contentManager_) g_signal_handlers_disconnect_by_data(contentManager_.get(), this);
+}
+
+namespace {
+
+constexpr const char* kBridgeWorld = "kawira-bridge";
+constexpr const char* kBridgeHandler = "kawiraHost";
+
+}  // namespace
+
+void MainWindow::installBridge(WebKitUserContentManager* manager) {
+    // WebKitGTK does not say which frame sent a message, so the handler lives
+    // in an isolated world that only the host's own script, injected into the
+    // top frame of the private origin, can reach; that script relays only
+    // what its own window posts on that origin.
+    webkit_.webkit_user_content_manager_register_script_message_handler_with_reply(
+        manager, kBridgeHandler, kBridgeWorld);
+    g_signal_connect(manager, "script-message-with-reply-received::kawiraHost",
+                     G_CALLBACK(&MainWindow::onHostRequest), this);
+    const char* const allowList[] = {"kawira://localhost/*", nullptr};
+    WebKitUserScript* page = webkit_.webkit_user_script_new(
+        kPageBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
+    WebKitUserScript* isolated = webkit_.webkit_user_script_new_for_world(
+        kIsolatedBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allowList, nullptr);
+    webkit_.webkit_user_content_manager_add_script(manager, isolated);
+    webkit_.webkit_user_content_manager_add_script(manager, page);
+    webkit_.webkit_user_script_unref(isolated);
+    webkit_.webkit_user_script_unref(page);
+}
+
+void MainWindow::answerHostRequest(JSCValue* message, WebKitScriptMessageReply* reply) {
+    const char* current = webkit_.webkit_web_view_get_uri(reinterpret_cast<WebKitWebView*>(webView_));
+    if (current == nullptr || !isPrivateOrigin(current)) {
+        if (!refusalLogged_) {
+            g_warning("refused a window request from a document outside kawira://localhost");
+            refusalLogged_ = true;
+        }
+        webkit_.webkit_script_message_reply_return_error_message(reply, "sender not allowed");
+        return;
+    }
+    GCharPtr json(webkit_.jsc_value_to_json(message, 0));
+    const BridgeReply answer = bridge_->handle(json ? json.get() : "");
+    if (!answer.ok) {
+        webkit_.webkit_script_message_reply_return_error_message(reply, answer.error.c_str());
+        return;
+    }
+    GObjectPtr<JSCValue> value(webkit_.jsc_value_new_from_json(
+        webkit_.jsc_value_get_context(message), answer.value.dump().c_str()));
+    webkit_.webkit_script_message_reply_return_value(reply, value.get());
+}
+
+gboolean MainWindow::onHostRequest(WebKitUserContentManager*, JSCValue* message,
+                                   WebKitScriptMessageReply* reply, gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    try {
+        window->answerHostRequest(message, reply);
+    } catch (const std::exception& e) {
+        window->webkit_.webkit_script_message_reply_return_error_message(reply, e.what());
+    }
+    return TRUE;
 }
 
 void MainWindow::show() {
@@ -138,6 +215,23 @@ GtkWidget* MainWindow::onCreate(WebKitWebView*, WebKitNavigationAction* action, 
         }
     }
     return nullptr;
+}
+
+void MainWindow::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session,
+                                     gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    const auto& webkit = window->webkit_;
+    WebKitApplicationInfo* info = webkit.webkit_application_info_new();
+    webkit.webkit_application_info_set_name(info, "kawira-arsana");
+    webkit.webkit_application_info_set_version(info, 1, 2, 0);
+    webkit.webkit_automation_session_set_application_info(session, info);
+    webkit.webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(&MainWindow::onAutomationCreateView), self);
+}
+
+WebKitWebView* MainWindow::onAutomationCreateView(WebKitAutomationSession*, gpointer self) {
+    // The driver drives the one main view; the program never opens another.
+    return reinterpret_cast<WebKitWebView*>(static_cast<MainWindow*>(self)->webView_);
 }
 
 gboolean MainWindow::onScroll(GtkWidget*, GdkEventScroll* event, gpointer) {

@@ -2,11 +2,14 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 
 #include "lib/app_config.h"
 #include "lib/asset_server.h"
 #include "lib/glib_ptr.h"
+#include "lib/gtk_window_operations.h"
+#include "lib/host_bridge.h"
 #include "lib/webkit_api.h"
 
 namespace kawira {
@@ -15,7 +18,9 @@ namespace kawira {
 // app from the private origin kawira://localhost.
 class MainWindow {
 public:
-    MainWindow(GtkApplication* app, const AppConfig& config, const WebKitApi& webkit);
+    // `automation`: the WebDriver test build only; lets WebKitWebDriver drive this view.
+    MainWindow(GtkApplication* app, const AppConfig& config, const WebKitApi& webkit,
+               bool automation);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -28,6 +33,14 @@ private:
                                    WebKitPolicyDecisionType type, gpointer self);
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
     static gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
+    static void onAutomationStarted(WebKitWebContext* context, WebKitAutomationSession* session,
+                                    gpointer self);
+    static WebKitWebView* onAutomationCreateView(WebKitAutomationSession* session, gpointer self);
+    static gboolean onHostRequest(WebKitUserContentManager* manager, JSCValue* message,
+                                  WebKitScriptMessageReply* reply, gpointer self);
+
+    void installBridge(WebKitUserContentManager* manager);
+    void answerHostRequest(JSCValue* message, WebKitScriptMessageReply* reply);
 
     void serve(WebKitURISchemeRequest* request);
 
@@ -37,6 +50,10 @@ private:
     GtkWidget* window_ = nullptr;    // owned by GTK's toplevel list
     GtkWidget* webView_ = nullptr;   // owned by window_
     GObjectPtr<WebKitWebContext> context_;
+    GObjectPtr<WebKitUserContentManager> contentManager_;
+    std::unique_ptr<GtkWindowOperations> windowOperations_;
+    std::unique_ptr<HostBridge> bridge_;
+    bool refusalLogged_ = false;
 };
 
 }  // namespace kawira

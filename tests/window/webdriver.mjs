@@ -1,0 +1,100 @@
+// A small W3C WebDriver client for the real window: WebKitWebDriver starts
+// the WebDriver test build of the program (build/kawira-arsana-webdriver)
+// with its one opt-in argument and drives its main view.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:net';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+export const buildDir = resolve(process.env.KAWIRA_BUILD_DIR ?? 'build');
+export const programPath = join(buildDir, 'kawira-arsana-webdriver');
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function freePort() {
+  return new Promise((res, rej) => {
+    const server = createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => res(port));
+    });
+    server.on('error', rej);
+  });
+}
+
+/** Starts WebKitWebDriver with a private data folder (local storage) for the program. */
+export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawira-window-')) } = {}) {
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache') },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let stderr = '';
+  driver.stderr.on('data', (d) => (stderr += d));
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 100; i++) {
+    try {
+      if ((await fetch(`${base}/status`)).ok) break;
+    } catch {
+      await sleep(100);
+    }
+  }
+  return {
+    dataHome,
+    base,
+    stderr: () => stderr,
+    async stop() {
+      driver.kill();
+      await new Promise((r) => driver.once('exit', r));
+    },
+  };
+}
+
+async function command(method, url, body) {
+  const response = await fetch(url, {
+    method,
+    headers: { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const json = await response.json();
+  if (!response.ok) throw new Error(`${method} ${url}: ${JSON.stringify(json.value)}`);
+  return json.value;
+}
+
+/** Opens the program through the driver; resolves once the page has painted. */
+export async function openSession(driver) {
+  const value = await command('POST', `${driver.base}/session`, {
+    capabilities: {
+      alwaysMatch: {
+        'webkitgtk:browserOptions': { binary: programPath, args: ['--kawira-webdriver'] },
+      },
+    },
+  });
+  const url = `${driver.base}/session/${value.sessionId}`;
+  const session = {
+    url,
+    /** Runs `body` (an async function body) in the page; `arguments` are passed. */
+    run: (body, args = []) =>
+      command('POST', `${url}/execute/async`, {
+        script: `const done = arguments[arguments.length - 1];
+                 (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+                   .then((v) => done({ ok: true, v }), (e) => done({ ok: false, e: String(e && e.message || e) }));`,
+        args,
+      }).then((r) => {
+        if (!r.ok) throw new Error(r.e);
+        return r.v;
+      }),
+    navigate: (to) => command('POST', `${url}/url`, { url: to }),
+    close: () => command('DELETE', url).catch(() => {}),
+  };
+  await session.run('await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));');
+  return session;
+}
+
+/** The host bridge as the page uses it: resolves with the result or rejects with the host's message. */
+export function host(session, operation, args = {}) {
+  return session.run('return await window.kawiraHost.invoke(args[0], args[1]);', [operation, args]);
+}
+
+export { sleep };
