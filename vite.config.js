@@ -1,4 +1,3 @@
-import { existsSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vite';
 import vue from '@vitejs/plugin-vue';
@@ -27,31 +26,11 @@ function buildSettingsPlugin() {
   };
 }
 
-// The host's window interface (ui/host/window.js) belongs to the desktop host's build. A web-only
-// build made without it gets a stand-in whose import fails, just as a refused window operation
-// fails in the page, so the chunk still exists and callers take their error path.
-function hostWindowStandInPlugin() {
-  const windowModule = `${repoRoot}ui/host/window.js`;
-  const standInId = '\0host-stand-in/window.js';
-  return {
-    name: 'kawira-host-window-stand-in',
-    resolveId(source, importer) {
-      if (!importer || !source.endsWith('host/window.js')) return null;
-      const target = fileURLToPath(new URL(source, `file://${importer}`));
-      return target === windowModule && !existsSync(windowModule) ? standInId : null;
-    },
-    load(id) {
-      if (id !== standInId) return null;
-      return "throw new Error('Antarmuka jendela host tidak tersedia.');";
-    },
-  };
-}
-
 export default defineConfig({
   root: 'ui',
   cacheDir: '../node_modules/.vite',
   base: '/',
-  plugins: [vue(), buildSettingsPlugin(), hostWindowStandInPlugin()],
+  plugins: [vue(), buildSettingsPlugin()],
   css: {
     postcss: {
       plugins: [tailwindcss({ config: `${repoRoot}tailwind.config.js` }), autoprefixer()],
