@@ -16,7 +16,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
-  webkit2gtk-driver chromium binutils-mingw-w64-x86-64 wrk
+  webkit2gtk-driver chromium binutils-mingw-w64-x86-64 wrk brotli
   fonts-dejavu-core
 )
 
