@@ -164,6 +164,24 @@ describe('office frame', () => {
     await closeAllButDesk();
   });
 
+  it('a crowded strip scrolls so that the tab in front is in view', async () => {
+    for (let i = 0; i < 10; i++) {
+      await page.locator('.tab-new').click();
+      await page.waitForTimeout(2);
+    }
+    const strip = await page.locator('.document-tab').first().locator('..').boundingBox();
+    const visible = async (selector) => {
+      const box = await page.locator(selector).boundingBox();
+      return box.x >= strip.x - 1 && box.x + box.width <= strip.x + strip.width + 1;
+    };
+    assert.equal(await visible('.document-tab-active'), true);
+    assert.equal(await visible('[data-tab-id="circulation"]'), false);
+    await page.locator('.quick-circulation').click();
+    await page.waitForTimeout(100);
+    assert.equal(await visible('[data-tab-id="circulation"]'), true);
+    await closeAllButDesk();
+  });
+
   it('F5 refreshes without reloading the page; F3 opens the label tab', async () => {
     await page.evaluate(() => (window.notReloaded = true));
     await takeEvents();
