@@ -13,12 +13,12 @@ function(kawira_sanitize target)
     target_link_options(${target} PRIVATE ${KAWIRA_SANITIZERS})
 endfunction()
 
-# kawira_library(NAME SOURCES ... [INCLUDE dirs] [LINK libs] [PCH headers])
+# kawira_library(NAME SOURCES ... [INCLUDE dirs] [LINK libs])
 # Builds NAME for the programs and NAME_san, the same sources with
 # AddressSanitizer and UBSan, for the test executables. A LINK entry that is
 # itself a kawira_library is swapped for its _san twin in the sanitised copy.
 function(kawira_library name)
-    cmake_parse_arguments(A "" "" "SOURCES;INCLUDE;LINK;PCH" ${ARGN})
+    cmake_parse_arguments(A "" "" "SOURCES;INCLUDE;LINK" ${ARGN})
     foreach(variant IN ITEMS "" "_san")
         set(target ${name}${variant})
         add_library(${target} STATIC ${A_SOURCES})
@@ -35,11 +35,6 @@ function(kawira_library name)
         kawira_strict(${target})
         if(variant)
             kawira_sanitize(${target})
-        endif()
-        # Heavy third-party headers parsed once per target, not once per file:
-        # it halves the build on the two-core machines.
-        if(A_PCH)
-            target_precompile_headers(${target} PRIVATE ${A_PCH})
         endif()
     endforeach()
 endfunction()
