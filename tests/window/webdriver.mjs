@@ -72,6 +72,7 @@ export async function openSession(driver) {
     },
   });
   const url = `${driver.base}/session/${value.sessionId}`;
+  await command('POST', `${url}/timeouts`, { script: 30000 });
   const session = {
     url,
     /** Runs `body` (an async function body) in the page; `arguments` are passed. */
@@ -86,6 +87,29 @@ export async function openSession(driver) {
         return r.v;
       }),
     navigate: (to) => command('POST', `${url}/url`, { url: to }),
+    /** Real input through the driver: a click and typed keys on the element `css` names. */
+    async click(css) {
+      const element = await command('POST', `${url}/element`, { using: 'css selector', value: css });
+      await command('POST', `${url}/element/${Object.values(element)[0]}/click`, {});
+    },
+    async type(css, text) {
+      const element = await command('POST', `${url}/element`, { using: 'css selector', value: css });
+      const id = Object.values(element)[0];
+      await command('POST', `${url}/element/${id}/clear`, {});
+      await command('POST', `${url}/element/${id}/value`, { text });
+    },
+    /** Resolves once `css` matches a visible element (or `gone`: none). */
+    waitFor: (css, { gone = false } = {}) =>
+      session.run(
+        `for (let i = 0; i < 200; i++) {
+           const el = document.querySelector(args[0]);
+           const shown = !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
+           if (shown !== args[1]) return true;
+           await new Promise((r) => setTimeout(r, 50));
+         }
+         throw new Error('timed out waiting for ' + args[0]);`,
+        [css, gone],
+      ),
     close: () => command('DELETE', url).catch(() => {}),
   };
   await session.run('await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));');

@@ -1,0 +1,96 @@
+// The workspace in the real window against the real local service: set-up,
+// sign-in (CORS from kawira://localhost), and the title bar's window buttons
+// and drag region.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { startDriver, openSession, host, sleep } from './webdriver.mjs';
+import { startLocalService, demoSchool } from '../e2e/harness.js';
+
+const windowTitle = '^Kawira Arsana - Perpustakaan Digital$';
+const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+const windowId = () => xdotool('search', '--name', windowTitle).split('\n')[0];
+
+async function until(check, what) {
+  for (let i = 0; i < 50; i++) {
+    if (await check()) return;
+    await sleep(100);
+  }
+  assert.fail(`timed out waiting for ${what}`);
+}
+
+let service;
+let driver;
+let session;
+before(async () => {
+  service = await startLocalService();
+  driver = await startDriver();
+  session = await openSession(driver);
+});
+after(async () => {
+  await session?.close();
+  await driver?.stop();
+  await service?.stop();
+});
+
+test('set-up and sign-in reach the local service from the private origin', async () => {
+  await session.waitFor('input[name=school-code]');
+  await session.type('input[name=school-code]', demoSchool.code);
+  await session.type('input[name=api-token]', demoSchool.apiToken);
+  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Pengaturan Alamat Server API")).click();');
+  await session.type('input[name=service-address]', service.apiUrl);
+  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Verifikasi Sekolah")).click();');
+  await session.waitFor('.connection-pill');
+  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Isi Akun Admin Sekolah")).click();');
+  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Buka Sesi Perpustakaan")).click();');
+  await session.waitFor('input[type=password]', { gone: true });
+  const stored = await session.run('return { token: !!localStorage.getItem("kawira_auth_token"), url: localStorage.getItem("kawira_api_url") };');
+  assert.deepEqual(stored, { token: true, url: service.apiUrl });
+});
+
+test('the title bar buttons maximise, restore and minimise the window', async () => {
+  await session.waitFor('.swal2-container', { gone: true });
+  await session.click('.window-maximize');
+  await until(() => host(session, 'is_maximized'), 'maximised');
+  await session.click('.window-maximize');
+  await until(async () => !(await host(session, 'is_maximized')), 'restored');
+  await session.click('.window-minimize');
+  await until(() => host(session, 'is_minimized'), 'minimised');
+  xdotool('windowactivate', '--sync', windowId());
+  await until(async () => !(await host(session, 'is_minimized')), 'shown again');
+});
+
+test('a press on the bare title bar moves the window, a press on its quick buttons does not', async () => {
+  const start = await host(session, 'outer_position');
+  const [, wx, wy] = xdotool('getwindowgeometry', windowId()).match(/Position: (\d+),(\d+)/).map(Number);
+  const quick = await session.run(
+    'const r = document.querySelector(".quick-refresh").getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 };',
+  );
+  const drag = (x, y) => {
+    xdotool('mousemove', String(wx + x), String(wy + y), 'mousedown', '1');
+    for (const step of [20, 40, 60]) xdotool('mousemove', String(wx + x + step), String(wy + y + step));
+    xdotool('mouseup', '1');
+  };
+  drag(Math.round(quick.x), Math.round(quick.y));
+  await sleep(400);
+  assert.deepEqual(await host(session, 'outer_position'), start);
+  // The centre of the bar lets presses through to the bar itself.
+  drag(640, 16);
+  await until(async () => {
+    const now = await host(session, 'outer_position');
+    return now.x !== start.x || now.y !== start.y;
+  }, 'the window to move');
+});
+
+test('the close button ends the program', async () => {
+  await session.click('.window-close').catch(() => {});
+  await until(() => {
+    try {
+      windowId();
+      return false;
+    } catch {
+      return true;
+    }
+  }, 'the window to be gone');
+  session = null;
+});
