@@ -92,10 +92,10 @@ export async function openSession(driver) {
       const element = await command('POST', `${url}/element`, { using: 'css selector', value: css });
       await command('POST', `${url}/element/${Object.values(element)[0]}/click`, {});
     },
-    async type(css, text) {
+    async type(css, text, { clear = true } = {}) {
       const element = await command('POST', `${url}/element`, { using: 'css selector', value: css });
       const id = Object.values(element)[0];
-      await command('POST', `${url}/element/${id}/clear`, {});
+      if (clear) await command('POST', `${url}/element/${id}/clear`, {});
       await command('POST', `${url}/element/${id}/value`, { text });
     },
     /** Resolves once `css` matches a visible element (or `gone`: none). */
@@ -120,5 +120,8 @@ export async function openSession(driver) {
 export function host(session, operation, args = {}) {
   return session.run('return await window.kawiraHost.invoke(args[0], args[1]);', [operation, args]);
 }
+
+/** W3C key codes for the keys the desk binds. */
+export const keys = Object.freeze({ enter: '\uE007', escape: '\uE00C', f1: '\uE031', f2: '\uE032', f10: '\uE03A' });
 
 export { sleep };
