@@ -438,6 +438,7 @@ describe('returns', () => {
     await confirmDialog();
     await untilDialog('Gagal Mengembalikan');
     expect(dialogBody().textContent).toBe('Pinjaman sudah ditutup.');
+    expect(confirmColour()).toBe('');
     expect(wrapper.findAll('.active-loan')).toHaveLength(2);
     expect(tones.playError).toHaveBeenCalledOnce();
   });
@@ -511,14 +512,18 @@ describe('keys and events', () => {
     await vi.waitFor(() => expect(document.activeElement).toBe(memberInput().element));
   });
 
-  it('Escape in an open dialog only closes the dialog', async () => {
+  it('keys pressed while a dialog is open leave the desk alone', async () => {
     open();
     await identifyAni();
+    await scanInto(bookInput(), 'BK-1');
     await scanInto(bookInput(), 'BK-0');
     await untilDialog('Stok Buku Habis');
+    press('F10');
     document.querySelector('.swal2-popup').dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
     await flushPromises();
+    expect(sent('loans')).toHaveLength(0);
     expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
+    expect(wrapper.findAll('.basket-row')).toHaveLength(1);
   });
 
   it('a quick scan identifies the member first, then adds books, even another card', async () => {
