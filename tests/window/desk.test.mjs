@@ -3,7 +3,8 @@
 // work in WebKitGTK (its keys, Intl formats and audio context), not only in chromium.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startDriver, openSession, keys } from './webdriver.mjs';
+import { execFileSync } from 'node:child_process';
+import { startDriver, openSession, keys, sleep } from './webdriver.mjs';
 import { startLocalService } from '../e2e/harness.js';
 import { signInAtService, signedInStorage, serviceApi } from '../e2e/deskSession.js';
 
@@ -38,7 +39,7 @@ before(async () => {
   const students = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data;
   picked.member = students.find((m) => m.active_loans_count === 0 && m.nisn);
   const books = (await api('GET', '/modules/perpustakaan/books?per_page=100')).body.data;
-  [picked.first, picked.second] = books.filter((b) => b.available_copies >= 2);
+  [picked.first, picked.second, picked.third] = books.filter((b) => b.available_copies >= 2);
   driver = await startDriver();
   session = await openSession(driver);
   await session.run(
@@ -84,4 +85,44 @@ test('the member scanned again returns a book', async () => {
   assert.equal(await session.run('return document.querySelectorAll(".active-loan").length;'), 1);
   // The tones of these steps played through a real audio context.
   assert.equal(await session.run('const c = new AudioContext(); const s = c.state; await c.close(); return typeof s;'), 'string');
+});
+
+test('a basket row dragged onto the loan area with the real mouse asks to lend', async () => {
+  await session.type('input[name=bookCode]', picked.third.barcode + keys.enter);
+  await lookupsDone();
+  const centre = (css) =>
+    session.run(
+      'const r = document.querySelector(args[0]).getBoundingClientRect(); return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];',
+      [css],
+    );
+  const [rowX, rowY] = await centre('.basket-row');
+  const [areaX, areaY] = await centre('.loan-area');
+  const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  const id = xdotool('search', '--name', '^Kawira Arsana - Perpustakaan Digital$').split('\n')[0];
+  const [, wx, wy] = xdotool('getwindowgeometry', id).match(/Position: (\d+),(\d+)/).map(Number);
+  // A drag as a hand makes it: press, a pause, past the drag threshold, then over in steps.
+  xdotool('mousemove', String(wx + rowX), String(wy + rowY));
+  await sleep(200);
+  xdotool('mousedown', '1');
+  await sleep(300);
+  for (const nudge of [3, 6, 10, 15]) {
+    xdotool('mousemove', String(wx + rowX + nudge), String(wy + rowY - nudge));
+    await sleep(100);
+  }
+  for (let step = 1; step <= 10; step++) {
+    const x = wx + rowX + ((areaX - rowX) * step) / 10;
+    const y = wy + rowY + ((areaY - rowY) * step) / 10;
+    xdotool('mousemove', String(Math.round(x)), String(Math.round(y)));
+    await sleep(100);
+  }
+  // The engine sends dragover on motion only; the drop goes where the last one was accepted.
+  for (const jiggle of [2, 0, 2, 0]) {
+    xdotool('mousemove', String(wx + areaX + jiggle), String(wy + areaY));
+    await sleep(150);
+  }
+  xdotool('mouseup', '1');
+  assert.equal(await dialogTitle('Konfirmasi Peminjaman?'), 'Konfirmasi Peminjaman?');
+  await session.click('.swal2-cancel');
+  await session.waitFor('.swal2-container', { gone: true });
+  assert.equal(await session.run('return document.querySelectorAll(".basket-row").length;'), 1);
 });
