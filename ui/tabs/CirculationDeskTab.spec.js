@@ -276,6 +276,17 @@ describe('book scan', () => {
     expect(wrapper.find('.book-add-button .fa-spin').exists()).toBe(false);
   });
 
+  it('the due-date preview follows the calendar when the desk stays open past midnight', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2025-03-01T16:59:00Z'));
+    open();
+    await identifyAni();
+    expect(wrapper.get('.loan-duration').text()).toContain('(Jatuh tempo: 15 Mar 2025)');
+    vi.setSystemTime(new Date('2025-03-01T17:01:00Z'));
+    await scanInto(bookInput(), 'BK-1');
+    expect(wrapper.get('.loan-duration').text()).toContain('(Jatuh tempo: 16 Mar 2025)');
+  });
+
   it('the trash button removes the row with a beep', async () => {
     open();
     await identifyAni();
