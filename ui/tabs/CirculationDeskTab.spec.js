@@ -118,8 +118,8 @@ async function confirmDialog() {
   await vi.waitFor(() => expect(dialogTitle()).not.toBe(title));
 }
 
-function press(key) {
-  window.dispatchEvent(new KeyboardEvent('keydown', { key, cancelable: true }));
+function press(key, modifiers = {}) {
+  window.dispatchEvent(new KeyboardEvent('keydown', { key, cancelable: true, ...modifiers }));
 }
 
 describe('member scan', () => {
@@ -513,6 +513,9 @@ describe('keys and events', () => {
     await vi.waitFor(() => expect(document.activeElement).toBe(memberInput().element));
     press('F2');
     await vi.waitFor(() => expect(document.activeElement).toBe(bookInput().element));
+    press('F1', { ctrlKey: true }); // Ctrl+F1 folds the ribbon and leaves the focus alone
+    await flushPromises();
+    expect(document.activeElement).toBe(bookInput().element);
     await bookInput().setValue('BK-2');
     press('Escape');
     await flushPromises();
