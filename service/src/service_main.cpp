@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
     CLI11_PARSE(app, argc, argv);
+    // Standard output carries only the "listening on" line that scripts wait for.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("kawira-service"));
     spdlog::set_level(spdlog::level::from_str(log_level));
 
     kawira::http::HttpServerConfig server_config;

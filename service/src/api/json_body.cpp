@@ -68,7 +68,9 @@ std::optional<std::int64_t> optional_integer(const json& body, const char* key, 
                               std::to_string(max) + ".";
     if (value->is_number_unsigned()) {
         const auto number = value->get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(max)) throw ApiError(ErrorKind::unprocessable, range);
+        if (number > static_cast<std::uint64_t>(max) || static_cast<std::int64_t>(number) < min) {
+            throw ApiError(ErrorKind::unprocessable, range);
+        }
         return static_cast<std::int64_t>(number);
     }
     if (value->is_number_integer()) {

@@ -43,7 +43,7 @@ json book_from(SQLite::Statement& row) {
 
 std::optional<json> first_book(SQLite::Database& db, std::int64_t school_id, const char* where,
                                const std::string& code) {
-    SQLite::Statement query(db, std::string(kBookSelect) + "WHERE t.school_id = ?1 AND " + where +
+    SQLite::Statement query(db, kBookSelect + std::string("WHERE t.school_id = ?1 AND ") + where +
                                     " ORDER BY t.id LIMIT 1");
     query.bind(1, school_id);
     query.bind(2, code);
@@ -68,7 +68,7 @@ void bind_fields(SQLite::Statement& statement, const BookFields& fields) {
 }  // namespace
 
 std::optional<json> find_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(db, std::string(kBookSelect) + "WHERE t.school_id = ? AND t.id = ?");
+    SQLite::Statement query(db, kBookSelect + std::string("WHERE t.school_id = ? AND t.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
@@ -186,7 +186,7 @@ void delete_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id) 
 }
 
 json all_books(SQLite::Database& db, std::int64_t school_id) {
-    SQLite::Statement query(db, std::string(kBookSelect) + "WHERE t.school_id = ? ORDER BY t.id");
+    SQLite::Statement query(db, kBookSelect + std::string("WHERE t.school_id = ? ORDER BY t.id"));
     query.bind(1, school_id);
     json rows = json::array();
     while (query.executeStep()) rows.push_back(book_from(query));

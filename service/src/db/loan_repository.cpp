@@ -53,7 +53,7 @@ json loan_from(SQLite::Statement& row, const std::string& today) {
 }  // namespace
 
 std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(db, std::string(kLoanSelect) + "WHERE l.school_id = ? AND l.id = ?");
+    SQLite::Statement query(db, kLoanSelect + std::string("WHERE l.school_id = ? AND l.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;

@@ -40,7 +40,7 @@ json member_from(SQLite::Statement& row) {
 }  // namespace
 
 std::optional<json> find_member(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(db, std::string(kMemberSelect) + "WHERE m.school_id = ? AND m.id = ?");
+    SQLite::Statement query(db, kMemberSelect + std::string("WHERE m.school_id = ? AND m.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
@@ -49,9 +49,9 @@ std::optional<json> find_member(SQLite::Database& db, std::int64_t school_id, st
 
 std::optional<json> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
                                          const std::vector<std::string>& codes) {
-    SQLite::Statement query(db, std::string(kMemberSelect) +
-                                    "WHERE m.school_id = ?1 AND ?2 <> '' AND (m.nisn = ?2 OR m.nis = ?2 OR "
-                                    "m.nip = ?2 OR m.nik = ?2 OR m.member_code = ?2) ORDER BY m.id LIMIT 1");
+    SQLite::Statement query(db, kMemberSelect +
+                                    std::string("WHERE m.school_id = ?1 AND ?2 <> '' AND (m.nisn = ?2 OR m.nis = ?2 OR "
+                                                "m.nip = ?2 OR m.nik = ?2 OR m.member_code = ?2) ORDER BY m.id LIMIT 1"));
     for (const std::string& code : codes) {
         query.bind(1, school_id);
         query.bind(2, code);

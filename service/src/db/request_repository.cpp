@@ -61,7 +61,7 @@ RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const st
 }
 
 std::optional<json> find_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(db, std::string(kRequestSelect) + "WHERE r.school_id = ? AND r.id = ?");
+    SQLite::Statement query(db, kRequestSelect + std::string("WHERE r.school_id = ? AND r.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;

@@ -1,0 +1,306 @@
+// The circulation desk's exchanges: member and book lookup, loans, returns and the loan list.
+#include <gtest/gtest.h>
+
+#include "domain/calendar.hpp"
+#include "support/test_service.hpp"
+
+namespace kawira::testing {
+namespace {
+
+const std::string kScanMember = "/api/modules/perpustakaan/qr/scan-member";
+const std::string kScanBook = "/api/modules/perpustakaan/qr/scan-book";
+const std::string kLoans = "/api/modules/perpustakaan/loans";
+
+std::string days_from_today(int days) {
+    return domain::format_iso_date(domain::today_utc() + std::chrono::days(days));
+}
+
+// The body the desk sends: the same code in every identifier field.
+json member_scan(const std::string& code) {
+    json body;
+    for (const char* key : {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nis", "nisn", "nip"}) {
+        body[key] = code;
+    }
+    return body;
+}
+
+json book_scan(const std::string& code) {
+    return json{{"qr_content", code}, {"barcode", code}, {"book_identifier", code}, {"code", code}};
+}
+
+class ScanMemberTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(ScanMemberTest, FindsTheMemberByAnyOfItsIdentifiers) {
+    TestService service;
+    const auto student = service.add_student("Ani Lestari", "0087654321", "2425100", "SIS-0100");
+    const auto teacher = service.add_employee("Budi Santoso, S.Pd.", "197805122003121003", "3204123456789012", "PEG-0007");
+    const std::string expected = GetParam().second;
+    const HttpResult answer = service.post(kScanMember, member_scan(GetParam().first));
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    const json data = answer.json()["data"];
+    EXPECT_EQ(data["member"]["name"], expected);
+    EXPECT_EQ(data["member"]["id"], expected == "Ani Lestari" ? student : teacher);
+    EXPECT_TRUE(data["active_loans"].is_array());
+    EXPECT_TRUE(data["policy"]["max_borrow_books"].is_number());
+    EXPECT_TRUE(data["policy"]["loan_duration_days"].is_number());
+}
+
+INSTANTIATE_TEST_SUITE_P(Identifiers, ScanMemberTest,
+                         ::testing::Values(std::pair{"0087654321", "Ani Lestari"}, std::pair{"2425100", "Ani Lestari"},
+                                           std::pair{"SIS-0100", "Ani Lestari"}, std::pair{" *SIS-0100* ", "Ani Lestari"},
+                                           std::pair{"197805122003121003", "Budi Santoso, S.Pd."},
+                                           std::pair{"3204123456789012", "Budi Santoso, S.Pd."},
+                                           std::pair{"PEG-0007", "Budi Santoso, S.Pd."}));
+
+TEST(ScanMember, AnswersTheMembersLoansFinesAndThePolicyOfItsType) {
+    TestService service;
+    service.set_setting("student_max_books", 4);
+    service.set_setting("student_loan_duration", 10);
+    service.set_setting("fine_per_day", 500);
+    const auto student = service.add_student("Ani", "0011111111");
+    const auto book = service.add_book("Bumi Manusia", 2);
+    const auto returned = service.lend(student, book, days_from_today(-12), 7);
+    ASSERT_EQ(service.post(kLoans + "/" + std::to_string(returned) + "/return", json::object()).status, 200);
+    const auto active = service.lend(student, book, days_from_today(-1), 7);
+
+    const json data = service.post(kScanMember, member_scan("0011111111")).json()["data"];
+    EXPECT_EQ(data["member"]["member_type"], "student");
+    EXPECT_EQ(data["member"]["identifier"], "0011111111");
+    EXPECT_EQ(data["member"]["unpaid_fines_total"], 2500);  // 5 days late at 500
+    ASSERT_EQ(data["active_loans"].size(), 1u);
+    EXPECT_EQ(data["active_loans"][0]["id"], active);
+    EXPECT_EQ(data["active_loans"][0]["book"]["title"], "Bumi Manusia");
+    EXPECT_EQ(data["active_loans"][0]["due_date"], days_from_today(6));
+    EXPECT_EQ(data["policy"], (json{{"max_borrow_books", 4}, {"loan_duration_days", 10}}));
+
+    service.add_employee("Guru", "196501011990031001");
+    const json staff = service.post(kScanMember, member_scan("196501011990031001")).json()["data"];
+    EXPECT_EQ(staff["policy"], (json{{"max_borrow_books", 5}, {"loan_duration_days", 14}}));
+}
+
+TEST(ScanMember, RefusesUnknownAndEmptyCodes) {
+    TestService service;
+    const HttpResult unknown = service.post(kScanMember, member_scan("9999"));
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(unknown.json()["message"], "Anggota dengan kode \"9999\" tidak ditemukan.");
+    EXPECT_EQ(service.post(kScanMember, member_scan("   ")).status, 422);
+    EXPECT_EQ(service.post(kScanMember, json{{"code", json::array()}}).status, 400);
+}
+
+class ScanBookTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScanBookTest, ResolvesCopyTitleQrIsbnAndCallNumber) {
+    TestService service;
+    service.add_book("Buku Lain", 1, "500", "978-602-0000-11-1", "500 LAI b");
+    const auto book = service.add_book("Laskar Pelangi", 3, "813", "978-979-3062-79-2", "813 HIR l");
+    const std::string code = GetParam();
+    const HttpResult answer = service.post(kScanBook, book_scan(code));
+    ASSERT_EQ(answer.status, 200) << code << " " << answer.body;
+    const json record = answer.json()["data"]["book"];
+    EXPECT_EQ(record["book_id"], book);
+    EXPECT_EQ(record["id"], book);
+    EXPECT_EQ(record["title"], "Laskar Pelangi");
+    EXPECT_EQ(record["available_copies"], 3);
+    EXPECT_EQ(record["total_copies"], 3);
+    EXPECT_EQ(record["ddc_class"], "800");
+}
+
+// Copies of the second title are INV-000002..4 (the first title owns INV-000001).
+INSTANTIATE_TEST_SUITE_P(Codes, ScanBookTest,
+                         ::testing::Values("INV-000003", "BK-00002", "KAWIRA-BK-00002", "978-979-3062-79-2",
+                                           "9789793062792", "813 HIR l", "*813 HIR l*"));
+
+TEST(ScanBook, QuickReturnsShorterBodyAndUnknownCodes) {
+    TestService service;
+    const auto book = service.add_book("Negeri 5 Menara", 1);
+    const HttpResult quick = service.post(kScanBook, json{{"qr_content", "BK-00001"}, {"book_identifier", "BK-00001"}});
+    ASSERT_EQ(quick.status, 200);
+    EXPECT_EQ(quick.json()["data"]["book"]["book_id"], book);
+    const HttpResult unknown = service.post(kScanBook, book_scan("TIDAK-ADA"));
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(unknown.json()["message"], "Buku dengan kode \"TIDAK-ADA\" tidak ditemukan.");
+}
+
+TEST(Loans, LendingTakesACopyAndDatesTheDueDayFromLoanDays) {
+    TestService service;
+    const auto student = service.add_student("Ani", "0011111111");
+    const auto book = service.add_book("Laskar Pelangi", 2);
+    const HttpResult answer = service.post(kLoans, json{{"borrower_type", "student"},
+                                                        {"borrower_id", std::to_string(student)},
+                                                        {"book_id", book},
+                                                        {"loan_date", "2025-03-01"},
+                                                        {"loan_days", 14}});
+    ASSERT_EQ(answer.status, 201) << answer.body;
+    const json loan = answer.json()["data"];
+    EXPECT_EQ(loan["loan_date"], "2025-03-01");
+    EXPECT_EQ(loan["due_date"], "2025-03-15");
+    EXPECT_EQ(loan["status"], "borrowed");
+    EXPECT_EQ(loan["return_date"], nullptr);
+    EXPECT_EQ(loan["member"]["name"], "Ani");
+    EXPECT_EQ(loan["member_type"], "student");
+    EXPECT_EQ(loan["book"]["title"], "Laskar Pelangi");
+    EXPECT_EQ(loan["copy_barcode"], "INV-000001");
+    const json book_after = service.post(kScanBook, book_scan("BK-00001")).json()["data"]["book"];
+    EXPECT_EQ(book_after["available_copies"], 1);
+}
+
+struct LoanRefusal {
+    const char* name;
+    json body;  // "<member>" and "<book>" stand for the arranged ids
+    int status;
+};
+
+class LoanRefusalTest : public ::testing::TestWithParam<LoanRefusal> {};
+
+TEST_P(LoanRefusalTest, RefusesWithAMessage) {
+    TestService service;
+    const auto member = service.add_student("Ani", "0011111111");
+    const auto book = service.add_book("Laskar Pelangi", 1);
+    json body = GetParam().body;
+    for (auto& [key, value] : body.items()) {
+        if (value == "<member>") value = member;
+        if (value == "<book>") value = book;
+    }
+    const HttpResult answer = service.post(kLoans, body);
+    EXPECT_EQ(answer.status, GetParam().status) << answer.body;
+    EXPECT_FALSE(answer.json().value("message", "").empty());
+    EXPECT_EQ(service.db().execAndGet("SELECT COUNT(*) FROM loans").getInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, LoanRefusalTest,
+    ::testing::Values(
+        LoanRefusal{"unknown_member", json{{"borrower_id", 999}, {"book_id", "<book>"}}, 404},
+        LoanRefusal{"unknown_book", json{{"borrower_id", "<member>"}, {"book_id", 999}}, 404},
+        LoanRefusal{"missing_member", json{{"book_id", "<book>"}}, 422},
+        LoanRefusal{"member_as_object", json{{"borrower_id", json::object()}, {"book_id", "<book>"}}, 400},
+        LoanRefusal{"member_as_word", json{{"borrower_id", "abc"}, {"book_id", "<book>"}}, 422},
+        LoanRefusal{"bad_date", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"loan_date", "2025-02-30"}}, 422},
+        LoanRefusal{"zero_days", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"loan_days", 0}}, 422},
+        LoanRefusal{"huge_days", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"loan_days", 1e12}}, 422},
+        LoanRefusal{"days_as_text", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"loan_days", "7"}}, 400},
+        LoanRefusal{"wrong_type", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"borrower_type", "employee"}}, 422}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(Loans, RefusesWhenNoCopyIsLeftOrTheQuotaIsReached) {
+    TestService service;
+    service.set_setting("student_max_books", 2);
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto budi = service.add_student("Budi", "0022222222");
+    const auto single = service.add_book("Satu Eksemplar", 1);
+    const auto plenty = service.add_book("Banyak Eksemplar", 5);
+    service.lend(ani, single, days_from_today(0));
+
+    const HttpResult no_copy = service.post(kLoans, json{{"borrower_id", budi}, {"book_id", single}});
+    EXPECT_EQ(no_copy.status, 409);
+    EXPECT_EQ(no_copy.json()["message"], "Seluruh eksemplar buku \"Satu Eksemplar\" sedang dipinjam atau tidak tersedia.");
+
+    service.lend(ani, plenty, days_from_today(0));
+    const HttpResult quota = service.post(kLoans, json{{"borrower_id", ani}, {"book_id", plenty}});
+    EXPECT_EQ(quota.status, 409);
+    EXPECT_EQ(quota.json()["message"], "Ani sudah mencapai batas maksimal 2 buku yang dipinjam.");
+}
+
+struct ReturnCase {
+    const char* name;
+    int loan_days_ago;
+    int loan_days;
+    json body;
+    std::int64_t fine;
+    bool paid;
+};
+
+class ReturnTest : public ::testing::TestWithParam<ReturnCase> {};
+
+TEST_P(ReturnTest, ClosesTheLoanFreesTheCopyAndChargesTheFine) {
+    TestService service;
+    service.set_setting("fine_per_day", 1000);
+    service.set_setting("grace_period_days", 1);
+    const auto member = service.add_student("Ani", "0011111111");
+    const auto book = service.add_book("Laskar Pelangi", 1);
+    const auto loan = service.lend(member, book, days_from_today(-GetParam().loan_days_ago), GetParam().loan_days);
+
+    const HttpResult answer = service.post(kLoans + "/" + std::to_string(loan) + "/return", GetParam().body);
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    const json closed = answer.json()["data"];
+    EXPECT_EQ(closed["status"], "returned");
+    EXPECT_EQ(closed["return_date"], days_from_today(0));
+    EXPECT_EQ(closed["fine_amount"], GetParam().fine);
+    EXPECT_EQ(closed["fine_paid"], GetParam().paid);
+
+    const json member_after = service.post(kScanMember, member_scan("0011111111")).json()["data"]["member"];
+    EXPECT_EQ(member_after["unpaid_fines_total"], GetParam().paid ? 0 : GetParam().fine);
+    EXPECT_EQ(member_after["active_loans_count"], 0);
+    const bool lost = GetParam().body.value("condition", "") == "lost";
+    EXPECT_EQ(service.post(kScanBook, book_scan("BK-00001")).json()["data"]["book"]["available_copies"], lost ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Returns, ReturnTest,
+    ::testing::Values(
+        ReturnCase{"on_time", 3, 7, json{{"condition", "good"}, {"fine_amount", 0}}, 0, false},
+        ReturnCase{"within_grace", 8, 7, json{{"condition", "good"}, {"fine_amount", 0}}, 0, false},
+        ReturnCase{"late", 12, 7, json{{"condition", "good"}, {"fine_amount", 0}}, 4000, false},
+        ReturnCase{"late_and_damaged", 12, 7, json{{"condition", "minor_damage"}, {"fine_amount", 5000}}, 9000, false},
+        ReturnCase{"quick_return_paid", 12, 7, json{{"return_date", days_from_today(0)}, {"pay_now", true}}, 4000, true},
+        ReturnCase{"lost", 2, 7, json{{"condition", "lost"}, {"fine_amount", 75000}}, 75000, false}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(Returns, ASecondReturnAndBadValuesAreRefused) {
+    TestService service;
+    const auto member = service.add_student("Ani", "0011111111");
+    const auto book = service.add_book("Laskar Pelangi", 1);
+    const auto loan = service.lend(member, book, "2025-03-01");
+    const std::string path = kLoans + "/" + std::to_string(loan) + "/return";
+
+    for (const auto& [body, status] : std::vector<std::pair<json, int>>{
+             {json{{"condition", "burned"}}, 422},
+             {json{{"fine_amount", -500}}, 422},
+             {json{{"fine_amount", 2.5}}, 422},
+             {json{{"fine_amount", "1000"}}, 400},
+             {json{{"pay_now", "ya"}}, 400},
+             {json{{"return_date", "2025-02-27"}}, 422},
+             {json{{"return_date", "kemarin"}}, 422}}) {
+        EXPECT_EQ(service.post(path, body).status, status) << body.dump();
+    }
+    EXPECT_EQ(service.post(path, json{{"condition", "good"}, {"fine_amount", 0}}).status, 200);
+    const HttpResult again = service.post(path, json{{"condition", "good"}, {"fine_amount", 0}});
+    EXPECT_EQ(again.status, 409);
+    EXPECT_EQ(again.json()["message"], "Buku pada peminjaman ini sudah dikembalikan sebelumnya.");
+    EXPECT_EQ(service.post(kLoans + "/999/return", json::object()).status, 404);
+    EXPECT_EQ(service.post(kLoans + "/abc/return", json::object()).status, 404);
+}
+
+TEST(LoanList, FiltersByBookAndStatusNewestFirstAtMostPerPage) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto budi = service.add_student("Budi", "0022222222");
+    const auto book = service.add_book("Laskar Pelangi", 3);
+    const auto other = service.add_book("Bumi Manusia", 1);
+    const auto oldest = service.lend(ani, book, "2025-01-05");
+    const auto newest = service.lend(budi, book, "2025-02-10");
+    service.lend(ani, other, "2025-03-01");
+    ASSERT_EQ(service.post(kLoans + "/" + std::to_string(oldest) + "/return", json::object()).status, 200);
+
+    const json quick = service.get(kLoans + "?book_id=" + std::to_string(book) + "&status=borrowed&per_page=1").json();
+    ASSERT_EQ(quick["data"].size(), 1u);
+    EXPECT_EQ(quick["data"][0]["id"], newest);
+    EXPECT_EQ(quick["meta"]["total"], 1);
+
+    const json all = service.get(kLoans + "?per_page=50").json();
+    ASSERT_EQ(all["data"].size(), 3u);
+    EXPECT_EQ(all["data"][0]["book_title"], "Bumi Manusia");
+    EXPECT_EQ(all["data"][2]["id"], oldest);
+    EXPECT_EQ(all["data"][2]["status"], "returned");
+    EXPECT_EQ(all["meta"]["last_page"], 1);
+
+    const json returned = service.get(kLoans + "?status=returned").json();
+    ASSERT_EQ(returned["data"].size(), 1u);
+    EXPECT_EQ(service.get(kLoans + "?status=lost").status, 422);
+    EXPECT_EQ(service.get(kLoans + "?per_page=0").status, 422);
+    EXPECT_EQ(service.get(kLoans + "?per_page=100000").status, 422);
+    EXPECT_EQ(service.get(kLoans + "?book_id=abc").status, 422);
+}
+
+}  // namespace
+}  // namespace kawira::testing

@@ -1,0 +1,177 @@
+// Pure rules of the service: no database, no server.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+#include "api/api_error.hpp"
+#include "api/json_body.hpp"
+#include "api/routes.hpp"
+#include "domain/calendar.hpp"
+#include "domain/catalogue_csv.hpp"
+#include "domain/ddc_standard.hpp"
+#include "domain/library_settings.hpp"
+#include "domain/text.hpp"
+#include "http/cors_policy.hpp"
+#include "http/peer_allow_list.hpp"
+
+namespace kawira {
+namespace {
+
+struct OriginCase {
+    const char* origin;
+    bool allowed;
+};
+
+class OriginTest : public ::testing::TestWithParam<OriginCase> {};
+
+TEST_P(OriginTest, OnlyTheClientsOwnOriginsAreAllowed) {
+    EXPECT_EQ(http::is_allowed_origin(GetParam().origin), GetParam().allowed) << GetParam().origin;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, OriginTest,
+    ::testing::Values(OriginCase{"kawira://localhost", true}, OriginCase{"http://127.0.0.1:5173", true},
+                      OriginCase{"http://127.0.0.1", true}, OriginCase{"http://localhost:4173", true},
+                      OriginCase{"http://localhost", true}, OriginCase{"kawira://localhost.evil", false},
+                      OriginCase{"http://127.0.0.1.evil.com", false}, OriginCase{"http://localhost:80x", false},
+                      OriginCase{"http://localhost:123456", false}, OriginCase{"https://example.sch.id", false},
+                      OriginCase{"null", false}, OriginCase{"", false}));
+
+struct PeerCase {
+    const char* peer;
+    bool allowed;
+};
+
+class PeerAllowListTest : public ::testing::TestWithParam<PeerCase> {};
+
+TEST_P(PeerAllowListTest, MatchesPeersAgainstTheNetworks) {
+    std::string error;
+    const auto list = http::PeerAllowList::parse({"127.0.0.0/8", "::1/128", "192.168.10.0/23"}, error);
+    ASSERT_TRUE(list) << error;
+    EXPECT_EQ(list->allows(GetParam().peer), GetParam().allowed) << GetParam().peer;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, PeerAllowListTest,
+    ::testing::Values(PeerCase{"127.0.0.1", true}, PeerCase{"127.200.1.9", true}, PeerCase{"::1", true},
+                      PeerCase{"::ffff:127.0.0.1", true}, PeerCase{"192.168.10.7", true},
+                      PeerCase{"192.168.11.254", true}, PeerCase{"192.168.12.1", false},
+                      PeerCase{"10.0.0.5", false}, PeerCase{"::2", false}, PeerCase{"not-an-address", false},
+                      PeerCase{"", false}));
+
+TEST(PeerAllowList, RefusesMalformedNetworks) {
+    for (const char* network : {"127.0.0.0/33", "300.1.1.1", "10.0.0.0/", "10.0.0.0/x", "::1/129"}) {
+        std::string error;
+        EXPECT_FALSE(http::PeerAllowList::parse({network}, error)) << network;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RouteMatching, FillsIdSegmentsAndRejectsOtherShapes) {
+    std::vector<std::string> params;
+    EXPECT_TRUE(api::match_path("/modules/perpustakaan/loans/{id}/return", "/modules/perpustakaan/loans/42/return", params));
+    EXPECT_EQ(params, std::vector<std::string>{"42"});
+    EXPECT_TRUE(api::match_path("/modules/perpustakaan/books", "/modules/perpustakaan/books/", params));
+    EXPECT_FALSE(api::match_path("/modules/perpustakaan/loans/{id}/return", "/modules/perpustakaan/loans//return", params));
+    EXPECT_FALSE(api::match_path("/modules/perpustakaan/books", "/modules/perpustakaan/books/7", params));
+    EXPECT_FALSE(api::match_path("/modules/perpustakaan/books/{id}", "/modules/perpustakaan/books", params));
+}
+
+TEST(Calendar, ParsesOnlyRealDates) {
+    EXPECT_EQ(domain::format_iso_date(*domain::parse_iso_date("2024-02-29")), "2024-02-29");
+    EXPECT_EQ(domain::format_iso_date(*domain::parse_iso_date("2025-03-01T10:00:00Z")), "2025-03-01");
+    for (const char* text : {"2025-02-29", "2025-13-01", "2025-1-01", "01-03-2025", "", "2025-03-01x", "abcd-ef-gh"}) {
+        EXPECT_FALSE(domain::parse_iso_date(text)) << text;
+    }
+    EXPECT_EQ(domain::days_between(*domain::parse_iso_date("2025-02-28"), *domain::parse_iso_date("2025-03-02")), 2);
+}
+
+struct FineCase {
+    std::int64_t days_late;
+    std::int64_t grace;
+    std::int64_t per_day;
+    std::int64_t expected;
+};
+
+class LateFineTest : public ::testing::TestWithParam<FineCase> {};
+
+TEST_P(LateFineTest, ChargesWholeDaysBeyondTheGracePeriod) {
+    domain::LibrarySettings settings;
+    settings.grace_period_days = GetParam().grace;
+    settings.fine_per_day = GetParam().per_day;
+    EXPECT_EQ(domain::late_fine(GetParam().days_late, settings), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fines, LateFineTest,
+                         ::testing::Values(FineCase{-3, 0, 1000, 0}, FineCase{0, 0, 1000, 0},
+                                           FineCase{1, 0, 1000, 1000}, FineCase{5, 2, 500, 1500},
+                                           FineCase{2, 2, 500, 0}, FineCase{10, 0, 0, 0}));
+
+TEST(DdcStandard, HoldsTheMainClassesAndDivisionsOnce) {
+    const auto entries = domain::standard_ddc_classes();
+    EXPECT_EQ(entries.size(), 51u);
+    std::set<std::string_view> codes;
+    for (const auto& entry : entries) EXPECT_TRUE(codes.insert(entry.code).second) << entry.code;
+    EXPECT_EQ(domain::ddc_main_class("813.5"), "800");
+    EXPECT_EQ(domain::ddc_main_class("Fiksi"), "");
+    EXPECT_EQ(domain::ddc_class_name("813"), "Fiksi Indonesia");
+    EXPECT_EQ(domain::ddc_class_name("515"), "Matematika");
+    EXPECT_EQ(domain::ddc_class_name("899"), "Kesusastraan & Puisi");
+}
+
+TEST(CatalogueCsv, StartsWithByteOrderMarkAndQuotesEveryCell) {
+    const nlohmann::json books = nlohmann::json::array(
+        {{{"title", "Buku \"Kutip\", Koma"}, {"author", "=HYPERLINK(\"x\")"}, {"total_copies", 2}}});
+    const std::string csv = domain::catalogue_csv(books);
+    ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF" "No,Judul Buku,"));
+    EXPECT_NE(csv.find("\r\n1,\"Buku \"\"Kutip\"\", Koma\",\"'=HYPERLINK(\"\"x\"\")\""), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",\"2\","), std::string::npos);
+}
+
+TEST(Rupiah, GroupsThousandsWithPoints) {
+    EXPECT_EQ(domain::format_rupiah(0), "Rp 0");
+    EXPECT_EQ(domain::format_rupiah(12500), "Rp 12.500");
+    EXPECT_EQ(domain::format_rupiah(1234567), "Rp 1.234.567");
+}
+
+struct IntegerCase {
+    const char* body;
+    api::ErrorKind expected;
+};
+
+class IntegerFieldTest : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(IntegerFieldTest, RefusesWrongTypesAndOutOfRangeValues) {
+    const auto body = nlohmann::json::parse(GetParam().body);
+    try {
+        api::optional_integer(body, "n", "Nilai", 1, 100);
+        FAIL() << GetParam().body;
+    } catch (const api::ApiError& error) {
+        EXPECT_EQ(error.kind(), GetParam().expected) << GetParam().body;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Integers, IntegerFieldTest,
+    ::testing::Values(IntegerCase{R"({"n":"7"})", api::ErrorKind::bad_request},
+                      IntegerCase{R"({"n":true})", api::ErrorKind::bad_request},
+                      IntegerCase{R"({"n":[1]})", api::ErrorKind::bad_request},
+                      IntegerCase{R"({"n":""})", api::ErrorKind::unprocessable},
+                      IntegerCase{R"({"n":-1})", api::ErrorKind::unprocessable},
+                      IntegerCase{R"({"n":0})", api::ErrorKind::unprocessable},
+                      IntegerCase{R"({"n":101})", api::ErrorKind::unprocessable},
+                      IntegerCase{R"({"n":2.5})", api::ErrorKind::unprocessable},
+                      IntegerCase{R"({"n":18446744073709551615})", api::ErrorKind::unprocessable},
+                      IntegerCase{R"({"n":1e300})", api::ErrorKind::unprocessable}));
+
+TEST(IntegerField, AcceptsWholeNumbersInRange) {
+    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":7})"), "n", "Nilai", 0, 100), 7);
+    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":0})"), "n", "Nilai", 0, 100), 0);
+    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":7.0})"), "n", "Nilai", 0, 100), 7);
+    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":null})"), "n", "Nilai", 0, 100), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kawira
