@@ -14,13 +14,18 @@ command -v wrk >/dev/null || { echo "wrk is missing: run tools/install-deps.sh" 
 
 work=$(mktemp -d)
 out="$work/service.out"
+: >"$out"
 "$program" --db "$work/bench.db" --listen 127.0.0.1:0 --seed-demo --log-level warn >"$out" 2>&1 &
 service=$!
 trap 'kill $service 2>/dev/null; wait $service 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 1 300); do grep -q 'listening on' "$out" && break; sleep 0.1; done
 base=$(grep -o 'http://[0-9.]*:[0-9]*' "$out")
 
-set -a; . config/demo.env; set +a
+demo() { grep "^$1=" config/demo.env | cut -d= -f2-; }
+KAWIRA_DEMO_SCHOOL_CODE=$(demo KAWIRA_DEMO_SCHOOL_CODE)
+KAWIRA_DEMO_API_TOKEN=$(demo KAWIRA_DEMO_API_TOKEN)
+KAWIRA_DEMO_LOGIN=$(demo KAWIRA_DEMO_LOGIN)
+KAWIRA_DEMO_PASSWORD=$(demo KAWIRA_DEMO_PASSWORD)
 login=$(printf '{"school_identifier":"%s","api_token":"%s","login":"%s","password":"%s"}' \
   "$KAWIRA_DEMO_SCHOOL_CODE" "$KAWIRA_DEMO_API_TOKEN" "$KAWIRA_DEMO_LOGIN" "$KAWIRA_DEMO_PASSWORD")
 token=$(curl -sf -X POST "$base/api/perpustakaan/desktop/login" -H 'Content-Type: application/json' -d "$login" |

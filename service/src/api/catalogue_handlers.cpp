@@ -1,4 +1,4 @@
-#include <SQLiteCpp/Transaction.h>
+#include "db/write_transaction.hpp"
 
 #include "api/api_error.hpp"
 #include "api/envelope.hpp"
@@ -87,7 +87,7 @@ http::HttpResponse list_books(RequestContext& context) {
 
 http::HttpResponse create_book(RequestContext& context) {
     const db::BookFields fields = book_fields(context.body(), db::BookFields{});
-    SQLite::Transaction transaction(context.db, SQLite::TransactionBehavior::IMMEDIATE);
+    db::WriteTransaction transaction(context.db);
     const std::int64_t id = db::insert_book(context.db, context.school_id(), fields);
     transaction.commit();
     return envelope(*db::find_book(context.db, context.school_id(), id), "Buku berhasil ditambahkan.", nullptr, 201);
@@ -96,7 +96,7 @@ http::HttpResponse create_book(RequestContext& context) {
 http::HttpResponse update_book(RequestContext& context) {
     const std::int64_t id = path_id(context.path_params.at(0));
     const json body = context.body();
-    SQLite::Transaction transaction(context.db, SQLite::TransactionBehavior::IMMEDIATE);
+    db::WriteTransaction transaction(context.db);
     const auto current = db::find_book(context.db, context.school_id(), id);
     if (!current) throw ApiError(ErrorKind::not_found, "Buku tidak ditemukan.");
     const db::BookFields fields = book_fields(body, fields_of(*current));
@@ -120,7 +120,7 @@ http::HttpResponse update_book(RequestContext& context) {
 
 http::HttpResponse delete_book(RequestContext& context) {
     const std::int64_t id = path_id(context.path_params.at(0));
-    SQLite::Transaction transaction(context.db, SQLite::TransactionBehavior::IMMEDIATE);
+    db::WriteTransaction transaction(context.db);
     const auto book = db::find_book(context.db, context.school_id(), id);
     if (!book) throw ApiError(ErrorKind::not_found, "Buku tidak ditemukan.");
     const db::CopyCounts counts = db::copy_counts(context.db, id);
@@ -158,7 +158,7 @@ http::HttpResponse export_books(RequestContext& context) {
 
 http::HttpResponse generate_ddc_defaults(RequestContext& context) {
     context.body();  // a body, when sent, must still be well-formed
-    SQLite::Transaction transaction(context.db, SQLite::TransactionBehavior::IMMEDIATE);
+    db::WriteTransaction transaction(context.db);
     const std::int64_t added =
         db::insert_missing_ddc_classes(context.db, context.school_id(), domain::standard_ddc_classes());
     const std::int64_t total = db::count_ddc_classes(context.db, context.school_id());

@@ -1,4 +1,4 @@
-#include <SQLiteCpp/Transaction.h>
+#include "db/write_transaction.hpp"
 
 #include "api/api_error.hpp"
 #include "api/envelope.hpp"
@@ -63,7 +63,7 @@ http::HttpResponse login(RequestContext& context) {
     const std::int64_t now = domain::now_unix_seconds();
     const std::int64_t expires_at = now + context.config.session_ttl_seconds;
     {
-        SQLite::Transaction transaction(context.db, SQLite::TransactionBehavior::IMMEDIATE);
+        db::WriteTransaction transaction(context.db);
         db::delete_expired_sessions(context.db, now);
         db::insert_session(context.db, security::token_digest(token), db::Session{op->id, school.id}, expires_at);
         transaction.commit();

@@ -1,4 +1,4 @@
-#include <SQLiteCpp/Transaction.h>
+#include "db/write_transaction.hpp"
 
 #include "api/api_error.hpp"
 #include "api/envelope.hpp"
@@ -29,7 +29,7 @@ http::HttpResponse update_request_status(RequestContext& context) {
     if (status != "approved" && status != "rejected") {
         throw ApiError(ErrorKind::unprocessable, "Status reservasi hanya dapat diubah menjadi approved atau rejected.");
     }
-    SQLite::Transaction transaction(context.db, SQLite::TransactionBehavior::IMMEDIATE);
+    db::WriteTransaction transaction(context.db);
     const auto current = db::request_status(context.db, context.school_id(), id);
     if (!current) throw ApiError(ErrorKind::not_found, "Reservasi tidak ditemukan.");
     if (*current != "pending") {

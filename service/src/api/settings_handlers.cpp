@@ -1,4 +1,4 @@
-#include <SQLiteCpp/Transaction.h>
+#include "db/write_transaction.hpp"
 
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
@@ -30,7 +30,7 @@ http::HttpResponse put_settings(RequestContext& context) {
             changes.emplace_back(rule.key, *value);
         }
     }
-    SQLite::Transaction transaction(context.db, SQLite::TransactionBehavior::IMMEDIATE);
+    db::WriteTransaction transaction(context.db);
     for (const auto& [key, value] : changes) db::store_setting(context.db, context.school_id(), key, value);
     const domain::LibrarySettings stored = db::load_settings(context.db, context.school_id());
     transaction.commit();

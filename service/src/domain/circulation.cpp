@@ -1,6 +1,6 @@
 #include "domain/circulation.hpp"
 
-#include <SQLiteCpp/Transaction.h>
+#include "db/write_transaction.hpp"
 
 #include "api/api_error.hpp"
 #include "db/book_repository.hpp"
@@ -49,7 +49,7 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
 }
 
 nlohmann::json lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
-    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    db::WriteTransaction transaction(db);
     const std::int64_t loan_id = lend_book_within(db, school_id, request);
     transaction.commit();
     return *db::find_loan(db, school_id, loan_id);
@@ -79,7 +79,7 @@ void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
 
 nlohmann::json return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
                            const ReturnRequest& request) {
-    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    db::WriteTransaction transaction(db);
     return_book_within(db, school_id, loan_id, request);
     transaction.commit();
     return *db::find_loan(db, school_id, loan_id);

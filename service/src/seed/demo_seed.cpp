@@ -1,6 +1,6 @@
 #include "seed/demo_seed.hpp"
 
-#include <SQLiteCpp/Transaction.h>
+#include "db/write_transaction.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -220,7 +220,7 @@ void seed_requests(SQLite::Database& db, std::int64_t school_id, const std::vect
 }  // namespace
 
 bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain::Date today) {
-    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    db::WriteTransaction transaction(db);
     if (db::count_schools(db) > 0) return false;
 
     const std::int64_t school_id = db::insert_school(

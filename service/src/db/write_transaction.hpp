@@ -1,0 +1,24 @@
+#pragma once
+
+#include <mutex>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
+
+namespace kawira::db {
+
+// A BEGIN IMMEDIATE transaction whose writers queue on a mutex of this
+// process first: SQLite's own busy handler backs off with sleeps of up to
+// 100 ms, which would put concurrent loans at the counter seconds apart.
+// Rolls back unless committed; the busy timeout still covers other processes.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(SQLite::Database& db);
+    void commit() { transaction_.commit(); }
+
+private:
+    std::unique_lock<std::mutex> lock_;
+    SQLite::Transaction transaction_;
+};
+
+}  // namespace kawira::db
