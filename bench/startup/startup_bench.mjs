@@ -8,7 +8,7 @@
 //   tools/with-display.sh node bench/startup/startup_bench.mjs [runs=15]
 import { spawn, execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 
@@ -73,11 +73,16 @@ async function measure(start) {
   return { wall, cpu, memory };
 }
 
-function probed(program) {
+// The program picks the shared-memory renderer when the machine has no GPU
+// render node; the floor gets the same, so both are measured on one renderer.
+const noRenderNode = !existsSync('/dev/dri') || !readdirSync('/dev/dri').some((n) => n.startsWith('renderD'));
+const rendererEnv = noRenderNode ? { WEBKIT_DISABLE_DMABUF_RENDERER: '1' } : {};
+
+function probed(program, extraEnv = {}) {
   return async () => {
     const home = mkdtempSync(join(tmpdir(), 'kawira-bench-'));
     const child = spawn(program, [], {
-      env: { ...process.env, LD_PRELOAD: join(build, 'bench/libpaint_probe.so'), KAWIRA_PAINT_FD: '3', XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, 'cache') },
+      env: { ...process.env, ...extraEnv, LD_PRELOAD: join(build, 'bench/libpaint_probe.so'), KAWIRA_PAINT_FD: '3', XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, 'cache') },
       stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
     });
     const painted = new Promise((r) => child.stdio[3].once('data', r));
@@ -133,7 +138,7 @@ const median = (values) => {
 const site = await serveBuild();
 const subjects = [
   ['kawira-arsana', probed(join(build, 'kawira-arsana'))],
-  ['floor (WebKitGTK)', probed(join(build, 'bench/floor_program'))],
+  ['floor (WebKitGTK)', probed(join(build, 'bench/floor_program'), rendererEnv)],
   ['chromium --app', chromiumApp(site)],
 ];
 const results = new Map(subjects.map(([name]) => [name, []]));
@@ -144,7 +149,7 @@ site.close();
 
 const floor = results.get('floor (WebKitGTK)');
 const floorOf = (key) => median(floor.map((r) => r[key]));
-console.log(`start-up to first paint, medians of ${runs} runs`);
+console.log(`start-up to first paint, medians of ${runs} runs${noRenderNode ? ' (no GPU render node: shared-memory renderer)' : ''}`);
 console.log('subject'.padEnd(20), 'wall s'.padStart(8), 'CPU s'.padStart(8), 'unique MiB'.padStart(11), '  ×floor (wall / CPU / memory)');
 for (const [name, list] of results) {
   const m = { wall: median(list.map((r) => r.wall)), cpu: median(list.map((r) => r.cpu)), memory: median(list.map((r) => r.memory)) };

@@ -14,6 +14,23 @@ namespace kawira {
 
 namespace {
 
+// WebKitGTK's DMA-BUF renderer composites with GL. Without a GPU render node
+// that GL is Mesa's software rasteriser, which more than doubled the CPU time
+// to the first paint (3.8 s against 1.4 s measured under Xvfb), so such
+// machines get the engine's plain shared-memory renderer instead. A machine
+// with a GPU keeps the default; an explicit setting in the environment wins.
+void chooseRenderer() {
+    GDir* nodes = g_dir_open("/dev/dri", 0, nullptr);
+    bool renderNode = false;
+    if (nodes != nullptr) {
+        while (const char* name = g_dir_read_name(nodes)) {
+            if (g_str_has_prefix(name, "renderD")) renderNode = true;
+        }
+        g_dir_close(nodes);
+    }
+    if (!renderNode) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+}
+
 void printFatal(const std::string& message) { std::fprintf(stderr, "kawira-arsana: %s\n", message.c_str()); }
 
 }  // namespace
@@ -52,6 +69,7 @@ void HostApplication::onActivate(GApplication*, gpointer self) {
 void HostApplication::createWindows() {
     if (mainWindow_) return;
     installWindowIcons();
+    chooseRenderer();
     WebKitLoadResult loaded = loadWebKit(KAWIRA_WEBKIT_LIBRARY);
     if (!loaded.api) {
         showRuntimeMissingDialog();
