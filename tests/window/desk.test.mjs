@@ -3,8 +3,7 @@
 // work in WebKitGTK (its keys, Intl formats and audio context), not only in chromium.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { startDriver, openSession, keys, sleep } from './webdriver.mjs';
+import { startDriver, openSession, keys, sleep, xdotool, windowId } from './webdriver.mjs';
 import { startLocalService } from '../e2e/harness.js';
 import { signInAtService, signedInStorage, serviceApi } from '../e2e/deskSession.js';
 
@@ -97,9 +96,7 @@ test('a basket row dragged onto the loan area with the real mouse asks to lend',
     );
   const [rowX, rowY] = await centre('.basket-row');
   const [areaX, areaY] = await centre('.loan-area');
-  const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-  const id = xdotool('search', '--name', '^Kawira Arsana - Perpustakaan Digital$').split('\n')[0];
-  const [, wx, wy] = xdotool('getwindowgeometry', id).match(/Position: (\d+),(\d+)/).map(Number);
+  const [, wx, wy] = xdotool('getwindowgeometry', windowId()).match(/Position: (\d+),(\d+)/).map(Number);
   // A drag as a hand makes it: press, a pause, past the drag threshold, then over in steps.
   xdotool('mousemove', String(wx + rowX), String(wy + rowY));
   await sleep(200);

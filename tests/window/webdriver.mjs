@@ -1,7 +1,8 @@
 // A small W3C WebDriver client for the real window: WebKitWebDriver starts
 // the WebDriver test build of the program (build/kawira-arsana-webdriver)
 // with its one opt-in argument and drives its main view.
-import { spawn } from 'node:child_process';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -123,5 +124,20 @@ export function host(session, operation, args = {}) {
 
 /** W3C key codes for the keys the desk binds. */
 export const keys = Object.freeze({ enter: '\uE007', escape: '\uE00C', f1: '\uE031', f2: '\uE032', f10: '\uE03A' });
+
+/** xdotool on the test's display; returns what it printed. */
+export const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+
+/** The X window id of the program's main window (throws when there is none). */
+export const windowId = () => xdotool('search', '--name', '^Kawira Arsana - Perpustakaan Digital$').split('\n')[0];
+
+/** Polls `check` for up to 5 s. */
+export async function until(check, what) {
+  for (let i = 0; i < 50; i++) {
+    if (await check()) return;
+    await sleep(100);
+  }
+  assert.fail(`timed out waiting for ${what}`);
+}
 
 export { sleep };

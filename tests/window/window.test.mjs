@@ -3,19 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { startDriver, openSession, host, sleep } from './webdriver.mjs';
-
-const windowTitle = '^Kawira Arsana - Perpustakaan Digital$';
-const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-const windowId = () => xdotool('search', '--name', windowTitle).split('\n')[0];
-
-async function until(check, what) {
-  for (let i = 0; i < 50; i++) {
-    if (await check()) return;
-    await sleep(100);
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
+import { startDriver, openSession, host, sleep, xdotool, windowId, until } from './webdriver.mjs';
 
 let driver;
 let session;
