@@ -1,6 +1,8 @@
 // Operator tokens, the school scope, CORS and the export's peer allow-list.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "domain/calendar.hpp"
 #include "support/test_service.hpp"
 
@@ -12,6 +14,9 @@ struct AccessCase {
     HeaderList headers;
     int status;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
 
 class OperatorAccessTest : public ::testing::TestWithParam<AccessCase> {
 protected:
@@ -81,6 +86,9 @@ struct CorsCase {
     const char* origin;
     bool allowed;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CorsCase& c, std::ostream* os) { *os << c.origin; }
 
 class CorsTest : public ::testing::TestWithParam<CorsCase> {
 protected:

@@ -1,6 +1,8 @@
 // Books: the paged list, add, edit, delete, export and the DDC master.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/test_service.hpp"
 
 namespace kawira::testing {
@@ -28,6 +30,9 @@ struct SearchCase {
     std::int64_t total;
     const char* first_title;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.query; }
 
 class BookSearchTest : public BookListTest, public ::testing::WithParamInterface<SearchCase> {};
 
@@ -115,6 +120,9 @@ struct BookRefusal {
     int status;
     const char* message;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BookRefusal& c, std::ostream* os) { *os << c.name; }
 
 class BookRefusalTest : public ::testing::TestWithParam<BookRefusal> {};
 

@@ -1,6 +1,8 @@
 // The circulation desk's exchanges: member and book lookup, loans, returns and the loan list.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "domain/calendar.hpp"
 #include "support/test_service.hpp"
 
@@ -150,6 +152,9 @@ struct LoanRefusal {
     int status;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LoanRefusal& c, std::ostream* os) { *os << c.name; }
+
 class LoanRefusalTest : public ::testing::TestWithParam<LoanRefusal> {};
 
 TEST_P(LoanRefusalTest, RefusesWithAMessage) {
@@ -209,6 +214,9 @@ struct ReturnCase {
     std::int64_t fine;
     bool paid;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
 
 class ReturnTest : public ::testing::TestWithParam<ReturnCase> {};
 

@@ -1,6 +1,8 @@
 // verify-school, ping and login: the school's credentials travel in the body.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/test_service.hpp"
 
 namespace kawira::testing {
@@ -38,6 +40,9 @@ struct CredentialCase {
     json body;
     int status;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CredentialCase& c, std::ostream* os) { *os << c.name; }
 
 class SchoolCredentialTest : public DesktopTest, public ::testing::WithParamInterface<CredentialCase> {};
 

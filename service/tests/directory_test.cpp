@@ -1,6 +1,8 @@
 // Members, borrow requests, the library's figures and its loan rules.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "db/request_repository.hpp"
 #include "domain/calendar.hpp"
 #include "support/test_service.hpp"
@@ -31,6 +33,9 @@ struct MemberQuery {
     std::int64_t total;
     const char* first_name;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MemberQuery& c, std::ostream* os) { *os << c.query; }
 
 class MemberQueryTest : public MemberListTest, public ::testing::WithParamInterface<MemberQuery> {};
 
@@ -182,6 +187,9 @@ struct SettingRefusal {
     int status;
     const char* message;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SettingRefusal& c, std::ostream* os) { *os << c.name; }
 
 class SettingRefusalTest : public ::testing::TestWithParam<SettingRefusal> {};
 

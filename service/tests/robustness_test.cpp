@@ -1,6 +1,8 @@
 // Hostile or broken requests get a 4xx with a message, never a 500 or a crash.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/test_service.hpp"
 
 namespace kawira::testing {
@@ -13,6 +15,9 @@ struct BadRequest {
     std::string body;
     int status;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadRequest& c, std::ostream* os) { *os << c.name; }
 
 class RobustnessTest : public ::testing::TestWithParam<BadRequest> {
 protected:

@@ -1,6 +1,8 @@
 // Pure rules of the service: no database, no server.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -24,6 +26,9 @@ struct OriginCase {
     bool allowed;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.origin; }
+
 class OriginTest : public ::testing::TestWithParam<OriginCase> {};
 
 TEST_P(OriginTest, OnlyTheClientsOwnOriginsAreAllowed) {
@@ -43,6 +48,9 @@ struct PeerCase {
     const char* peer;
     bool allowed;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.peer; }
 
 class PeerAllowListTest : public ::testing::TestWithParam<PeerCase> {};
 
@@ -95,6 +103,9 @@ struct FineCase {
     std::int64_t expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FineCase& c, std::ostream* os) { *os << c.days_late << " hari"; }
+
 class LateFineTest : public ::testing::TestWithParam<FineCase> {};
 
 TEST_P(LateFineTest, ChargesWholeDaysBeyondTheGracePeriod) {
@@ -140,6 +151,9 @@ struct IntegerCase {
     const char* body;
     api::ErrorKind expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.body; }
 
 class IntegerFieldTest : public ::testing::TestWithParam<IntegerCase> {};
 
