@@ -139,6 +139,8 @@ describe('circulation desk with a scripted service', () => {
   });
 
   it('a lookup that gets no answer ends with the time-out text', async () => {
+    // The quick return above refreshes the member in the background; a scan waits for it.
+    await page.locator('.circulation-desk .fa-spin').waitFor({ state: 'detached' });
     await memberField(page).fill('HANG');
     await memberField(page).press('Enter');
     await page.locator('.member-search-button .fa-spin').waitFor();
