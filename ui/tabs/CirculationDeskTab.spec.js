@@ -4,7 +4,7 @@ import Swal from 'sweetalert2';
 import { applyServerUrl } from '../api/client.js';
 import { AudioFeedback } from '../audio/AudioFeedback.js';
 import { sendWindowEvent, windowEvents } from '../lib/events.js';
-import { startServiceDouble } from '../testing/serviceDouble.js';
+import { startDeskServiceDouble } from '../testing/deskServiceDouble.js';
 import { mountWithStores } from '../testing/mountWithStores.js';
 import CirculationDeskTab from './CirculationDeskTab.vue';
 
@@ -35,14 +35,7 @@ let wrapper;
 let tones;
 
 beforeAll(async () => {
-  const route = (name) => (req, body) => answers[name](body, req);
-  service = await startServiceDouble({
-    'POST /api/modules/perpustakaan/qr/scan-member': route('scanMember'),
-    'POST /api/modules/perpustakaan/qr/scan-book': route('scanBook'),
-    'POST /api/modules/perpustakaan/loans': route('lend'),
-    'GET /api/modules/perpustakaan/loans': route('loans'),
-    'POST /api/modules/perpustakaan/loans/31/return': route('returnLoan'),
-  });
+  service = await startDeskServiceDouble(() => answers);
 });
 afterAll(() => service.stop());
 

@@ -1,20 +1,13 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { applyServerUrl } from '../../api/client.js';
-import { startServiceDouble } from '../../testing/serviceDouble.js';
+import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { lendBasket, lookupBook, lookupMember, quickReturnByCode } from './deskService.js';
 
 let service;
 let answers;
 
 beforeAll(async () => {
-  const route = (name) => (req, body) => answers[name](body, req);
-  service = await startServiceDouble({
-    'POST /api/modules/perpustakaan/qr/scan-member': route('scanMember'),
-    'POST /api/modules/perpustakaan/qr/scan-book': route('scanBook'),
-    'POST /api/modules/perpustakaan/loans': route('lend'),
-    'GET /api/modules/perpustakaan/loans': route('loans'),
-    'POST /api/modules/perpustakaan/loans/31/return': route('returnLoan'),
-  });
+  service = await startDeskServiceDouble(() => answers);
 });
 afterAll(() => service.stop());
 

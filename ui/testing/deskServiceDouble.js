@@ -1,0 +1,15 @@
+// Test helper: the desk's endpoints on a scripted loopback service. Each
+// request is answered by `answers()[name](body, req)`, so a spec swaps
+// answers per test without restarting the service.
+import { startServiceDouble } from './serviceDouble.js';
+
+export function startDeskServiceDouble(answers) {
+  const route = (name) => (req, body) => answers()[name](body, req);
+  return startServiceDouble({
+    'POST /api/modules/perpustakaan/qr/scan-member': route('scanMember'),
+    'POST /api/modules/perpustakaan/qr/scan-book': route('scanBook'),
+    'POST /api/modules/perpustakaan/loans': route('lend'),
+    'GET /api/modules/perpustakaan/loans': route('loans'),
+    'POST /api/modules/perpustakaan/loans/31/return': route('returnLoan'),
+  });
+}
