@@ -62,14 +62,17 @@ std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std:
 
 LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilter& filter, std::int64_t offset,
                     std::int64_t limit) {
-    const std::string where =
-        "WHERE l.school_id = ?1 AND (?2 = 0 OR l.title_id = ?2) AND (?3 = 0 OR l.member_id = ?3) AND "
-        "(?4 = '' OR l.status = ?4) ";
+    // Only the filters in use go into the statement, so SQLite can pick the
+    // member or title index instead of walking every loan of the school.
+    std::string where = "WHERE l.school_id = ?1 ";
+    if (filter.book_id != 0) where += "AND l.title_id = ?2 ";
+    if (filter.member_id != 0) where += "AND l.member_id = ?3 ";
+    if (!filter.status.empty()) where += "AND l.status = ?4 ";
     const auto bind_filter = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);
-        statement.bind(2, filter.book_id);
-        statement.bind(3, filter.member_id);
-        statement.bind(4, filter.status);
+        if (filter.book_id != 0) statement.bind(2, filter.book_id);
+        if (filter.member_id != 0) statement.bind(3, filter.member_id);
+        if (!filter.status.empty()) statement.bind(4, filter.status);
     };
     LoanPage page;
     SQLite::Statement count(db, "SELECT COUNT(*) FROM loans l " + where);
