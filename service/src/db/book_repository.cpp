@@ -87,18 +87,9 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
         statement.bind(3, search);
         statement.bind(4, contains_pattern(search));
     };
-    BookPage page;
-    SQLite::Statement count(db, "SELECT COUNT(*) FROM titles t " + where);
-    bind_filter(count);
-    count.executeStep();
-    page.total = count.getColumn(0).getInt64();
-
-    SQLite::Statement query(db, kBookSelect + where + "ORDER BY t.id DESC LIMIT ?5 OFFSET ?6");
-    bind_filter(query);
-    query.bind(5, limit);
-    query.bind(6, offset);
-    while (query.executeStep()) page.rows.push_back(book_from(query));
-    return page;
+    return read_page(db, "SELECT COUNT(*) FROM titles t " + where,
+                     kBookSelect + where + "ORDER BY t.id DESC LIMIT ?5 OFFSET ?6", 5, limit, offset, bind_filter,
+                     book_from);
 }
 
 std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code) {

@@ -7,6 +7,8 @@
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
 
+#include "db/page.hpp"
+
 namespace kawira::db {
 
 using nlohmann::json;
@@ -24,10 +26,7 @@ struct BookFields {
     std::int64_t total_copies = 1;
 };
 
-struct BookPage {
-    json rows = json::array();
-    std::int64_t total = 0;
-};
+using BookPage = Page;
 
 struct BookMatch {
     json book;

@@ -74,19 +74,10 @@ LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilt
         if (filter.member_id != 0) statement.bind(3, filter.member_id);
         if (!filter.status.empty()) statement.bind(4, filter.status);
     };
-    LoanPage page;
-    SQLite::Statement count(db, "SELECT COUNT(*) FROM loans l " + where);
-    bind_filter(count);
-    count.executeStep();
-    page.total = count.getColumn(0).getInt64();
-
-    SQLite::Statement query(db, kLoanSelect + where + "ORDER BY l.loan_date DESC, l.id DESC LIMIT ?5 OFFSET ?6");
-    bind_filter(query);
-    query.bind(5, limit);
-    query.bind(6, offset);
     const std::string today = domain::format_iso_date(domain::today_utc());
-    while (query.executeStep()) page.rows.push_back(loan_from(query, today));
-    return page;
+    return read_page(db, "SELECT COUNT(*) FROM loans l " + where,
+                     kLoanSelect + where + "ORDER BY l.loan_date DESC, l.id DESC LIMIT ?5 OFFSET ?6", 5, limit,
+                     offset, bind_filter, [&](SQLite::Statement& row) { return loan_from(row, today); });
 }
 
 std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id) {

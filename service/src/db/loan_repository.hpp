@@ -7,6 +7,8 @@
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
 
+#include "db/page.hpp"
+
 namespace kawira::db {
 
 using nlohmann::json;
@@ -17,10 +19,7 @@ struct LoanFilter {
     std::string status;          // "" for any
 };
 
-struct LoanPage {
-    json rows = json::array();
-    std::int64_t total = 0;
-};
+using LoanPage = Page;
 
 struct NewLoan {
     std::int64_t school_id = 0;

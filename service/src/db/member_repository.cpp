@@ -74,18 +74,9 @@ MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std:
         statement.bind(3, search);
         statement.bind(4, contains_pattern(search));
     };
-    MemberPage page;
-    SQLite::Statement count(db, "SELECT COUNT(*) FROM members m " + where);
-    bind_filter(count);
-    count.executeStep();
-    page.total = count.getColumn(0).getInt64();
-
-    SQLite::Statement query(db, kMemberSelect + where + "ORDER BY m.name COLLATE NOCASE, m.id LIMIT ?5 OFFSET ?6");
-    bind_filter(query);
-    query.bind(5, limit);
-    query.bind(6, offset);
-    while (query.executeStep()) page.rows.push_back(member_from(query));
-    return page;
+    return read_page(db, "SELECT COUNT(*) FROM members m " + where,
+                     kMemberSelect + where + "ORDER BY m.name COLLATE NOCASE, m.id LIMIT ?5 OFFSET ?6", 5, limit,
+                     offset, bind_filter, member_from);
 }
 
 std::int64_t insert_member(SQLite::Database& db, std::int64_t school_id, const MemberFields& fields) {

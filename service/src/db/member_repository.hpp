@@ -8,6 +8,8 @@
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
 
+#include "db/page.hpp"
+
 namespace kawira::db {
 
 using nlohmann::json;
@@ -26,10 +28,7 @@ struct MemberFields {
     std::string photo_url;
 };
 
-struct MemberPage {
-    json rows = json::array();
-    std::int64_t total = 0;
-};
+using MemberPage = Page;
 
 // The member record, with `active_loans_count` and `unpaid_fines_total`.
 std::optional<json> find_member(SQLite::Database& db, std::int64_t school_id, std::int64_t id);

@@ -44,20 +44,13 @@ json request_from(SQLite::Statement& row) {
 RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const std::string& status,
                           std::int64_t offset, std::int64_t limit) {
     const std::string where = "WHERE r.school_id = ?1 AND (?2 = '' OR r.status = ?2) ";
-    RequestPage page;
-    SQLite::Statement count(db, "SELECT COUNT(*) FROM borrow_requests r " + where);
-    count.bind(1, school_id);
-    count.bind(2, status);
-    count.executeStep();
-    page.total = count.getColumn(0).getInt64();
-
-    SQLite::Statement query(db, kRequestSelect + where + "ORDER BY r.created_at DESC, r.id DESC LIMIT ?3 OFFSET ?4");
-    query.bind(1, school_id);
-    query.bind(2, status);
-    query.bind(3, limit);
-    query.bind(4, offset);
-    while (query.executeStep()) page.rows.push_back(request_from(query));
-    return page;
+    const auto bind_filter = [&](SQLite::Statement& statement) {
+        statement.bind(1, school_id);
+        statement.bind(2, status);
+    };
+    return read_page(db, "SELECT COUNT(*) FROM borrow_requests r " + where,
+                     kRequestSelect + where + "ORDER BY r.created_at DESC, r.id DESC LIMIT ?3 OFFSET ?4", 3, limit,
+                     offset, bind_filter, request_from);
 }
 
 std::optional<json> find_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {

@@ -7,14 +7,13 @@
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
 
+#include "db/page.hpp"
+
 namespace kawira::db {
 
 using nlohmann::json;
 
-struct RequestPage {
-    json rows = json::array();
-    std::int64_t total = 0;
-};
+using RequestPage = Page;
 
 struct NewBorrowRequest {
     std::int64_t school_id = 0;
