@@ -134,41 +134,52 @@ describe('work views', () => {
   const views = () => wrapper.findAll('main > section');
   const visible = () => views().filter((v) => v.element.style.display !== 'none');
 
-  it('an unknown view name shows the desk; each tab keeps its own view until it closes', async () => {
+  // Stands in for a work view, so these cases do not depend on any real view's requests.
+  const otherView = (id) => ({ id, title: 'Pengaturan', component: 'SettingsTab' });
+
+  it('an unknown view name brings the one desk to the front instead of a second desk', async () => {
     const workspace = await signedInWorkspace();
-    expect(views()).toHaveLength(1);
+    workspace.openTab(otherView('settings'));
+    await flushPromises();
+    expect(workspace.activeTabId).toBe('settings');
 
     workspace.openTab({ id: 'mystery', title: 'Misteri', component: 'NoSuchTab' });
     await flushPromises();
-    expect(views()).toHaveLength(2);
-    expect(visible()).toHaveLength(1);
-    const mysteryView = visible()[0].element;
+    expect(workspace.activeTabId).toBe('circulation');
+    expect(workspace.tabs.map((tab) => tab.id)).toEqual(['circulation', 'settings']);
+    expect(wrapper.findAll('main > section.circulation-desk')).toHaveLength(1);
+  });
+
+  it('each tab keeps its own view until it closes; a reopened tab gets a fresh view', async () => {
+    const workspace = await signedInWorkspace();
+    workspace.openTab(otherView('settings'));
+    await vi.waitFor(() => expect(views()).toHaveLength(2));
+    const settingsView = visible()[0].element;
 
     workspace.focusTab('circulation');
     await flushPromises();
     expect(views()).toHaveLength(2);
-    expect(visible()[0].element).not.toBe(mysteryView);
+    expect(visible()[0].element).not.toBe(settingsView);
 
-    workspace.focusTab('mystery');
+    workspace.focusTab('settings');
     await flushPromises();
-    expect(visible()[0].element).toBe(mysteryView);
+    expect(visible()[0].element).toBe(settingsView);
 
-    workspace.closeTab('mystery');
+    workspace.closeTab('settings');
     await flushPromises();
     expect(views()).toHaveLength(1);
 
-    workspace.openTab({ id: 'mystery', title: 'Misteri', component: 'NoSuchTab' });
-    await flushPromises();
-    expect(visible()[0].element).not.toBe(mysteryView);
+    workspace.openTab(otherView('settings'));
+    await vi.waitFor(() => expect(views()).toHaveLength(2));
+    expect(visible()[0].element).not.toBe(settingsView);
   });
 
   it('a view is created only when its tab is first shown', async () => {
     const workspace = await signedInWorkspace();
-    workspace.tabs.push({ id: 'later', title: 'Nanti', icon: 'fa-folder', closable: true, component: 'X', params: {} });
+    workspace.tabs.push({ id: 'later', title: 'Nanti', icon: 'fa-folder', closable: true, component: 'SettingsTab', params: {} });
     await flushPromises();
     expect(views()).toHaveLength(1);
     workspace.focusTab('later');
-    await flushPromises();
-    expect(views()).toHaveLength(2);
+    await vi.waitFor(() => expect(views()).toHaveLength(2));
   });
 });

@@ -154,7 +154,7 @@ describe('commands', () => {
     ['settings', 'Kebijakan Kuota', tab('settings', 'Pengaturan Perpustakaan')],
   ])('%s › %s', async (key, label, expected) => {
     const { workspace } = mountRibbon();
-    workspace.openTab({ id: 'x', title: 'Lain', icon: 'fa-file', component: 'X' });
+    workspace.openTab({ id: 'x', title: 'Lain', icon: 'fa-file', component: 'SettingsTab' });
     await ribbonTab(key).trigger('click');
     await commandButton(label).trigger('click');
     if (expected.tab) {

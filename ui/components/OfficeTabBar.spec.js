@@ -25,7 +25,7 @@ const shownTabs = () =>
 
 describe('tabs', () => {
   it('show every open tab in order with its icon, the front one marked', async () => {
-    await mountBar([tabRecord('catalog', 'Katalog Buku'), { id: 'x', title: 'Tanpa Ikon', icon: '', component: 'X' }]);
+    await mountBar([tabRecord('catalog', 'Katalog Buku'), { id: 'x', title: 'Tanpa Ikon', icon: '', component: 'BooksCatalogTab' }]);
     workspace.tabs[2].icon = '';
     await nextTick();
     expect(shownTabs()).toEqual([

@@ -45,7 +45,7 @@ export function ribbonGroups({ overdueCount }) {
       {
         title: 'Pintasan Fitur',
         commands: [
-          large('Katalog', 'fa-book-open text-sky-600', (a) => a.open('catalogue')),
+          large('Katalog', 'fa-book-open text-sky-600', (a) => a.open('catalog')),
           large('Cetak Label', 'fa-print text-slate-600', (a) => a.open('labels')),
         ],
       },
@@ -61,7 +61,7 @@ export function ribbonGroups({ overdueCount }) {
       {
         title: 'Manajemen Data',
         commands: [
-          small('Daftar Seluruh Koleksi', 'fa-list text-indigo-600', (a) => a.open('catalogue')),
+          small('Daftar Seluruh Koleksi', 'fa-list text-indigo-600', (a) => a.open('catalog')),
           small('Ekspor CSV / Excel', 'fa-file-arrow-down text-sky-600', (a) => a.send(windowEvents.exportBooks)),
         ],
       },
@@ -90,8 +90,8 @@ export function ribbonGroups({ overdueCount }) {
       {
         title: 'Direktori Anggota',
         commands: [
-          large('Anggota Siswa', 'fa-graduation-cap text-indigo-600', (a) => a.open('students', { type: 'student' })),
-          large('Guru & Pegawai', 'fa-chalkboard-user text-teal-600', (a) => a.open('staff', { type: 'employee' })),
+          large('Anggota Siswa', 'fa-graduation-cap text-indigo-600', (a) => a.open('members-students', { type: 'student' })),
+          large('Guru & Pegawai', 'fa-chalkboard-user text-teal-600', (a) => a.open('members-teachers', { type: 'employee' })),
         ],
       },
       {

@@ -1,7 +1,7 @@
 // The operator signed in at this workstation. The session survives restarts through local
 // storage; only `logout` ends it.
 import { defineStore } from 'pinia';
-import { apiClient, payloadOf } from '../api/client.js';
+import { signIn } from '../api/session.js';
 import { readStored, readStoredRecord, removeStored, storageKeys, writeStored } from '../lib/storage.js';
 import { useDeviceStore } from './device.js';
 
@@ -43,13 +43,12 @@ export const useAuthStore = defineStore('auth', {
     /** Signs in; resolves to the answer's payload, rejects with the failure. */
     async login(loginName, password) {
       const device = useDeviceStore();
-      const response = await apiClient.post('/perpustakaan/desktop/login', {
-        school_identifier: device.schoolCode,
-        api_token: device.apiToken,
+      const payload = await signIn({
+        schoolIdentifier: device.schoolCode,
+        apiToken: device.apiToken,
         login: loginName.trim(),
         password,
       });
-      const payload = payloadOf(response);
       if (!isRecord(payload) || typeof payload.token !== 'string' || !payload.token) {
         throw new Error('Gagal mendapatkan token sesi dari server.');
       }

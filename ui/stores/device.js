@@ -1,7 +1,8 @@
 // The workstation's link to the library service: the school's connection settings, the
 // start-up check, the set-up verification and the ping that watches reachability.
 import { defineStore } from 'pinia';
-import { apiClient, applyServerUrl, payloadOf } from '../api/client.js';
+import { applyServerUrl } from '../api/client.js';
+import { pingService, verifySchool } from '../api/session.js';
 import { readStored, storageKeys, writeStored } from '../lib/storage.js';
 
 export const useDeviceStore = defineStore('device', {
@@ -37,11 +38,7 @@ export const useDeviceStore = defineStore('device', {
     /** Verifies the school with the service; resolves to the answer's school record. */
     async verifySchool(schoolIdentifier, apiToken, serviceAddress) {
       if (serviceAddress) applyServerUrl(serviceAddress);
-      const response = await apiClient.post('/perpustakaan/desktop/verify-school', {
-        school_identifier: schoolIdentifier,
-        api_token: apiToken,
-      });
-      const school = payloadOf(response);
+      const school = await verifySchool({ schoolIdentifier, apiToken });
       if (school === null || typeof school !== 'object') {
         throw new Error('Verifikasi sekolah gagal.');
       }
@@ -67,10 +64,7 @@ export const useDeviceStore = defineStore('device', {
       if (!this.schoolCode || !this.apiToken) return;
       const startedAt = performance.now();
       try {
-        await apiClient.post('/perpustakaan/desktop/ping', {
-          school_identifier: this.schoolCode,
-          api_token: this.apiToken,
-        });
+        await pingService({ schoolIdentifier: this.schoolCode, apiToken: this.apiToken });
       } catch (error) {
         this.isOnline = false;
         throw error;

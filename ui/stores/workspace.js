@@ -1,25 +1,15 @@
 // The office frame's shared state: ribbon tab and folding, the open document tabs with the
 // one in front, and the day's figures. Memory only; every start begins with the desk alone.
 import { defineStore } from 'pinia';
+import { CIRCULATION_TAB_ID, hasView, tabRecord } from '../tabs/views.js';
 
-export const CIRCULATION_TAB_ID = 'circulation';
-
-function circulationTab() {
-  return {
-    id: CIRCULATION_TAB_ID,
-    title: 'Meja Sirkulasi Kilat (F1)',
-    icon: 'fa-bolt',
-    closable: false,
-    component: 'CirculationDeskTab',
-    params: {},
-  };
-}
+export { CIRCULATION_TAB_ID };
 
 export const useWorkspaceStore = defineStore('workspace', {
   state: () => ({
     activeRibbonTab: 'home',
     isRibbonCollapsed: false,
-    tabs: [circulationTab()],
+    tabs: [tabRecord(CIRCULATION_TAB_ID, {})],
     activeTabId: CIRCULATION_TAB_ID,
     overdueCount: 0,
     unpaidFinesTotal: 0,
@@ -40,8 +30,16 @@ export const useWorkspaceStore = defineStore('workspace', {
       this.isRibbonCollapsed = !this.isRibbonCollapsed;
     },
 
-    /** Focuses the tab with `id` (merging `params` into it) or appends it as a new tab. */
+    /**
+     * Focuses the tab with `id` (merging `params` into it) or appends it as a new tab. A
+     * component without a view of its own brings the one desk to the front: a second desk
+     * would take the same scans and lend on the same F10.
+     */
     openTab({ id, title, icon, closable = true, component, params = {} }) {
+      if (!hasView(component)) {
+        this.activeTabId = CIRCULATION_TAB_ID;
+        return;
+      }
       const open = this.tabs.find((tab) => tab.id === id);
       if (open) {
         open.params = { ...open.params, ...params };

@@ -36,6 +36,13 @@ it('starts with the pinned circulation desk alone', () => {
 });
 
 describe('openTab', () => {
+  it('brings the one desk to the front for a component without a view, adding no tab', () => {
+    workspace.openTab(books);
+    workspace.openTab({ id: 'mystery', title: 'Misteri', component: 'NoSuchTab' });
+    expect(ids()).toEqual(['circulation', 'books']);
+    expect(workspace.activeTabId).toBe('circulation');
+  });
+
   it('appends a new tab with defaults and brings it to the front', () => {
     workspace.openTab({ id: 'x', title: 'X', component: 'MembersTab' });
     expect(workspace.tabs[1]).toEqual({ id: 'x', title: 'X', icon: 'fa-folder', closable: true, component: 'MembersTab', params: {} });

@@ -1,7 +1,10 @@
 // The desk's exchanges with the library service. Lookups return the answer's payload and let
 // failures through to the caller; the lending run and the quick return report their outcome
 // as values, since each has several requests and a result dialog built from all of them.
-import { apiClient, failureText, payloadOf } from '../../api/client.js';
+import { failureText } from '../../api/client.js';
+import { scanBook } from '../../api/books.js';
+import { createLoan, listLoans, returnLoan } from '../../api/loans.js';
+import { scanMember } from '../../api/members.js';
 import { todayUtc } from '../../lib/format.js';
 import { readStored, storageKeys } from '../../lib/storage.js';
 import { bookFromAnswer } from './bookScan.js';
@@ -25,13 +28,13 @@ export async function lookupMember(code) {
     nisn: code,
     nip: code,
   });
-  return payloadOf(await apiClient.post('/modules/perpustakaan/qr/scan-member', body));
+  return scanMember(body);
 }
 
 /** Looks up a scanned book code; resolves to the answer's payload. */
 export async function lookupBook(code) {
   const body = withSchoolId({ qr_content: code, barcode: code, book_identifier: code, code });
-  return payloadOf(await apiClient.post('/modules/perpustakaan/qr/scan-book', body));
+  return scanBook(body);
 }
 
 /** The identifier under which a book is lent and its loans are found. */
@@ -49,7 +52,7 @@ export async function lendBasket({ member, basket, loanDays, now = () => new Dat
   const refused = [];
   for (const book of basket) {
     try {
-      await apiClient.post('/modules/perpustakaan/loans', {
+      await createLoan({
         borrower_type: member.member_type,
         borrower_id: member.id,
         book_id: lendingBookId(book),
@@ -66,10 +69,7 @@ export async function lendBasket({ member, basket, loanDays, now = () => new Dat
 
 /** Records the return of one loan with the book's condition and an additional fine. */
 export async function returnWithCondition(loanId, { condition, fineAmount }) {
-  await apiClient.post(`/modules/perpustakaan/loans/${encodeURIComponent(loanId)}/return`, {
-    condition,
-    fine_amount: fineAmount,
-  });
+  await returnLoan(loanId, { condition, fine_amount: fineAmount });
 }
 
 /** The text of a quick return whose book is not out (or could not be resolved). */
@@ -84,21 +84,14 @@ export function notBorrowedText(title) {
  */
 export async function quickReturnByCode(code, now = new Date()) {
   try {
-    const book = bookFromAnswer(
-      payloadOf(await apiClient.post('/modules/perpustakaan/qr/scan-book', { qr_content: code, book_identifier: code })),
-    );
+    const book = bookFromAnswer(await scanBook({ qr_content: code, book_identifier: code }));
     const title = book?.title || code;
     const bookId = book && lendingBookId(book);
     if (!bookId) return { ok: false, text: notBorrowedText(title) };
-    const loans = payloadOf(
-      await apiClient.get('/modules/perpustakaan/loans', { params: { book_id: bookId, status: 'borrowed', per_page: 1 } }),
-    );
+    const loans = await listLoans({ book_id: bookId, status: 'borrowed', per_page: 1 });
     const loan = Array.isArray(loans) ? loans[0] : undefined;
     if (!loan) return { ok: false, text: notBorrowedText(title) };
-    await apiClient.post(`/modules/perpustakaan/loans/${encodeURIComponent(loan.id)}/return`, {
-      return_date: todayUtc(now),
-      pay_now: true,
-    });
+    await returnLoan(loan.id, { return_date: todayUtc(now), pay_now: true });
     return { ok: true, title };
   } catch (error) {
     return { ok: false, text: failureText(error, '') };

@@ -1,11 +1,11 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import Swal from 'sweetalert2';
-import { applyServerUrl } from '../api/client.js';
-import { AudioFeedback } from '../audio/AudioFeedback.js';
-import { sendWindowEvent, windowEvents } from '../lib/events.js';
-import { startDeskServiceDouble } from '../testing/deskServiceDouble.js';
-import { mountWithStores } from '../testing/mountWithStores.js';
+import { applyServerUrl } from '../../api/client.js';
+import { AudioFeedback } from '../../audio/AudioFeedback.js';
+import { sendWindowEvent, windowEvents } from '../../lib/events.js';
+import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
+import { mountWithStores } from '../../testing/mountWithStores.js';
 import CirculationDeskTab from './CirculationDeskTab.vue';
 
 const hostileName = '<img src=x onerror=alert(1)>';

@@ -1,0 +1,40 @@
+// The catalogue's titles: the paged list, the writes, the scan lookup and the export address.
+import { apiClient, payloadOf, readPage } from './client.js';
+
+const BOOKS = '/modules/perpustakaan/books';
+const SCAN_BOOK = '/modules/perpustakaan/qr/scan-book';
+
+/** One page of titles; resolves to { rows, total, lastPage }. */
+export async function listBooks(params) {
+  return readPage(await apiClient.get(BOOKS, { params }));
+}
+
+/** Adds a title; resolves to the answer's payload. */
+export async function createBook(body) {
+  return payloadOf(await apiClient.post(BOOKS, body));
+}
+
+/** Changes a title; resolves to the answer's payload. */
+export async function updateBook(id, body) {
+  return payloadOf(await apiClient.put(`${BOOKS}/${encodeURIComponent(id)}`, body));
+}
+
+/** Deletes a title (the service refuses while copies are lent). */
+export async function deleteBook(id) {
+  return payloadOf(await apiClient.delete(`${BOOKS}/${encodeURIComponent(id)}`));
+}
+
+/** Looks up a scanned book code; resolves to the answer's payload. */
+export async function scanBook(body) {
+  return payloadOf(await apiClient.post(SCAN_BOOK, body));
+}
+
+/**
+ * The export's full address with `params` as its query. It is opened outside the client (a new
+ * window), so it carries no operator token.
+ */
+export function exportAddress(params = {}) {
+  const query = new URLSearchParams(Object.entries(params).filter(([, value]) => value !== undefined && value !== ''));
+  const text = query.toString();
+  return `${apiClient.defaults.baseURL}${BOOKS}/export${text ? `?${text}` : ''}`;
+}

@@ -1,0 +1,14 @@
+// Members' borrow requests: the paged queue and the decision on one request.
+import { apiClient, payloadOf, readPage } from './client.js';
+
+const REQUESTS = '/modules/perpustakaan/requests';
+
+/** One page of requests; resolves to { rows, total, lastPage }. */
+export async function listRequests(params) {
+  return readPage(await apiClient.get(REQUESTS, { params }));
+}
+
+/** Sets the status of request `id`; resolves to the answer's payload. */
+export async function updateRequestStatus(id, status) {
+  return payloadOf(await apiClient.patch(`${REQUESTS}/${encodeURIComponent(id)}/status`, { status }));
+}

@@ -1,0 +1,24 @@
+// The desktop session endpoints: school verification, operator sign-in and the ping. They
+// carry the school's own credentials in the body rather than an operator's token.
+import { apiClient, payloadOf } from './client.js';
+
+const DESKTOP = '/perpustakaan/desktop';
+
+/** Verifies a school's identifier and API token; resolves to the answer's payload. */
+export async function verifySchool({ schoolIdentifier, apiToken }) {
+  return payloadOf(
+    await apiClient.post(`${DESKTOP}/verify-school`, { school_identifier: schoolIdentifier, api_token: apiToken }),
+  );
+}
+
+/** Signs an operator in; resolves to the answer's payload (token, user, school). */
+export async function signIn({ schoolIdentifier, apiToken, login, password }) {
+  return payloadOf(
+    await apiClient.post(`${DESKTOP}/login`, { school_identifier: schoolIdentifier, api_token: apiToken, login, password }),
+  );
+}
+
+/** Pings the service with the school's credentials; rejects when it does not answer. */
+export async function pingService({ schoolIdentifier, apiToken }) {
+  await apiClient.post(`${DESKTOP}/ping`, { school_identifier: schoolIdentifier, api_token: apiToken });
+}
