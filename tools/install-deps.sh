@@ -17,7 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   webkit2gtk-driver chromium binutils-mingw-w64-x86-64 wrk brotli
-  fonts-dejavu-core
+  fonts-dejavu-core zbar-tools poppler-utils
 )
 
 missing=()
