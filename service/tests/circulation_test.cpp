@@ -112,6 +112,18 @@ INSTANTIATE_TEST_SUITE_P(Codes, ScanBookTest,
                          ::testing::Values("INV-000003", "BK-00002", "KAWIRA-BK-00002", "978-979-3062-79-2",
                                            "9789793062792", "813 HIR l", "*813 HIR l*"));
 
+TEST(ScanBook, NamesTheCopyWhenTheCodeWasACopyBarcode) {
+    TestService service;
+    service.add_book("Laskar Pelangi", 3);
+    for (const auto& [code, copy] : std::vector<std::pair<std::string, std::string>>{
+             {"INV-000002", "INV-000002"}, {"*INV-000003*", "INV-000003"}, {"BK-00001", ""}}) {
+        const json data = service.post(kScanBook, book_scan(code)).json()["data"];
+        EXPECT_EQ(data["copy_barcode"], copy) << code;
+        EXPECT_EQ(data["book"]["copy_barcode"], copy) << code;
+        EXPECT_EQ(data["book"]["title"], "Laskar Pelangi") << code;
+    }
+}
+
 TEST(ScanBook, QuickReturnsShorterBodyAndUnknownCodes) {
     TestService service;
     const auto book = service.add_book("Negeri 5 Menara", 1);
@@ -144,6 +156,64 @@ TEST(Loans, LendingTakesACopyAndDatesTheDueDayFromLoanDays) {
     EXPECT_EQ(loan["copy_barcode"], "INV-000001");
     const json book_after = service.post(kScanBook, book_scan("BK-00001")).json()["data"]["book"];
     EXPECT_EQ(book_after["available_copies"], 1);
+}
+
+struct CopyLoanCase {
+    const char* name;
+    const char* copy_barcode;  // INV-000001 lent, INV-000002 free, INV-000003 lost, INV-000004 free; INV-000005 another title's
+    int status;
+    const char* lent_copy;     // on success
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CopyLoanCase& c, std::ostream* os) { *os << c.name; }
+
+class CopyLoanTest : public ::testing::TestWithParam<CopyLoanCase> {};
+
+TEST_P(CopyLoanTest, LendsExactlyTheNamedCopyOrRefuses) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto budi = service.add_student("Budi", "0022222222");
+    const auto book = service.add_book("Laskar Pelangi", 4);
+    service.add_book("Bumi Manusia", 1);
+    service.lend(budi, book, days_from_today(0));  // takes INV-000001
+    service.db().exec("UPDATE copies SET status = 'lost' WHERE barcode = 'INV-000003'");
+
+    json body{{"borrower_id", ani}, {"book_id", book}, {"loan_days", 7}};
+    if (GetParam().copy_barcode != nullptr) body["copy_barcode"] = GetParam().copy_barcode;
+    const HttpResult answer = service.post(kLoans, body);
+    ASSERT_EQ(answer.status, GetParam().status) << answer.body;
+    if (GetParam().status == 201) {
+        EXPECT_EQ(answer.json()["data"]["copy_barcode"], GetParam().lent_copy);
+        EXPECT_EQ(service.db().execAndGet("SELECT status FROM copies WHERE barcode = '" +
+                                          std::string(GetParam().lent_copy) + "'").getString(), "borrowed");
+    } else {
+        EXPECT_FALSE(answer.json().value("message", "").empty());
+        EXPECT_EQ(service.db().execAndGet("SELECT COUNT(*) FROM loans").getInt(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CopyLoanTest,
+    ::testing::Values(CopyLoanCase{"no_copy_named_takes_the_lowest_free", nullptr, 201, "INV-000002"},
+                      CopyLoanCase{"empty_copy_takes_the_lowest_free", "", 201, "INV-000002"},
+                      CopyLoanCase{"copy_on_the_shelf", "INV-000004", 201, "INV-000004"},
+                      CopyLoanCase{"copy_already_lent", "INV-000001", 422, nullptr},
+                      CopyLoanCase{"copy_lost", "INV-000003", 422, nullptr},
+                      CopyLoanCase{"copy_of_another_title", "INV-000005", 422, nullptr},
+                      CopyLoanCase{"unknown_copy", "INV-999999", 422, nullptr}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(Loans, RefusingACopyNamesItInIndonesian) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto book = service.add_book("Laskar Pelangi", 1);
+    service.add_book("Bumi Manusia", 1);
+    const HttpResult other = service.post(kLoans, json{{"borrower_id", ani}, {"book_id", book}, {"copy_barcode", "INV-000002"}});
+    EXPECT_EQ(other.json()["message"], "Eksemplar \"INV-000002\" bukan eksemplar buku \"Laskar Pelangi\".");
+    service.lend(ani, book, days_from_today(0));
+    const HttpResult lent = service.post(kLoans, json{{"borrower_id", ani}, {"book_id", book}, {"copy_barcode", "INV-000001"}});
+    EXPECT_EQ(lent.json()["message"], "Eksemplar \"INV-000001\" tidak ada di rak (sedang dipinjam).");
 }
 
 struct LoanRefusal {
@@ -308,6 +378,79 @@ TEST(LoanList, FiltersByBookAndStatusNewestFirstAtMostPerPage) {
     EXPECT_EQ(service.get(kLoans + "?per_page=0").status, 422);
     EXPECT_EQ(service.get(kLoans + "?per_page=100000").status, 422);
     EXPECT_EQ(service.get(kLoans + "?book_id=abc").status, 422);
+}
+
+TEST(LoanList, OverdueLoansLongestOverdueFirstWithTheirLatenessAndFine) {
+    TestService service;
+    service.set_setting("fine_per_day", 500);
+    service.set_setting("grace_period_days", 1);
+    const auto ani = service.add_student("Ani", "0011111111", "2425001", "SIS-0001");
+    const auto guru = service.add_employee("Pak Guru", "", "3204123456789012", "PEG-0001");
+    const auto book = service.add_book("Laskar Pelangi", 5, "813", "", "813 HIR l");
+    const auto a_bit_late = service.lend(ani, book, days_from_today(-9), 7);    // 2 days late
+    const auto very_late = service.lend(guru, book, days_from_today(-30), 14);  // 16 days late
+    service.lend(ani, book, days_from_today(-3), 7);                           // not due yet
+    const auto due_today = service.lend(guru, book, days_from_today(-7), 7);   // due today: not late
+    const auto returned = service.lend(ani, book, days_from_today(-20), 7);
+    ASSERT_EQ(service.post(kLoans + "/" + std::to_string(returned) + "/return",
+                           json{{"return_date", days_from_today(-10)}}).status, 200);  // returned 3 days late
+
+    const json overdue = service.get(kLoans + "?status=overdue").json();
+    ASSERT_EQ(overdue["data"].size(), 2u);
+    EXPECT_EQ(overdue["meta"]["total"], 2);
+    const json first = overdue["data"][0];
+    EXPECT_EQ(first["id"], very_late);
+    EXPECT_EQ(first["member_name"], "Pak Guru");
+    EXPECT_EQ(first["member"]["name"], "Pak Guru");
+    EXPECT_EQ(first["borrower_identifier"], "3204123456789012");  // no NIP: the NIK is on the card
+    EXPECT_EQ(first["member"]["identifier"], "3204123456789012");
+    EXPECT_EQ(first["member_code"], "PEG-0001");
+    EXPECT_EQ(first["book_title"], "Laskar Pelangi");
+    EXPECT_EQ(first["call_number"], "813 HIR l");
+    EXPECT_EQ(first["due_date"], days_from_today(-16));
+    EXPECT_EQ(first["days_late"], 16);
+    EXPECT_EQ(first["fine_accrued"], 7500);  // 15 days beyond the grace day at 500
+    EXPECT_EQ(first["is_overdue"], true);
+    EXPECT_EQ(overdue["data"][1]["id"], a_bit_late);
+    EXPECT_EQ(overdue["data"][1]["borrower_identifier"], "0011111111");
+    EXPECT_EQ(overdue["data"][1]["days_late"], 2);
+    EXPECT_EQ(overdue["data"][1]["fine_accrued"], 500);
+
+    const json second_page = service.get(kLoans + "?status=overdue&per_page=1&page=2").json();
+    ASSERT_EQ(second_page["data"].size(), 1u);
+    EXPECT_EQ(second_page["data"][0]["id"], a_bit_late);
+    EXPECT_EQ(second_page["meta"]["last_page"], 2);
+
+    for (const json& loan : service.get(kLoans + "?per_page=50").json()["data"]) {
+        const auto id = loan["id"].get<std::int64_t>();
+        if (id == due_today || id == returned) {
+            EXPECT_EQ(loan["fine_accrued"], 0) << id;
+            EXPECT_EQ(loan["days_late"], id == returned ? 3 : 0) << id;  // a returned loan: late at its return
+        }
+        EXPECT_TRUE(loan.contains("copy_barcode"));
+    }
+}
+
+TEST(LoanList, FiltersByCopyBarcode) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto book = service.add_book("Laskar Pelangi", 2);
+    const auto first = service.lend(ani, book, days_from_today(-5));
+    ASSERT_EQ(service.post(kLoans + "/" + std::to_string(first) + "/return", json::object()).status, 200);
+    const auto again = service.lend(ani, book, days_from_today(-1));
+    service.lend(ani, book, days_from_today(0));  // INV-000002
+
+    for (const auto& [query, ids] : std::vector<std::pair<std::string, std::vector<std::int64_t>>>{
+             {"?copy_barcode=INV-000001", {again, first}},
+             {"?copy_barcode=INV-000001&status=borrowed", {again}},
+             {"?copy_barcode=INV-000009", {}}}) {
+        const json list = service.get(kLoans + query).json();
+        ASSERT_EQ(list["data"].size(), ids.size()) << query;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(list["data"][i]["id"], ids[i]) << query;
+            EXPECT_EQ(list["data"][i]["copy_barcode"], "INV-000001") << query;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Members, borrow requests, the library's figures and its loan rules.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 
 #include "db/request_repository.hpp"
@@ -151,6 +152,46 @@ TEST(Dashboard, FiguresComeFromTheData) {
     EXPECT_EQ(figures["active_loans"], 2);
     EXPECT_EQ(figures["overdue_loans"], 1);
     EXPECT_EQ(figures["total_fines_collected"], 2000);
+}
+
+TEST(Dashboard, SeriesOfTheLastThirtyDaysAndOfTheMainClasses) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto budi = service.add_student("Budi", "0022222222");
+    const auto novel = service.add_book("Laskar Pelangi", 3, "813");
+    const auto science = service.add_book("Fisika Dasar", 2, "530.1");
+    const auto unclassed = service.add_book("Tanpa Kelas", 1, "");
+    const auto returns_today = service.lend(ani, novel, days_from_today(-3), 7);
+    service.lend(budi, novel, days_from_today(-3), 7);
+    service.lend(budi, science, days_from_today(0), 7);
+    service.lend(ani, unclassed, days_from_today(-40), 7);  // before the 30 days; no class
+    const auto returned_old = service.lend(budi, science, days_from_today(-29), 7);
+    const std::string returns = "/api/modules/perpustakaan/loans/";
+    ASSERT_EQ(service.post(returns + std::to_string(returns_today) + "/return", json::object()).status, 200);
+    ASSERT_EQ(service.post(returns + std::to_string(returned_old) + "/return",
+                           json{{"return_date", days_from_today(-20)}}).status, 200);
+
+    const json figures = service.get("/api/modules/perpustakaan/dashboard").json()["data"];
+    EXPECT_EQ(figures["unpaid_fines_total"], 2000);  // the loan returned 2 days late
+    const json days = figures["daily_circulation"];
+    ASSERT_EQ(days.size(), 30u);
+    EXPECT_EQ(days[0]["date"], days_from_today(-29));
+    EXPECT_EQ(days[29]["date"], days_from_today(0));
+    const std::map<int, std::pair<int, int>> active{{0, {1, 0}}, {9, {0, 1}}, {26, {2, 0}}, {29, {1, 1}}};
+    for (int i = 0; i < 30; ++i) {
+        const auto expected = active.contains(i) ? active.at(i) : std::pair{0, 0};
+        EXPECT_EQ(days[i], (json{{"date", days_from_today(i - 29)}, {"loans", expected.first}, {"returns", expected.second}}))
+            << i;
+    }
+    const json classes = figures["loans_by_ddc"];
+    ASSERT_EQ(classes.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        const std::string main_class = std::string(1, static_cast<char>('0' + i)) + "00";
+        EXPECT_EQ(classes[i]["class"], main_class);
+        EXPECT_FALSE(classes[i]["label"].get<std::string>().empty());
+        EXPECT_EQ(classes[i]["loans"], main_class == "800" || main_class == "500" ? 2 : 0) << main_class;
+    }
+    EXPECT_EQ(classes[8]["label"], "Kesusastraan & Puisi");
 }
 
 TEST(Settings, AnswersTheSixRulesWithTheirDefaults) {

@@ -81,6 +81,7 @@ http::HttpResponse create_loan(RequestContext& context) {
     if (request.member_type && request.member_type->empty()) request.member_type.reset();
     request.loan_date = optional_date(body, "loan_date", "Tanggal pinjam").value_or(domain::today_utc());
     request.loan_days = optional_integer(body, "loan_days", "Lama pinjam (hari)", 1, 365);
+    request.copy_barcode = optional_text(body, "copy_barcode", "Kode eksemplar").value_or("");
     json loan = domain::lend_book(context.db, context.school_id(), request);
     return envelope(std::move(loan), "Buku berhasil dipinjamkan.", nullptr, 201);
 }
@@ -90,10 +91,14 @@ http::HttpResponse list_loans(RequestContext& context) {
     filter.book_id = query_id(context.request, "book_id", "Parameter book_id");
     filter.member_id = query_id(context.request, "member_id", "Parameter member_id");
     if (const std::string* status = context.request.query_value("status"); status != nullptr && !status->empty()) {
-        if (*status != "borrowed" && *status != "returned") {
-            throw ApiError(ErrorKind::unprocessable, "Status peminjaman harus borrowed atau returned.");
+        if (*status != "borrowed" && *status != "returned" && *status != "overdue") {
+            throw ApiError(ErrorKind::unprocessable, "Status peminjaman harus borrowed, returned atau overdue.");
         }
         filter.status = *status;
+    }
+    if (const std::string* copy = context.request.query_value("copy_barcode"); copy != nullptr) {
+        filter.copy_barcode = domain::trim(*copy);
+        if (filter.copy_barcode.size() > 200) throw ApiError(ErrorKind::unprocessable, "Kode eksemplar terlalu panjang.");
     }
     const PageRequest page = page_request(context.request, 15);
     const db::LoanPage loans = db::list_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);

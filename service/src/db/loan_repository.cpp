@@ -2,7 +2,10 @@
 
 #include <SQLiteCpp/Statement.h>
 
-#include "domain/calendar.hpp"
+#include <algorithm>
+
+#include "db/settings_repository.hpp"
+#include "domain/member_card.hpp"
 
 namespace kawira::db {
 namespace {
@@ -10,39 +13,67 @@ namespace {
 constexpr const char* kLoanSelect =
     "SELECT l.id, l.title_id, l.book_title, l.call_number, l.copy_barcode, l.member_id, m.name, m.member_type, "
     "l.loan_date, l.due_date, l.return_date, l.status, l.return_condition, l.late_fine, l.extra_fine, "
-    "l.fine_amount, l.fine_paid FROM loans l JOIN members m ON m.id = l.member_id ";
+    "l.fine_amount, l.fine_paid, m.nisn, m.nis, m.nip, m.nik, m.member_code "
+    "FROM loans l JOIN members m ON m.id = l.member_id ";
 
 json nullable_text(const SQLite::Column& column) {
     return column.isNull() ? json(nullptr) : json(column.getString());
 }
 
-json loan_from(SQLite::Statement& row, const std::string& today) {
+// Whole days the loan is late: up to today while it is out, up to its return
+// afterwards; 0 when it was never late.
+std::int64_t days_late(const std::string& due_date, const std::string& status, const SQLite::Column& return_date,
+                       domain::Date today) {
+    const auto due = domain::parse_iso_date(due_date);
+    const auto until = status == "returned" ? domain::parse_iso_date(return_date.getString()) : std::optional(today);
+    if (!due || !until) return 0;
+    return std::max<std::int64_t>(0, domain::days_between(*due, *until));
+}
+
+json loan_from(SQLite::Statement& row, const LoanClock& clock) {
     const json book_id = row.getColumn(1).isNull() ? json(nullptr) : json(row.getColumn(1).getInt64());
     const std::string status = row.getColumn(11).getString();
     const std::string due_date = row.getColumn(9).getString();
     const std::int64_t member_id = row.getColumn(5).getInt64();
     const std::string member_name = row.getColumn(6).getString();
     const std::string member_type = row.getColumn(7).getString();
+    const std::string call_number = row.getColumn(3).getString();
+    const std::string member_code = row.getColumn(21).getString();
+    const std::string card_code =
+        domain::card_code(member_type, row.getColumn(17).getString(), row.getColumn(18).getString(),
+                          row.getColumn(19).getString(), row.getColumn(20).getString(), member_code);
+    const std::int64_t late_days = days_late(due_date, status, row.getColumn(10), clock.today);
+    const std::int64_t accrued = status == "borrowed" ? domain::late_fine(late_days, clock.settings) : 0;
     return json{{"id", row.getColumn(0).getInt64()},
                 {"book_id", book_id},
                 {"book",
                  {{"id", book_id},
                   {"title", row.getColumn(2).getString()},
-                  {"call_number", row.getColumn(3).getString()},
+                  {"call_number", call_number},
                   {"barcode", row.getColumn(4).getString()}}},
                 {"book_title", row.getColumn(2).getString()},
+                {"call_number", call_number},
                 {"copy_barcode", row.getColumn(4).getString()},
                 {"member_id", member_id},
                 {"borrower_id", member_id},
-                {"member", {{"id", member_id}, {"name", member_name}, {"member_type", member_type}}},
+                {"member",
+                 {{"id", member_id},
+                  {"name", member_name},
+                  {"member_type", member_type},
+                  {"identifier", card_code},
+                  {"member_code", member_code}}},
                 {"member_name", member_name},
+                {"borrower_identifier", card_code},
+                {"member_code", member_code},
                 {"member_type", member_type},
                 {"borrower_type", member_type},
                 {"loan_date", row.getColumn(8).getString()},
                 {"due_date", due_date},
                 {"return_date", nullable_text(row.getColumn(10))},
                 {"status", status},
-                {"is_overdue", status == "borrowed" && due_date < today},
+                {"is_overdue", status == "borrowed" && due_date < clock.today_text},
+                {"days_late", late_days},
+                {"fine_accrued", accrued},
                 {"condition", nullable_text(row.getColumn(12))},
                 {"late_fine", row.getColumn(13).getInt64()},
                 {"additional_fine", row.getColumn(14).getInt64()},
@@ -52,32 +83,49 @@ json loan_from(SQLite::Statement& row, const std::string& today) {
 
 }  // namespace
 
+LoanClock LoanClock::now(SQLite::Database& db, std::int64_t school_id) {
+    const domain::Date today = domain::today_utc();
+    return LoanClock{today, domain::format_iso_date(today), load_settings(db, school_id)};
+}
+
 std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
     SQLite::Statement query(db, kLoanSelect + std::string("WHERE l.school_id = ? AND l.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
-    return loan_from(query, domain::format_iso_date(domain::today_utc()));
+    return loan_from(query, LoanClock::now(db, school_id));
 }
 
 LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilter& filter, std::int64_t offset,
                     std::int64_t limit) {
     // Only the filters in use go into the statement, so SQLite can pick the
-    // member or title index instead of walking every loan of the school.
+    // member, title, copy or due-date index instead of walking every loan of the school.
+    const bool overdue = filter.status == "overdue";
     std::string where = "WHERE l.school_id = ?1 ";
     if (filter.book_id != 0) where += "AND l.title_id = ?2 ";
     if (filter.member_id != 0) where += "AND l.member_id = ?3 ";
-    if (!filter.status.empty()) where += "AND l.status = ?4 ";
+    if (overdue) {
+        where += "AND l.status = 'borrowed' AND l.due_date < ?7 ";
+    } else if (!filter.status.empty()) {
+        where += "AND l.status = ?4 ";
+    }
+    if (!filter.copy_barcode.empty()) where += "AND l.copy_barcode = ?8 ";
+    const LoanClock clock = LoanClock::now(db, school_id);
     const auto bind_filter = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);
         if (filter.book_id != 0) statement.bind(2, filter.book_id);
         if (filter.member_id != 0) statement.bind(3, filter.member_id);
-        if (!filter.status.empty()) statement.bind(4, filter.status);
+        if (overdue) {
+            statement.bind(7, clock.today_text);
+        } else if (!filter.status.empty()) {
+            statement.bind(4, filter.status);
+        }
+        if (!filter.copy_barcode.empty()) statement.bind(8, filter.copy_barcode);
     };
-    const std::string today = domain::format_iso_date(domain::today_utc());
-    return read_page(db, "SELECT COUNT(*) FROM loans l " + where,
-                     kLoanSelect + where + "ORDER BY l.loan_date DESC, l.id DESC LIMIT ?5 OFFSET ?6", 5, limit,
-                     offset, bind_filter, [&](SQLite::Statement& row) { return loan_from(row, today); });
+    // Overdue loans: the longest overdue first; otherwise the newest first.
+    const std::string order = overdue ? "ORDER BY l.due_date, l.id " : "ORDER BY l.loan_date DESC, l.id DESC ";
+    return read_page(db, "SELECT COUNT(*) FROM loans l " + where, kLoanSelect + where + order + "LIMIT ?5 OFFSET ?6", 5,
+                     limit, offset, bind_filter, [&](SQLite::Statement& row) { return loan_from(row, clock); });
 }
 
 std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id) {
@@ -93,6 +141,15 @@ std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_
     query.bind(1, title_id);
     if (!query.executeStep()) return std::nullopt;
     return FreeCopy{query.getColumn(0).getInt64(), query.getColumn(1).getString()};
+}
+
+std::optional<CopyState> find_copy(SQLite::Database& db, std::int64_t school_id, const std::string& barcode) {
+    SQLite::Statement query(db, "SELECT id, title_id, barcode, status FROM copies WHERE school_id = ? AND barcode = ?");
+    query.bind(1, school_id);
+    query.bind(2, barcode);
+    if (!query.executeStep()) return std::nullopt;
+    return CopyState{query.getColumn(0).getInt64(), query.getColumn(1).getInt64(), query.getColumn(2).getString(),
+                     query.getColumn(3).getString()};
 }
 
 std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan) {

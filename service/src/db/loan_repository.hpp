@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "db/page.hpp"
+#include "domain/calendar.hpp"
+#include "domain/library_settings.hpp"
 
 namespace kawira::db {
 
@@ -16,7 +18,18 @@ using nlohmann::json;
 struct LoanFilter {
     std::int64_t book_id = 0;    // 0: any title
     std::int64_t member_id = 0;  // 0: any member
-    std::string status;          // "" for any
+    std::string status;          // "borrowed", "returned", "overdue" (out and past due) or "" for any
+    std::string copy_barcode;    // "" for any copy
+};
+
+// What a loan record's lateness is measured against: today (UTC) and the
+// school's fine rules.
+struct LoanClock {
+    domain::Date today;
+    std::string today_text;
+    domain::LibrarySettings settings;
+
+    static LoanClock now(SQLite::Database& db, std::int64_t school_id);
 };
 
 using LoanPage = Page;
@@ -38,6 +51,13 @@ struct FreeCopy {
     std::string barcode;
 };
 
+struct CopyState {
+    std::int64_t id = 0;
+    std::int64_t title_id = 0;
+    std::string barcode;
+    std::string status;  // "available", "borrowed" or "lost"
+};
+
 struct LoanState {
     std::int64_t id = 0;
     std::int64_t copy_id = 0;  // 0 when the copy no longer exists
@@ -56,12 +76,14 @@ struct LoanClosing {
 
 std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 
-// Newest loans first (by loan date, then by creation).
+// Newest loans first (by loan date, then by creation); overdue loans the
+// longest overdue first. Records carry `days_late` and `fine_accrued`.
 LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilter& filter, std::int64_t offset,
                     std::int64_t limit);
 
 std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id);
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id);
+std::optional<CopyState> find_copy(SQLite::Database& db, std::int64_t school_id, const std::string& barcode);
 std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan);
 void set_copy_status(SQLite::Database& db, std::int64_t copy_id, const std::string& status);
 

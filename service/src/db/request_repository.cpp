@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "domain/calendar.hpp"
+#include "domain/member_card.hpp"
 
 namespace kawira::db {
 namespace {
@@ -17,9 +18,7 @@ json request_from(SQLite::Statement& row) {
     const std::string nisn = row.getColumn(10).getString(), nis = row.getColumn(11).getString();
     const std::string nip = row.getColumn(12).getString(), nik = row.getColumn(13).getString();
     const std::string member_code = row.getColumn(14).getString();
-    // The number printed on the member's card: NISN for pupils, NIP for staff.
-    std::string card_code = type == "student" ? (nisn.empty() ? nis : nisn) : (nip.empty() ? nik : nip);
-    if (card_code.empty()) card_code = member_code;
+    const std::string card_code = domain::card_code(type, nisn, nis, nip, nik, member_code);
     const json book_id = row.getColumn(5).isNull() ? json(nullptr) : json(row.getColumn(5).getInt64());
     return json{{"id", row.getColumn(0).getInt64()},
                 {"created_at", row.getColumn(1).getString()},

@@ -2,6 +2,8 @@
 
 #include <SQLiteCpp/Transaction.h>
 
+#include "db/derived_schema.hpp"
+
 namespace kawira::db {
 namespace {
 
@@ -146,6 +148,7 @@ void migrate(SQLite::Database& db) {
         db.exec(kSchema);
         db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     }
+    create_derived_schema(db);
     transaction.commit();
 }
 

@@ -14,6 +14,26 @@ namespace kawira::domain {
 using api::ApiError;
 using api::ErrorKind;
 
+namespace {
+
+// The copy the operator scanned; it must be one of the title's and on the shelf.
+std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school_id, const LendRequest& request,
+                                       const std::string& title) {
+    const auto copy = db::find_copy(db, school_id, request.copy_barcode);
+    if (!copy || copy->title_id != request.title_id) {
+        throw ApiError(ErrorKind::unprocessable,
+                       "Eksemplar \"" + request.copy_barcode + "\" bukan eksemplar buku \"" + title + "\".");
+    }
+    if (copy->status != "available") {
+        throw ApiError(ErrorKind::unprocessable,
+                       "Eksemplar \"" + request.copy_barcode + "\" tidak ada di rak (" +
+                           (copy->status == "lost" ? "tercatat hilang" : "sedang dipinjam") + ").");
+    }
+    return db::FreeCopy{copy->id, copy->barcode};
+}
+
+}  // namespace
+
 std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
     const auto member = db::find_member(db, school_id, request.member_id);
     if (!member) throw ApiError(ErrorKind::not_found, "Anggota peminjam tidak ditemukan.");
@@ -32,7 +52,8 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
                                                 " sudah mencapai batas maksimal " + std::to_string(quota) +
                                                 " buku yang dipinjam.");
     }
-    const auto copy = db::find_free_copy(db, request.title_id);
+    const auto copy = request.copy_barcode.empty() ? db::find_free_copy(db, request.title_id)
+                                                   : named_copy(db, school_id, request, title);
     if (!copy) {
         throw ApiError(ErrorKind::conflict,
                        "Seluruh eksemplar buku \"" + title + "\" sedang dipinjam atau tidak tersedia.");

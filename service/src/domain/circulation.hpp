@@ -17,6 +17,7 @@ struct LendRequest {
     std::optional<std::string> member_type;  // when sent, must be the member's
     Date loan_date{};
     std::optional<std::int64_t> loan_days;  // the member type's rule when absent
+    std::string copy_barcode;               // this copy of the title; "" for the lowest free one
 };
 
 struct ReturnRequest {
@@ -26,7 +27,7 @@ struct ReturnRequest {
     bool pay_now = false;
 };
 
-// Lends a free copy of the title. The member, the quota and the free copies
+// Lends a free copy of the title (or the copy named by its barcode). The member, the quota and the free copies
 // are checked inside one write transaction, so concurrent loans can neither
 // lend more copies than exist nor exceed a quota. Returns the loan record.
 nlohmann::json lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request);
