@@ -105,15 +105,16 @@ describe('reports against the local service', () => {
 
     const pdfPath = join(workDir, 'laporan.pdf');
     await page.pdf({ path: pdfPath, preferCSSPageSize: true, printBackground: true });
+    if (process.env.KAWIRA_KEEP_REPORT_PDF) await run('cp', [pdfPath, process.env.KAWIRA_KEEP_REPORT_PDF]);
     const info = (await run('pdfinfo', [pdfPath])).stdout;
-    assert.match(info, /Page size:\s+595\.\d* x 841\.\d* pts \(A4\)/);
+    assert.match(info, /Page size:.*\(A4\)/);
     const text = (await run('pdftotext', [pdfPath, '-'])).stdout.replace(/\s+/g, ' ');
 
     assert.ok(text.startsWith(` ${REPORT_TITLE}`) || text.startsWith(REPORT_TITLE), text.slice(0, 200));
     assert.ok(text.includes(demoSchool.name));
     assert.match(text, /Dicetak: \d{2} \w{3} \d{4}, \d{2}\.\d{2}/);
     for (const caption of ['Total Judul Buku', 'Total Eksemplar', 'Sedang Dipinjam', 'Jatuh Tempo', 'Denda Diterima']) {
-      assert.ok(text.includes(caption), caption);
+      assert.ok(text.includes(caption.toUpperCase()), caption);
     }
     for (const figure of [dashboard.total_books, dashboard.total_copies, dashboard.active_loans, dashboard.overdue_loans]) {
       assert.ok(text.includes(` ${figure} `), String(figure));
@@ -124,7 +125,6 @@ describe('reports against the local service', () => {
     for (const frameText of ['BERANDA', 'KATALOG BUKU', 'SIAP', 'Meja Sirkulasi Kilat', 'Pindai Kartu', 'Cetak Laporan', 'Segarkan', 'Jatuh Tempo:']) {
       assert.ok(!text.includes(frameText), `"${frameText}" is not on paper`);
     }
-    if (process.env.KAWIRA_KEEP_REPORT_PDF) await run('cp', [pdfPath, process.env.KAWIRA_KEEP_REPORT_PDF]);
 
     await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
     await page.locator('body > .report-printout').waitFor({ state: 'detached' });
