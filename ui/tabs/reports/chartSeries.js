@@ -7,7 +7,11 @@ const LOAN_COLOUR = '#4f46e5';
 const RETURN_COLOUR = '#10b981';
 
 const count = (value) => (Number.isFinite(value) ? value : 0);
+const LABEL_LENGTH = 24;
+
 const shortDay = (date) => formatDate(date).replace(/ \d{4}$/, '');
+// Class names run long; cut so the bars keep most of the chart's width.
+const shortLabel = (text) => (text.length > LABEL_LENGTH ? `${text.slice(0, LABEL_LENGTH - 1)}…` : text);
 
 /** The daily chart's Chart.js data, or null when the dashboard sent no daily series. */
 export function dailyChartData(record) {
@@ -27,7 +31,7 @@ export function ddcChartData(record) {
   const classes = record?.loans_by_ddc;
   if (!Array.isArray(classes) || classes.length === 0) return null;
   return {
-    labels: classes.map((entry) => (entry.label ? `${entry.class} ${entry.label}` : String(entry.class ?? '-'))),
+    labels: classes.map((entry) => shortLabel(entry.label ? `${entry.class} ${entry.label}` : String(entry.class ?? '-'))),
     datasets: [{ label: 'Peminjaman', data: classes.map((entry) => count(entry.loans)), backgroundColor: LOAN_COLOUR }],
   };
 }

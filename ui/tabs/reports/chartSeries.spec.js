@@ -23,9 +23,15 @@ describe('daily chart', () => {
 
 describe('DDC chart', () => {
   it('names each class with its label', () => {
-    const data = ddcChartData({ loans_by_ddc: [{ class: '000', label: 'Karya Umum', loans: 2 }, { class: '100', loans: 1 }] });
-    expect(data.labels).toEqual(['000 Karya Umum', '100']);
-    expect(data.datasets[0].data).toEqual([2, 1]);
+    const data = ddcChartData({
+      loans_by_ddc: [
+        { class: '000', label: 'Karya Umum', loans: 2 },
+        { class: '100', loans: 1 },
+        { class: '900', label: 'Sejarah, Geografi & Biografi', loans: 4 },
+      ],
+    });
+    expect(data.labels).toEqual(['000 Karya Umum', '100', '900 Sejarah, Geografi &…']);
+    expect(data.datasets[0].data).toEqual([2, 1, 4]);
   });
 
   it.each([[undefined], [{ loans_by_ddc: [] }], [{ loans_by_ddc: null }]])('no chart for %j', (record) => {
