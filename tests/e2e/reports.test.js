@@ -60,6 +60,10 @@ describe('reports against the local service', () => {
       rupiah(dashboard.total_fines_collected || dashboard.total_fines),
     ]);
 
+    // The charts come with the service's series, and only then.
+    assert.equal(await page.locator('.reports-view .daily-chart canvas').count(), dashboard.daily_circulation?.length ? 1 : 0);
+    assert.equal(await page.locator('.reports-view .ddc-chart canvas').count(), dashboard.loans_by_ddc?.length ? 1 : 0);
+
     const rows = page.locator('.reports-view .loan-row');
     assert.equal(latest.length, 50);
     assert.equal(await rows.count(), 50);
