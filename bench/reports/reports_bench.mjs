@@ -1,6 +1,7 @@
 // Speed of the reports view in the browser against the local service on loopback: from the
 // click on the refresh button to the first paint after the dashboard figures and the 50-loan
-// log have been answered and drawn again, and how much of it the two requests took.
+// log have been answered and drawn again, how much of it the two requests took, and the
+// client's own share (from the last answer to the paint).
 // Prints the figures; asserts nothing about them.
 // Usage: node bench/reports/reports_bench.mjs [rounds]   (KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e)
 import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
@@ -22,7 +23,9 @@ async function armTimer(page) {
           const requests = performance
             .getEntriesByType('resource')
             .filter((e) => e.startTime >= started && /\/modules\/perpustakaan\/(dashboard|loans)/.test(e.name));
-          resolve({ total: performance.now() - started, network: requests.reduce((sum, e) => sum + e.duration, 0) });
+          const total = performance.now() - started;
+          const lastAnswer = Math.max(started, ...requests.map((e) => e.responseEnd));
+          resolve({ total, network: requests.reduce((sum, e) => sum + e.duration, 0), afterAnswer: performance.now() - lastAnswer });
         };
         const observer = new MutationObserver(() => {
           const loading = document.querySelector('.reports-view .refresh-reports .fa-spin') !== null;
@@ -68,6 +71,7 @@ try {
   console.log(`reports view, chromium headless, local service on loopback (demo school), ${rounds} counted rounds`);
   summary('refresh -> figures and 50-loan log painted', samples.map((s) => s.total));
   summary('  of which the two requests', samples.map((s) => s.network));
+  summary('  last answer -> painted (client work)', samples.map((s) => s.afterAnswer));
 } finally {
   await browser.close();
   await ui.stop();
