@@ -1,5 +1,6 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
+import { nextTick } from 'vue';
 import { applyServerUrl } from '../../api/client.js';
 import { sendWindowEvent, windowEvents } from '../../lib/events.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
@@ -175,6 +176,22 @@ describe('refresh', () => {
     expect(cards()[0]).toBe('13');
     expect(rows()).toHaveLength(1);
     expect(workspace.overdueCount).toBe(1);
+  });
+});
+
+describe('title bar refresh', () => {
+  it.each([
+    ['in front', 'reports', true],
+    ['behind another tab', 'circulation', false],
+  ])('reloads the report only when it is %s', async (_, front, reloads) => {
+    await open();
+    workspace.openTab({ id: 'reports', title: 'Laporan', component: 'ReportsTab' });
+    workspace.focusTab(front);
+    sendWindowEvent(windowEvents.refreshData);
+    await nextTick();
+    expect(wrapper.find('.refresh-reports .fa-spinner').exists()).toBe(reloads);
+    await settle();
+    await vi.waitFor(() => expect(sent(DASHBOARD)).toHaveLength(reloads ? 2 : 1));
   });
 });
 

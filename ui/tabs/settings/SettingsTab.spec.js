@@ -1,11 +1,14 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
+import { nextTick } from 'vue';
 import Swal from 'sweetalert2';
 import { applyServerUrl } from '../../api/client.js';
 import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
+import { sendWindowEvent, windowEvents } from '../../lib/events.js';
 import { useDeviceStore } from '../../stores/device.js';
+import { useWorkspaceStore } from '../../stores/workspace.js';
 import SettingsTab from './SettingsTab.vue';
 
 const SETTINGS = '/api/modules/perpustakaan/settings';
@@ -104,6 +107,28 @@ describe('reading the rules', () => {
     await untilRead();
     expect(values()).toEqual(['5', '2', '10', '4', '500', '1']);
     expect(saveButton().attributes('disabled')).toBeUndefined();
+  });
+});
+
+describe('title bar refresh', () => {
+  const reads = () => service.requests.filter((request) => request.method === 'GET' && request.path === SETTINGS);
+
+  it.each([
+    ['reads unread rules again', () => ({ status: 500, body: {} }), true, ['5', '2', '10', '4', '500', '1']],
+    ['leaves read rules and their edits alone', () => ({ body: { data: rules } }), false, ['5', '2', '10', '4', '750', '1']],
+  ])('%s', async (_, firstRead, rereads, shown) => {
+    answers.read = firstRead;
+    open();
+    await untilRead();
+    useWorkspaceStore().openTab({ id: 'settings', title: 'Pengaturan', component: 'SettingsTab' });
+    answers.read = () => ({ body: { data: rules } });
+    if (!rereads) await wrapper.get('input[name=fine_per_day]').setValue('750');
+    sendWindowEvent(windowEvents.refreshData);
+    await nextTick();
+    expect(wrapper.find('.rules-state .fa-spinner').exists()).toBe(rereads);
+    await untilRead();
+    expect(reads()).toHaveLength(rereads ? 2 : 1);
+    expect(values()).toEqual(shown);
   });
 });
 
