@@ -1,0 +1,253 @@
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { flushPromises } from '@vue/test-utils';
+import { nextTick } from 'vue';
+import { applyServerUrl } from '../../api/client.js';
+import { sendWindowEvent, windowEvents } from '../../lib/events.js';
+import { startServiceDouble } from '../../testing/serviceDouble.js';
+import { mountWithStores } from '../../testing/mountWithStores.js';
+import { useWorkspaceStore } from '../../stores/workspace.js';
+import ReportsTab from './ReportsTab.vue';
+
+const DASHBOARD = '/api/modules/perpustakaan/dashboard';
+const LOANS = '/api/modules/perpustakaan/loans';
+
+const loans = [
+  { id: 1, loan_date: '2025-03-01', due_date: '2000-01-10', status: 'borrowed', member: { name: 'Ani Lestari' }, member_type: 'student', book: { title: 'Laskar Pelangi', call_number: '813 HIR l' }, fine_amount: 0 },
+  { id: 2, loan_date: '2025-02-01', due_date: '2000-02-08', return_date: '2025-02-20', status: 'returned', member_name: 'Pak Budi', member_type: 'employee', book_title: 'Bumi Manusia', fine_amount: 2500 },
+  { id: 3, loan_date: '2025-03-02', due_date: '2999-03-09', status: 'borrowed', member_name: '<b>x</b>', member_type: 'student', book_title: 'Ronggeng' },
+];
+
+let service;
+let answers;
+let wrapper;
+let workspace;
+
+beforeAll(async () => {
+  service = await startServiceDouble({
+    [`GET ${DASHBOARD}`]: () => answers.dashboard(),
+    [`GET ${LOANS}`]: () => answers.loans(),
+  });
+});
+afterAll(() => service.stop());
+
+beforeEach(() => {
+  localStorage.clear();
+  applyServerUrl(service.origin);
+  service.requests.length = 0;
+  answers = {
+    dashboard: () => ({ body: { data: { total_books: 12, total_copies: 30, active_loans: 4, overdue_loans: 2, total_fines_collected: 5000, unpaid_fines_total: 3000 } } }),
+    loans: () => ({ body: { data: loans, meta: { total: 3, last_page: 1 } } }),
+  };
+  vi.spyOn(window, 'print').mockImplementation(() => {});
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+});
+afterEach(() => {
+  wrapper?.unmount();
+  wrapper = null;
+  vi.restoreAllMocks();
+});
+
+async function open({ metrics } = {}) {
+  const mounted = mountWithStores(ReportsTab, { global: { stubs: { ReportChart: { template: '<canvas class="chart-stub"></canvas>' } } } });
+  wrapper = mounted.wrapper;
+  workspace = useWorkspaceStore();
+  if (metrics) workspace.updateMetrics(metrics);
+  await settle();
+  return wrapper;
+}
+
+async function settle() {
+  await vi.waitFor(() => expect(wrapper.find('.fa-spin').exists()).toBe(false));
+  await flushPromises();
+}
+
+const cards = () => wrapper.findAll('.figure-value').map((value) => value.text());
+const sent = (path) => service.requests.filter((request) => request.path === path);
+const rows = () => wrapper.findAll('.loan-row');
+
+describe('figures', () => {
+  it.each([
+    ['first fields', { total_books: 12, total_copies: 30, active_loans: 4, overdue_loans: 2, total_fines_collected: 5000 }, ['12', '30', '4', '2', 'Rp 5.000']],
+    ['only total_titles', { total_titles: 1400 }, ['1400', '0', '0', '0', 'Rp 0']],
+    ['fines collected 0, total fines 7500', { total_fines_collected: 0, total_fines: 7500 }, ['0', '0', '0', '0', 'Rp 7.500']],
+  ])('%s', async (_, record, expected) => {
+    answers.dashboard = () => ({ body: { data: record } });
+    await open();
+    expect(cards()).toEqual(expected);
+  });
+
+  it('sends the overdue count and the outstanding fines to the frame', async () => {
+    await open();
+    expect(workspace.overdueCount).toBe(2);
+    expect(workspace.unpaidFinesTotal).toBe(3000);
+  });
+
+  it('without an unpaid total the frame gets the fines figure', async () => {
+    answers.dashboard = () => ({ body: { data: { overdue_count: 1, total_fines_collected: 0, total_fines: 7500 } } });
+    await open();
+    expect(workspace.overdueCount).toBe(1);
+    expect(workspace.unpaidFinesTotal).toBe(7500);
+  });
+
+  it('asks for the 50 latest loans only after the dashboard has answered', async () => {
+    await open();
+    expect(service.requests.map((request) => request.path)).toEqual([DASHBOARD, LOANS]);
+    expect(Object.fromEntries(sent(LOANS)[0].query)).toEqual({ per_page: '50' });
+  });
+});
+
+describe('loan log', () => {
+  it('shows each loan with its dates, borrower, book, status and fine', async () => {
+    await open();
+    const [late, returned, out] = rows();
+    expect(rows()).toHaveLength(3);
+    expect(late.text()).toContain('01 Mar 2025');
+    expect(late.text()).toContain('Ani Lestari');
+    expect(late.text()).toContain('Siswa');
+    expect(late.text()).toContain('813 HIR l');
+    expect(late.get('.loan-status').text()).toBe('Terlambat');
+    expect(late.find('.late-due').exists()).toBe(true);
+    expect(returned.get('.loan-status').text()).toBe('Dikembalikan');
+    expect(returned.find('.late-due').exists()).toBe(false);
+    expect(returned.text()).toContain('Guru/Pegawai');
+    expect(returned.text()).toContain('20 Feb 2025');
+    expect(returned.text()).toContain('Rp 2.500');
+    expect(out.get('.loan-status').text()).toBe('Dipinjam');
+    expect(out.text()).toContain('<b>x</b>');
+    expect(out.text()).toContain('Rp 0');
+  });
+
+  it('shows the empty row when there are no loans', async () => {
+    answers.loans = () => ({ body: { data: [] } });
+    await open();
+    expect(wrapper.get('.table-empty-row').text()).toContain('Belum ada transaksi sirkulasi pada periode ini.');
+  });
+
+  it('a loan list in the paged object shape leaves the log, fills the cards and still sets the frame figures', async () => {
+    answers.loans = () => ({ body: { data: { data: loans, total: 3, last_page: 1 } } });
+    await open();
+    expect(rows()).toHaveLength(0);
+    expect(cards()[0]).toBe('12');
+    expect(workspace.overdueCount).toBe(2);
+    expect(workspace.unpaidFinesTotal).toBe(3000);
+  });
+});
+
+describe('failures', () => {
+  it('a failing dashboard leaves the cards at 0, sends nothing more and keeps the frame figures', async () => {
+    answers.dashboard = () => ({ status: 500, body: { message: 'Rusak.' } });
+    await open({ metrics: { overdue: 9, unpaidFines: 4500 } });
+    expect(cards()).toEqual(['0', '0', '0', '0', 'Rp 0']);
+    expect(rows()).toHaveLength(0);
+    expect(sent(LOANS)).toHaveLength(0);
+    expect(workspace.overdueCount).toBe(9);
+    expect(workspace.unpaidFinesTotal).toBe(4500);
+    expect(console.error).toHaveBeenCalledWith('Fetch reports error:', expect.anything());
+    expect(document.querySelector('.swal2-container')).toBeNull();
+  });
+
+  it('a failing loan list keeps the new figures but not the log or the frame figures', async () => {
+    answers.loans = () => ({ status: 500, body: { message: 'Rusak.' } });
+    await open({ metrics: { overdue: 9, unpaidFines: 4500 } });
+    expect(cards()[0]).toBe('12');
+    expect(rows()).toHaveLength(0);
+    expect(workspace.overdueCount).toBe(9);
+  });
+
+  it('a failed refresh keeps what the report showed', async () => {
+    await open();
+    answers.dashboard = () => ({ status: 503, body: {} });
+    await wrapper.get('.refresh-reports').trigger('click');
+    await settle();
+    expect(cards()[0]).toBe('12');
+    expect(rows()).toHaveLength(3);
+  });
+});
+
+describe('refresh', () => {
+  it('reloads the figures and the log', async () => {
+    await open();
+    answers.dashboard = () => ({ body: { data: { total_books: 13, overdue_loans: 1 } } });
+    answers.loans = () => ({ body: { data: loans.slice(0, 1) } });
+    await wrapper.get('.refresh-reports').trigger('click');
+    expect(wrapper.get('.refresh-reports .fa-spinner').exists()).toBe(true);
+    expect(wrapper.get('.refresh-reports').attributes('disabled')).toBeUndefined();
+    await settle();
+    expect(cards()[0]).toBe('13');
+    expect(rows()).toHaveLength(1);
+    expect(workspace.overdueCount).toBe(1);
+  });
+});
+
+describe('title bar refresh', () => {
+  it.each([
+    ['in front', 'reports', true],
+    ['behind another tab', 'circulation', false],
+  ])('reloads the report only when it is %s', async (_, front, reloads) => {
+    await open();
+    workspace.openTab({ id: 'reports', title: 'Laporan', component: 'ReportsTab' });
+    workspace.focusTab(front);
+    sendWindowEvent(windowEvents.refreshData);
+    await nextTick();
+    expect(wrapper.find('.refresh-reports .fa-spinner').exists()).toBe(reloads);
+    await settle();
+    await vi.waitFor(() => expect(sent(DASHBOARD)).toHaveLength(reloads ? 2 : 1));
+  });
+});
+
+describe('charts', () => {
+  const daily = Array.from({ length: 30 }, (_, day) => ({ date: `2025-03-${String(day + 1).padStart(2, '0')}`, loans: day, returns: 1 }));
+  const byClass = Array.from({ length: 10 }, (_, index) => ({ class: `${index}00`, label: `Kelas ${index}`, loans: index }));
+
+  it.each([
+    ['both series', { daily_circulation: daily, loans_by_ddc: byClass }, true, true],
+    ['only the daily series', { daily_circulation: daily }, true, false],
+    ['neither', {}, false, false],
+    ['empty series', { daily_circulation: [], loans_by_ddc: [] }, false, false],
+  ])('%s', async (_, series, hasDaily, hasDdc) => {
+    answers.dashboard = () => ({ body: { data: { total_books: 1, ...series } } });
+    await open();
+    expect(wrapper.find('.daily-chart').exists()).toBe(hasDaily);
+    expect(wrapper.find('.ddc-chart').exists()).toBe(hasDdc);
+  });
+});
+
+describe('printing', () => {
+  const printout = () => document.body.querySelector(':scope > .report-printout');
+
+  it('"Cetak Laporan" puts the printout on the page with an A4 rule, then prints', async () => {
+    localStorage.setItem('kawira_school_name', 'SMP Negeri 3 Wangkara');
+    await open();
+    window.print.mockImplementation(() => {
+      expect(printout().textContent).toContain('SMP Negeri 3 Wangkara');
+      expect(document.getElementById('report-print-page').textContent).toContain('size: A4');
+    });
+    await wrapper.get('.print-report').trigger('click');
+    await flushPromises();
+    expect(window.print).toHaveBeenCalledTimes(1);
+    const text = printout().textContent;
+    expect(text).toContain('Laporan & Statistik Sirkulasi');
+    expect(text).toMatch(/Dicetak: \d{2} \w{3} \d{4}/);
+    expect(text).toContain('Rp 5.000');
+    expect(printout().querySelectorAll('.loan-row')).toHaveLength(3);
+
+    window.dispatchEvent(new Event('afterprint'));
+    await flushPromises();
+    expect(printout()).toBeNull();
+    expect(document.getElementById('report-print-page')).toBeNull();
+  });
+
+  it('the ribbon command prints while the view lives, and not after it ended', async () => {
+    await open();
+    sendWindowEvent(windowEvents.printReport);
+    await flushPromises();
+    expect(window.print).toHaveBeenCalledTimes(1);
+    wrapper.unmount();
+    wrapper = null;
+    expect(printout()).toBeNull();
+    expect(document.getElementById('report-print-page')).toBeNull();
+    sendWindowEvent(windowEvents.printReport);
+    await flushPromises();
+    expect(window.print).toHaveBeenCalledTimes(1);
+  });
+});

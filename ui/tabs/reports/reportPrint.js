@@ -1,0 +1,27 @@
+// Paper for the report: while it prints, an A4 page rule and a rule that leaves only the
+// report's printout in the document are in force; afterwards they are gone again, so other
+// prints (the spine labels) keep their own page.
+const STYLE_ID = 'report-print-page';
+
+export const PRINTOUT_CLASS = 'report-printout';
+
+const pageRules = `
+@page { size: A4 portrait; margin: 12mm; }
+@media print {
+  html, body { height: auto !important; overflow: visible !important; background: #fff !important; }
+  body > :not(.${PRINTOUT_CLASS}) { display: none !important; }
+}`;
+
+/** Puts the report's page rules in force (once, however often it is called). */
+export function applyReportPage(doc = document) {
+  if (doc.getElementById(STYLE_ID)) return;
+  const style = doc.createElement('style');
+  style.id = STYLE_ID;
+  style.textContent = pageRules;
+  doc.head.append(style);
+}
+
+/** Takes the report's page rules away. */
+export function removeReportPage(doc = document) {
+  doc.getElementById(STYLE_ID)?.remove();
+}

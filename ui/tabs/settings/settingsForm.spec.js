@@ -1,0 +1,37 @@
+import { describe, expect, it } from 'vitest';
+import { defaultRules, isRulesRecord, overlayRules } from './settingsForm.js';
+
+const defaults = {
+  student_loan_duration: 7,
+  student_max_books: 3,
+  employee_loan_duration: 14,
+  employee_max_books: 5,
+  fine_per_day: 1000,
+  grace_period_days: 0,
+};
+
+describe('rules form', () => {
+  it('starts with the defaults', () => {
+    expect(defaultRules()).toEqual(defaults);
+  });
+
+  it.each([
+    ['only fine_per_day', { fine_per_day: 500 }, { ...defaults, fine_per_day: 500 }],
+    ['an extra key is kept', { id: 9, student_max_books: 2 }, { ...defaults, student_max_books: 2, id: 9 }],
+    ['every key', { ...defaults, grace_period_days: 2, employee_max_books: 10 }, { ...defaults, grace_period_days: 2, employee_max_books: 10 }],
+    ['an empty record', {}, defaults],
+  ])('overlay: %s', (_, record, expected) => {
+    expect(overlayRules(defaultRules(), record)).toEqual(expected);
+  });
+
+  it.each([
+    [{ fine_per_day: 1 }, true],
+    [{}, true],
+    [null, false],
+    [undefined, false],
+    [[], false],
+    ['7', false],
+  ])('isRulesRecord(%j) is %s', (payload, expected) => {
+    expect(isRulesRecord(payload)).toBe(expected);
+  });
+});
