@@ -14,7 +14,7 @@ const LABEL_BORDER_PX = 2;
  * shape) for the lines and symbols it carries; taller when it also carries the ISBN symbol.
  */
 export function printedLabelBox(withIsbn) {
-  return withIsbn ? { width: 320, height: 192 } : { width: 250, height: 150 };
+  return withIsbn ? { width: 345, height: 207 } : { width: 287, height: 172 };
 }
 
 /** The two papers: page size and margins, the grid of cells, and the label's size in a cell. */
@@ -76,11 +76,11 @@ export function printStyleText(paperType, { withIsbn, symbols }) {
     display: grid !important; gap: 0 !important;
     grid-template-columns: repeat(${paper.columns}, ${mm(cellWidth)}); grid-auto-rows: ${mm(cellHeight)};
   }
-  ${area} .label-cell { position: relative; width: ${mm(cellWidth)}; height: ${mm(cellHeight)}; overflow: hidden; break-inside: avoid; }
+  ${area} .label-cell { width: ${mm(cellWidth)}; height: ${mm(cellHeight)}; overflow: hidden; break-inside: avoid; }
   ${area} .label-cell:nth-child(${perPage}n + 1):not(:first-child) { break-before: page; }
   ${area} .spine-label {
-    position: absolute; box-sizing: border-box;
-    left: ${mm((cellWidth - labelWidth) / 2)}; top: ${mm((cellHeight - labelHeight) / 2)};
+    box-sizing: border-box;
+    margin: ${mm((cellHeight - labelHeight) / 2)} 0 0 ${mm((cellWidth - labelWidth) / 2)} !important;
     width: ${box.width}px !important; height: ${box.height}px !important; min-height: 0 !important;
     transform: scale(${scale.toFixed(5)}); transform-origin: 0 0;
   }
