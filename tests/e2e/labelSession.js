@@ -135,3 +135,22 @@ export async function rasterise(file, pageNo, dpi, prefix) {
   await run('pdftoppm', ['-r', String(dpi), '-f', String(pageNo), '-l', String(pageNo), '-mono', '-singlefile', file, prefix]);
   return `${prefix}.pbm`;
 }
+
+/**
+ * Decodes each cell of a label sheet's raster on its own (zbar reports identical symbols of one
+ * image once): the grid's top-left corner, cell size in mm, columns and rows. Returns one list
+ * of symbols per cell, row by row.
+ */
+export async function decodeCells(file, { dpi, topMm, leftMm, cellMm: [widthMm, heightMm], columns, rows }) {
+  const px = (valueMm) => Math.round((valueMm * dpi) / 25.4);
+  const cells = [];
+  for (let row = 0; row < rows; row += 1) {
+    for (let column = 0; column < columns; column += 1) {
+      const tile = `${file}-${row}-${column}.pbm`;
+      const geometry = `${px(widthMm)}x${px(heightMm)}+${px(leftMm + column * widthMm)}+${px(topMm + row * heightMm)}`;
+      await run('convert', [file, '-crop', geometry, '+repage', tile]);
+      cells.push(await decodeSymbols(tile));
+    }
+  }
+  return cells;
+}

@@ -8,6 +8,8 @@ const PX_MM = 25.4 / 96;
 export const DOT_MM = 25.4 / 203;
 const MIN_MODULE_DOTS = 2;
 const LABEL_BORDER_PX = 2;
+// The label's border and padding: where the content box, and so the symbol's margin, begins.
+const LABEL_INSET_PX = LABEL_BORDER_PX + 10;
 
 /**
  * The printed label's own box, in CSS px before scaling, wide enough (5:3, the sticker's
@@ -56,9 +58,14 @@ export function printStyleText(paperType, { withIsbn, symbols }) {
   const [cellWidth, cellHeight] = paper.cell;
   const [labelWidth, labelHeight] = paper.label;
   const perPage = paper.columns * paper.rows;
-  // A symbol's printed width, given before scaling so that it lands on whole printer dots.
-  const symbolRule = (selector, modules) =>
-    modules ? `${selector} { width: ${mm((modules * printedModule(paperType, modules, withIsbn).moduleMm) / scale)} !important; }` : '';
+  // A symbol's printed width and left edge, given before scaling, so that its modules are whole
+  // printer dots and (on a sticker, whose label starts at the page's edge) start on a dot.
+  const symbolRule = (selector, modules) => {
+    if (!modules) return '';
+    const printedMm = modules * printedModule(paperType, modules, withIsbn).moduleMm;
+    const leftMm = Math.round((labelWidth - printedMm) / 2 / DOT_MM) * DOT_MM;
+    return `${selector} { width: ${mm(printedMm / scale)} !important; margin-left: calc(${mm(leftMm / scale)} - ${LABEL_INSET_PX}px) !important; margin-right: 0 !important; }`;
+  };
   const area = '#printable-spine-label-area';
   return `
 @page { size: ${paper.page}; margin: ${paper.margin}; }
