@@ -143,14 +143,11 @@ export async function rasterise(file, pageNo, dpi, prefix) {
  */
 export async function decodeCells(file, { dpi, topMm, leftMm, cellMm: [widthMm, heightMm], columns, rows }) {
   const px = (valueMm) => Math.round((valueMm * dpi) / 25.4);
+  const grid = `${px(widthMm * columns)}x${px(heightMm * rows)}+${px(leftMm)}+${px(topMm)}`;
+  await run('convert', [file, '-crop', grid, '+repage', '-crop', `${columns}x${rows}@`, '+repage', `${file}-cell-%02d.pbm`]);
   const cells = [];
-  for (let row = 0; row < rows; row += 1) {
-    for (let column = 0; column < columns; column += 1) {
-      const tile = `${file}-${row}-${column}.pbm`;
-      const geometry = `${px(widthMm)}x${px(heightMm)}+${px(leftMm + column * widthMm)}+${px(topMm + row * heightMm)}`;
-      await run('convert', [file, '-crop', geometry, '+repage', tile]);
-      cells.push(await decodeSymbols(tile));
-    }
+  for (let index = 0; index < columns * rows; index += 1) {
+    cells.push(await decodeSymbols(`${file}-cell-${String(index).padStart(2, '0')}.pbm`));
   }
   return cells;
 }

@@ -16,7 +16,7 @@ const LABEL_INSET_PX = LABEL_BORDER_PX + 10;
  * shape) for the lines and symbols it carries; taller when it also carries the ISBN symbol.
  */
 export function printedLabelBox(withIsbn) {
-  return withIsbn ? { width: 345, height: 207 } : { width: 287, height: 172 };
+  return withIsbn ? { width: 350, height: 210 } : { width: 292, height: 175 };
 }
 
 /** The two papers: page size and margins, the grid of cells, and the label's size in a cell. */
