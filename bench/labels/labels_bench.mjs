@@ -31,6 +31,12 @@ function keystroke(page, name, text) {
   );
 }
 
+// A valid ISBN-13 from its first twelve digits.
+function isbn13(twelve) {
+  const sum = [...twelve].reduce((total, digit, i) => total + Number(digit) * (i % 2 === 0 ? 1 : 3), 0);
+  return twelve + ((10 - (sum % 10)) % 10);
+}
+
 function summary(name, samples) {
   const sorted = [...samples].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
@@ -53,7 +59,7 @@ try {
     ['ddcLine', (i) => `8${String(i).padStart(2, '0')}.1`, 'line 1 (class number): 50 labels'],
     ['authorLine', (i) => ['HIR', 'TOE', 'LES'][i % 3], 'line 2 (author letters): 50 labels'],
     ['barcodeLine', (i) => `*813 HIR l${i}*`, 'number line: 50 labels + 1 new Code 128 symbol'],
-    ['isbnLine', (i) => `978602001${String(1000 + i).slice(-3)}`, 'ISBN line: 50 labels + 1 EAN-13 attempt'],
+    ['isbnLine', (i) => isbn13(`978602001${String(1000 + i).slice(-3)}`), 'ISBN line: 50 labels + 1 new EAN-13 symbol'],
   ];
   console.log(`label preview, chromium headless, ${COPIES} copies in barcode mode, ${rounds} keystrokes per line (first 5 not counted)`);
   for (const [name, text, title] of cases) {
