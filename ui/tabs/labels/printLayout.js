@@ -1,0 +1,98 @@
+// What reaches the paper for each paper type: the page size, where each label sits on it, how
+// much the label is scaled, and how wide a barcode module prints. The screen preview keeps its
+// own layout; these rules only apply while the label tab prints.
+
+const PX_MM = 25.4 / 96;
+// A 203 dpi thermal printer draws dots of 0.125 mm; a module of two dots is the narrowest that
+// scanners still read reliably from such a print.
+export const DOT_MM = 25.4 / 203;
+const MIN_MODULE_DOTS = 2;
+const LABEL_BORDER_PX = 2;
+// The label's border and padding: where the content box, and so the symbol's margin, begins.
+const LABEL_INSET_PX = LABEL_BORDER_PX + 10;
+
+/**
+ * The printed label's own box, in CSS px before scaling, wide enough (5:3, the sticker's
+ * shape) for the lines and symbols it carries; taller when it also carries the ISBN symbol.
+ */
+export function printedLabelBox(withIsbn) {
+  return withIsbn ? { width: 350, height: 210 } : { width: 292, height: 175 };
+}
+
+/** The two papers: page size and margins, the grid of cells, and the label's size in a cell. */
+export const papers = Object.freeze({
+  single: { page: '50mm 30mm', margin: '0', columns: 1, rows: 1, cell: [50, 30], label: [50, 30] },
+  sheet: { page: 'A4 portrait', margin: '8mm 5mm', columns: 2, rows: 7, cell: [100, 40], label: [60, 36] },
+});
+
+/** How much the printed label box is scaled to take its size on `paperType`. */
+export function labelScale(paperType, box) {
+  return papers[paperType].label[0] / (box.width * PX_MM);
+}
+
+/**
+ * The module width (mm on paper) of a symbol of `modules` modules spanning at most the label's
+ * inner width on `paperType`: the widest whole number of printer dots that fits, at least two.
+ * `readable` is false when even two dots do not fit (the symbol is then squeezed to fit).
+ */
+export function printedModule(paperType, modules, withIsbn = false) {
+  const labelMm = papers[paperType].label[0];
+  const box = printedLabelBox(withIsbn);
+  const availableMm = (labelMm * (box.width - 2 * LABEL_BORDER_PX)) / box.width;
+  const dots = Math.floor(availableMm / modules / DOT_MM + 1e-9);
+  if (dots >= MIN_MODULE_DOTS) return { moduleMm: dots * DOT_MM, readable: true };
+  return { moduleMm: availableMm / modules, readable: false };
+}
+
+const mm = (value) => `${value.toFixed(3)}mm`;
+
+/**
+ * The stylesheet text for printing the label sheet on `paperType`. `symbols` holds the module
+ * counts of the drawn symbols ({ code128, ean13 }, either may be absent); `withIsbn` whether
+ * the labels carry the ISBN symbol.
+ */
+export function printStyleText(paperType, { withIsbn, symbols }) {
+  const paper = papers[paperType];
+  const box = printedLabelBox(withIsbn);
+  const scale = labelScale(paperType, box);
+  const [cellWidth, cellHeight] = paper.cell;
+  const [labelWidth, labelHeight] = paper.label;
+  const perPage = paper.columns * paper.rows;
+  // A symbol's printed width and left edge, given before scaling, so that its modules are whole
+  // printer dots and (on a sticker, whose label starts at the page's edge) start on a dot.
+  const symbolRule = (selector, modules) => {
+    if (!modules) return '';
+    const printedMm = modules * printedModule(paperType, modules, withIsbn).moduleMm;
+    const leftMm = Math.round((labelWidth - printedMm) / 2 / DOT_MM) * DOT_MM;
+    return `${selector} { width: ${mm(printedMm / scale)} !important; margin-left: calc(${mm(leftMm / scale)} - ${LABEL_INSET_PX}px) !important; margin-right: 0 !important; }`;
+  };
+  const area = '#printable-spine-label-area';
+  return `
+@page { size: ${paper.page}; margin: ${paper.margin}; }
+@media print {
+  html, body { height: auto !important; overflow: visible !important; }
+  body :not(:has(${area})):not(${area}):not(${area} *) { display: none !important; }
+  body :has(${area}) {
+    display: block !important; position: static !important; overflow: visible !important;
+    width: auto !important; height: auto !important; min-height: 0 !important; max-height: none !important;
+    margin: 0 !important; padding: 0 !important; border: 0 !important; box-shadow: none !important;
+    background: none !important; transform: none !important;
+  }
+  ${area} { position: static !important; width: ${mm(cellWidth * paper.columns)} !important; max-width: none !important; border-radius: 0 !important; }
+  ${area} .label-sheet {
+    display: grid !important; gap: 0 !important;
+    grid-template-columns: repeat(${paper.columns}, ${mm(cellWidth)}); grid-auto-rows: ${mm(cellHeight)};
+  }
+  ${area} .label-cell { width: ${mm(cellWidth)}; height: ${mm(cellHeight)}; overflow: hidden; break-inside: avoid; }
+  ${area} .label-cell:nth-child(${perPage}n + 1):not(:first-child) { break-before: page; }
+  ${area} .spine-label {
+    box-sizing: border-box;
+    margin: ${mm((cellHeight - labelHeight) / 2)} 0 0 ${mm((cellWidth - labelWidth) / 2)} !important;
+    width: ${box.width}px !important; height: ${box.height}px !important; min-height: 0 !important;
+    transform: scale(${scale.toFixed(5)}); transform-origin: 0 0;
+  }
+  ${symbolRule(`${area} .code128-symbol`, symbols.code128)}
+  ${symbolRule(`${area} .ean13-symbol`, symbols.ean13)}
+}
+`;
+}
