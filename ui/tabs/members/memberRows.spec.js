@@ -75,7 +75,11 @@ describe('the tab', () => {
   it.each([
     ['no search', { page: 1, memberType: 'student', searchText: '' }, { page: 1, per_page: 15, type: 'student' }],
     ['blanks only', { page: 2, memberType: 'employee', searchText: '   ' }, { page: 2, per_page: 15, type: 'employee' }],
-    ['trimmed text', { page: 1, memberType: 'student', searchText: '  Ani L ' }, { page: 1, per_page: 15, type: 'student', search: 'Ani L' }],
+    [
+      'trimmed text',
+      { page: 1, memberType: 'student', searchText: '  Ani L ' },
+      { page: 1, per_page: 15, type: 'student', search: 'Ani L' },
+    ],
   ])('query with %s', (_, state, query) => {
     expect(memberQuery(state)).toEqual(query);
   });

@@ -37,7 +37,9 @@ beforeEach(() => {
     list: () => ({ body: { data: [pending(1), pending(2)], meta: { total: 2, last_page: 1 } } }),
     decide: () => ({ body: { data: {} } }),
   };
-  tones = Object.fromEntries(['playSuccess', 'playError'].map((name) => [name, vi.spyOn(AudioFeedback, name).mockImplementation(() => {})]));
+  tones = Object.fromEntries(
+    ['playSuccess', 'playError'].map((name) => [name, vi.spyOn(AudioFeedback, name).mockImplementation(() => {})]),
+  );
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
 afterEach(() => {
@@ -155,7 +157,9 @@ describe('the list', () => {
   });
 
   it('shows hostile names, titles and notes as text, also in the notice', async () => {
-    answers.list = () => ({ body: { data: [pending(1, { borrower_name: hostileName, book: { title: hostileNote }, notes: hostileNote })] } });
+    answers.list = () => ({
+      body: { data: [pending(1, { borrower_name: hostileName, book: { title: hostileNote }, notes: hostileNote })] },
+    });
     await open();
     expect(rows()[0].get('.requester-name').text()).toBe(hostileName);
     expect(rows()[0].get('.request-title').text()).toBe(hostileNote);

@@ -47,7 +47,12 @@ describe('the row of a request', () => {
   });
 
   it.each([
-    ['book object', { book: { title: 'Laskar Pelangi', call_number: '899.221 HIR l' }, book_title: 'Lain' }, 'Laskar Pelangi', '899.221 HIR l'],
+    [
+      'book object',
+      { book: { title: 'Laskar Pelangi', call_number: '899.221 HIR l' }, book_title: 'Lain' },
+      'Laskar Pelangi',
+      '899.221 HIR l',
+    ],
     ['book title only', { book_title: 'Bumi Manusia' }, 'Bumi Manusia', '-'],
     ['book without title', { book: { title: '' }, book_title: 'Cadangan' }, 'Cadangan', '-'],
     ['nothing', {}, '-', '-'],
@@ -85,15 +90,29 @@ describe('pageCounters', () => {
 
 describe('the query and the notices', () => {
   it.each([
-    [{ page: 1, statusFilter: '' }, { page: 1, per_page: 15 }],
-    [{ page: 3, statusFilter: 'pending' }, { page: 3, per_page: 15, status: 'pending' }],
+    [
+      { page: 1, statusFilter: '' },
+      { page: 1, per_page: 15 },
+    ],
+    [
+      { page: 3, statusFilter: 'pending' },
+      { page: 3, per_page: 15, status: 'pending' },
+    ],
   ])('%o asks for %o', (state, query) => {
     expect(requestQuery(state)).toEqual(query);
   });
 
   it.each([
-    ['approved', { book: { title: 'Negeri 5 Menara' } }, { title: 'Reservasi Disetujui', text: 'Reservasi buku "Negeri 5 Menara" telah disetujui.', icon: 'success' }],
-    ['rejected', { book_title: 'Ronggeng' }, { title: 'Reservasi Ditolak', text: 'Reservasi buku "Ronggeng" telah ditolak.', icon: 'info' }],
+    [
+      'approved',
+      { book: { title: 'Negeri 5 Menara' } },
+      { title: 'Reservasi Disetujui', text: 'Reservasi buku "Negeri 5 Menara" telah disetujui.', icon: 'success' },
+    ],
+    [
+      'rejected',
+      { book_title: 'Ronggeng' },
+      { title: 'Reservasi Ditolak', text: 'Reservasi buku "Ronggeng" telah ditolak.', icon: 'info' },
+    ],
     ['rejected', {}, { title: 'Reservasi Ditolak', text: 'Reservasi buku "-" telah ditolak.', icon: 'info' }],
   ])('%s %o', (status, request, notice) => {
     expect(decisionNotice(status, request)).toEqual(notice);
