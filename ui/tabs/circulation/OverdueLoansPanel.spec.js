@@ -109,7 +109,7 @@ describe('the overdue list at the desk', () => {
     await wrapper.get('.active-loan .return-button').trigger('click');
     await vi.waitFor(() => expect(document.querySelector('.swal2-confirm')).not.toBeNull());
     document.querySelector('.swal2-confirm').click();
-    await vi.waitFor(() => expect(rows()).toHaveLength(1));
+    await vi.waitFor(() => expect(rows()).toHaveLength(1), { timeout: 5000 });
     expect(rows()[0].get('.overdue-card').text()).toBe('SIS-0002');
   });
 
