@@ -10,13 +10,15 @@ describe('member directory against the local service', () => {
   let ui;
   let browser;
   let api;
+  let session;
   let page;
 
   before(async () => {
     service = await startLocalService();
     ui = await serveUi();
     browser = await launchBrowser();
-    api = serviceApi(service.apiUrl, await signInAtService(service.apiUrl));
+    session = await signInAtService(service.apiUrl);
+    api = serviceApi(service.apiUrl, session);
   });
   after(async () => {
     await browser?.close();
@@ -25,7 +27,7 @@ describe('member directory against the local service', () => {
   });
 
   async function openStudents() {
-    page = await signedInPage(browser, ui.url, service);
+    page = await signedInPage(browser, ui.url, service.apiUrl, session);
     const queries = recordQueries(page, '/modules/perpustakaan/members');
     await ribbonCommand(page, 'ANGGOTA', 'Anggota Siswa');
     await page.locator('.members-tab .member-row').first().waitFor();
@@ -47,7 +49,7 @@ describe('member directory against the local service', () => {
     const expected = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=15&page=1')).body;
     assert.deepEqual(await names(), expected.data.map((m) => m.name));
     assert.equal(await table().locator('.members-total').innerText(), String(expected.meta.total));
-    assert.equal(await table().getByRole('button', { name: 'Siswa', exact: true }).getAttribute('aria-pressed'), 'true');
+    assert.equal(await table().locator('.member-type-toggle button', { hasText: 'Siswa' }).getAttribute('aria-pressed'), 'true');
     assert.equal(await table().locator('thead th').nth(3).innerText(), 'KELAS');
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Anggota Siswa');
   });
@@ -109,7 +111,7 @@ describe('member directory against the local service', () => {
     await ribbonCommand(page, 'ANGGOTA', 'Guru & Pegawai');
     await table().locator('.member-row').first().waitFor();
     assert.deepEqual(queries, [{ page: '1', per_page: '15', type: 'employee' }]);
-    assert.equal(await table().getByRole('button', { name: 'Guru & Pegawai' }).getAttribute('aria-pressed'), 'true');
+    assert.equal(await table().locator('.member-type-toggle button', { hasText: 'Guru & Pegawai' }).getAttribute('aria-pressed'), 'true');
     assert.deepEqual(await page.locator('.document-tab').allInnerTexts(), ['Meja Sirkulasi Kilat (F1)', 'Anggota Siswa', 'Anggota Guru & Pegawai']);
   });
 

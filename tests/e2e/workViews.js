@@ -1,13 +1,12 @@
 // Helpers of the flows through the work views that the ribbon opens: a signed-in workstation
 // on a fresh page, the ribbon's commands, and the requests the page sends to one list.
 import { launchBrowser } from './harness.js';
-import { openDesk, signInAtService, signedInStorage } from './deskSession.js';
+import { openDesk, signedInStorage } from './deskSession.js';
 
-/** A fresh page of `browser`, signed in at `service`, with the desk in front. */
-export async function signedInPage(browser, appUrl, service) {
+/** A fresh page of `browser` on the workstation signed in with `session`, the desk in front. */
+export async function signedInPage(browser, appUrl, apiUrl, session) {
   const page = await browser.newPage();
-  const session = await signInAtService(service.apiUrl);
-  await openDesk(page, appUrl, signedInStorage(service.apiUrl, session));
+  await openDesk(page, appUrl, signedInStorage(apiUrl, session));
   return page;
 }
 
