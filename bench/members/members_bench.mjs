@@ -83,7 +83,7 @@ try {
   const overdueLists = [];
   const probe = await api('GET', '/modules/perpustakaan/loans?status=overdue&per_page=1');
   if (probe.status === 200) {
-    const firstCard = (await api('GET', '/modules/perpustakaan/loans?status=overdue&per_page=1')).body.data[0]?.card_code ?? '';
+    const firstCard = (await api('GET', '/modules/perpustakaan/loans?status=overdue&per_page=1')).body.data[0]?.borrower_identifier ?? '';
     for (let round = 0; round <= rounds; round += 1) {
       await armTimer(page, { startEvent: 'click', offset: 0, selector: '.overdue-row', expectText: firstCard, path: '/loans' });
       await page.locator('.ribbon-commands button', { hasText: 'Pinjaman Jatuh Tempo' }).click();

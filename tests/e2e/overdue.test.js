@@ -52,7 +52,7 @@ describe('overdue loans at the desk against the local service', () => {
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Meja Sirkulasi Kilat (F1)');
     assert.equal(await page.locator('.overdue-total').innerText(), String(expected.meta.total));
     const cards = await page.locator('.overdue-panel .overdue-card').allInnerTexts();
-    assert.deepEqual(cards, expected.data.map((loan) => loan.card_code));
+    assert.deepEqual(cards, expected.data.map((loan) => loan.borrower_identifier));
     const days = await page.locator('.overdue-panel .overdue-days').allInnerTexts();
     assert.deepEqual(days, expected.data.map((loan) => `${loan.days_late} hari`));
     const late = expected.data.map((loan) => loan.days_late);
@@ -64,7 +64,7 @@ describe('overdue loans at the desk against the local service', () => {
     t.after(closePage);
     const [, loan] = (await overdueAtService()).data;
     await openOverdue();
-    await panelRows().filter({ hasText: loan.card_code }).first().click();
+    await panelRows().filter({ hasText: loan.borrower_identifier }).first().click();
     await page.locator('.circulation-desk .member-name').waitFor();
     assert.equal(await page.locator('.circulation-desk .member-name').innerText(), loan.member_name);
     assert.ok((await page.locator('.circulation-desk .active-loan').allInnerTexts()).some((text) => text.includes('TERLAMBAT')));
@@ -75,7 +75,7 @@ describe('overdue loans at the desk against the local service', () => {
     const before = await overdueAtService();
     const loan = before.data.at(-1);
     await openOverdue();
-    await panelRows().filter({ hasText: loan.card_code }).first().click();
+    await panelRows().filter({ hasText: loan.borrower_identifier }).first().click();
     await page.locator('.circulation-desk .member-name').waitFor();
     const title = loan.book?.title ?? loan.book_title;
     await page.locator('.active-loan', { hasText: title }).first().getByRole('button', { name: 'Kembalikan' }).click();

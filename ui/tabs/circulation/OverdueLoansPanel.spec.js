@@ -15,13 +15,13 @@ const overdue = [
   {
     id: 31,
     member_name: 'Ani Lestari',
-    card_code: '0081234228',
+    borrower_identifier: '0081234228',
     book: { title: 'Laskar Pelangi', call_number: '899.221 HIR l' },
     due_date: '2026-11-20',
     days_late: 24,
     fine_accrued: 24000,
   },
-  { id: 40, member_name: hostileName, card_code: 'SIS-0002', book_title: hostileTitle, due_date: '2026-12-10', days_late: 4, fine_accrued: 4000 },
+  { id: 40, member_name: hostileName, borrower_identifier: 'SIS-0002', book_title: hostileTitle, due_date: '2026-12-10', days_late: 4, fine_accrued: 4000 },
 ];
 
 let service;

@@ -12,9 +12,9 @@ export function overdueRow(loan) {
   return {
     id: loan.id,
     memberName: loan.member_name || loan.member?.name || '-',
-    cardCode: loan.card_code || '',
+    cardCode: loan.borrower_identifier || '',
     title: loan.book?.title || loan.book_title || '-',
-    callNumber: loan.book?.call_number || loan.call_number || '-',
+    callNumber: loan.call_number || loan.book?.call_number || '-',
     dueDate: loan.due_date,
     daysLate: Number(loan.days_late) || 0,
     fineAccrued: Number(loan.fine_accrued) || 0,

@@ -8,7 +8,7 @@ describe('overdueRow', () => {
       {
         id: 7,
         member_name: 'Ani Lestari',
-        card_code: '0081234228',
+        borrower_identifier: '0081234228',
         book: { title: 'Laskar Pelangi', call_number: '899.221 HIR l' },
         book_title: 'Lain',
         due_date: '2026-12-01',
