@@ -79,7 +79,15 @@ describe('member directory against the local service', () => {
     const queries = await openStudents();
     const [wanted] = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=15&page=2')).body.data;
     queries.length = 0;
-    await table().locator('.member-search input').pressSequentially(` ${wanted.name} `, { delay: 20 });
+    // Every key of the name within one task, so each restarts the pause before it can end.
+    await table()
+      .locator('.member-search input')
+      .evaluate((input, text) => {
+        for (let length = 1; length <= text.length; length += 1) {
+          input.value = text.slice(0, length);
+          input.dispatchEvent(new Event('input', { bubbles: true }));
+        }
+      }, ` ${wanted.name} `);
     await table().locator('.member-row', { hasText: wanted.name }).first().waitFor();
     await table().locator('.table-loading-row').waitFor({ state: 'detached' });
     assert.deepEqual(queries, [{ page: '1', per_page: '15', type: 'student', search: wanted.name }]);

@@ -57,6 +57,21 @@ describe('borrow requests against the local service', () => {
     await page.locator('.requests-tab .table-loading-row').waitFor({ state: 'detached' });
   }
 
+  // The notice closes itself after 1800 ms, so it is caught as it opens, not looked up later.
+  async function watchForNotice() {
+    await page.evaluate(() => {
+      window.firstNotice = new Promise((resolve) => {
+        const observer = new MutationObserver(() => {
+          const title = document.querySelector('.swal2-title')?.textContent;
+          if (!title) return;
+          observer.disconnect();
+          resolve({ title, text: document.querySelector('.swal2-html-container')?.textContent });
+        });
+        observer.observe(document.body, { childList: true, subtree: true });
+      });
+    });
+  }
+
   const rowOf = (request) => page.locator('.request-row', { hasText: request.book.title }).filter({ hasText: request.borrower_name });
   const counters = () =>
     Promise.all(['pending', 'approved', 'rejected'].map((key) => page.locator(`.request-counters .counter-${key} b`).innerText()));
@@ -86,9 +101,9 @@ describe('borrow requests against the local service', () => {
       await filterOn('Menunggu');
       const row = rowOf(request);
       const [pendingBefore, approvedBefore, rejectedBefore] = (await counters()).map(Number);
+      await watchForNotice();
       await row.getByRole('button', { name: button }).click();
-      await page.locator('.swal2-title', { hasText: title }).waitFor();
-      assert.equal(await page.locator('.swal2-html-container').innerText(), `Reservasi buku "${request.book.title}" telah ${status === 'approved' ? 'disetujui' : 'ditolak'}.`);
+      assert.deepEqual(await page.evaluate(() => window.firstNotice), { title, text: `Reservasi buku "${request.book.title}" telah ${status === 'approved' ? 'disetujui' : 'ditolak'}.` });
       assert.equal(await row.locator('.status-pill').innerText(), label);
       const expected = status === 'approved' ? [pendingBefore - 1, approvedBefore + 1, rejectedBefore] : [pendingBefore - 1, approvedBefore, rejectedBefore + 1];
       assert.deepEqual((await counters()).map(Number), expected);
