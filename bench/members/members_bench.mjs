@@ -12,8 +12,8 @@ import { ribbonCommand, signedInPage } from '../../tests/e2e/workViews.js';
 const SEARCH_PAUSE_MS = 350;
 const rounds = Number(process.argv[2] ?? 12);
 
-// In the page: from `startEvent` (its last occurrence when `lastOf` is set, plus `offset` ms)
-// to the first paint after `done()` holds, with the time the requests to `path` took.
+// In the page: from the last `startEvent` plus `offset` ms to the first paint after an element
+// of `selector` shows `expectText`, with the time the requests to `path` took.
 async function armTimer(page, { startEvent, offset, selector, expectText, path }) {
   await page.evaluate(
     ({ startEvent, offset, selector, expectText, path }) => {
@@ -72,9 +72,16 @@ try {
   for (let round = 0; round <= rounds; round += 1) {
     const wanted = students[(round * 7 + 40) % students.length];
     await search.fill('');
-    await page.locator('.members-tab .member-row').nth(1).waitFor();
+    await page.locator('.members-tab .members-total').filter({ hasText: new RegExp(`^${memberTotal}$`) }).waitFor();
+    await page.locator('.members-tab .table-loading-row').waitFor({ state: 'detached' });
     await armTimer(page, { startEvent: 'input', offset: SEARCH_PAUSE_MS, selector: '.members-tab .member-name', expectText: wanted.name, path: '/members' });
-    await search.pressSequentially(wanted.name, { delay: 15 });
+    // The keys of the name within one task, as a fast typist's burst: one pause follows the last.
+    await search.evaluate((input, text) => {
+      for (let length = 1; length <= text.length; length += 1) {
+        input.value = text.slice(0, length);
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+    }, wanted.name);
     const sample = await readTimer(page);
     if (round > 0) searches.push(sample);
   }

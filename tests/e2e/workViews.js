@@ -1,6 +1,5 @@
 // Helpers of the flows through the work views that the ribbon opens: a signed-in workstation
 // on a fresh page, the ribbon's commands, and the requests the page sends to one list.
-import { launchBrowser } from './harness.js';
 import { openDesk, signedInStorage } from './deskSession.js';
 
 /** A fresh page of `browser` on the workstation signed in with `session`, the desk in front. */
@@ -25,5 +24,3 @@ export function recordQueries(page, pathEnd) {
   });
   return queries;
 }
-
-export { launchBrowser };
