@@ -24,7 +24,10 @@ async function armTimer(page, { startEvent, offset, selector, expectText, path }
       };
       window.addEventListener(startEvent, onStart, { capture: true });
       window.membersBenchTiming = new Promise((resolve) => {
-        const done = () => [...document.querySelectorAll(selector)].some((el) => el.offsetParent && el.textContent.includes(expectText));
+        // Rows already on screen that happen to match do not count before the pause has ended.
+        const done = () =>
+          performance.now() >= started + offset &&
+          [...document.querySelectorAll(selector)].some((el) => el.offsetParent && el.textContent.includes(expectText));
         const finish = () => {
           const from = started + offset;
           const requests = performance.getEntriesByType('resource').filter((e) => e.name.includes(path) && e.startTime >= started);
