@@ -59,6 +59,21 @@ export function readPage(response) {
   };
 }
 
+/** Whether an answer carries a paged list in either of the shapes `readPage` reads. */
+export function hasPageShape(response) {
+  const payload = response?.data?.data;
+  return Array.isArray(payload) || (payload !== null && typeof payload === 'object' && Array.isArray(payload.data));
+}
+
+/** The host name of the service the client talks to now. */
+export function serviceHostname() {
+  try {
+    return new URL(apiClient.defaults.baseURL).hostname;
+  } catch {
+    return '';
+  }
+}
+
 /** The text to show for a failed request: service `message`, else the error's own, else `fallback`. */
 export function failureText(error, fallback) {
   const serviceMessage = error?.response?.data?.message;

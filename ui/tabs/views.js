@@ -36,17 +36,25 @@ export function newCatalogueTab(now = Date.now()) {
   return { ...tabRecord('catalog'), id: `catalog-${now}`, title: 'Koleksi Buku Baru' };
 }
 
-const components = new Map([[workViews.circulation.component, markRaw(CirculationDeskTab)]]);
-for (const { component, load } of Object.values(workViews)) {
-  if (load && !components.has(component)) components.set(component, markRaw(defineAsyncComponent(load)));
+// Built on first use: the desk's own modules reach the workspace store, which imports this
+// file, so the desk may not yet be loaded while this module is evaluated.
+let components = null;
+
+function registry() {
+  if (components) return components;
+  components = new Map([[workViews.circulation.component, markRaw(CirculationDeskTab)]]);
+  for (const { component, load } of Object.values(workViews)) {
+    if (load && !components.has(component)) components.set(component, markRaw(defineAsyncComponent(load)));
+  }
+  return components;
 }
 
 /** Whether a tab naming `componentName` has a view of its own. */
 export function hasView(componentName) {
-  return components.has(componentName);
+  return registry().has(componentName);
 }
 
 /** The view component for a tab's `component` name (undefined when it has none). */
 export function viewComponent(componentName) {
-  return components.get(componentName);
+  return registry().get(componentName);
 }

@@ -1,0 +1,152 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, serveUi, startLocalService } from './harness.js';
+import { serviceApi, signInAtService } from './deskSession.js';
+import { recordQueries, ribbonCommand, signedInPage } from './workViews.js';
+
+// The queue of borrow requests against the demo school. Every case opens its own page and
+// decides its own request, so the cases stand alone in any order.
+describe('borrow requests against the local service', () => {
+  let service;
+  let ui;
+  let browser;
+  let api;
+  let session;
+  let page;
+  const taken = new Set();
+
+  before(async () => {
+    service = await startLocalService();
+    ui = await serveUi();
+    browser = await launchBrowser();
+    session = await signInAtService(service.apiUrl);
+    api = serviceApi(service.apiUrl, session);
+  });
+  after(async () => {
+    await browser?.close();
+    await ui?.stop();
+    await service?.stop();
+  });
+
+  async function closePage() {
+    await page?.close();
+  }
+
+  async function serviceRequests(status) {
+    return (await api('GET', `/modules/perpustakaan/requests?per_page=100&status=${status}`)).body.data;
+  }
+
+  // A request in `status` that no other case uses.
+  async function ownRequest(status) {
+    const request = (await serviceRequests(status)).find((r) => !taken.has(r.id));
+    assert.ok(request, `the demo school has a spare ${status} request`);
+    taken.add(request.id);
+    return request;
+  }
+
+  async function openQueue() {
+    page = await signedInPage(browser, ui.url, service.apiUrl, session);
+    const queries = recordQueries(page, '/modules/perpustakaan/requests');
+    await ribbonCommand(page, 'BERANDA', 'Reservasi Buku Mandiri');
+    await page.locator('.requests-tab .request-row').first().waitFor();
+    return queries;
+  }
+
+  async function filterOn(label) {
+    await page.locator('.requests-tab select[name=statusFilter]').selectOption({ label });
+    await page.locator('.requests-tab .table-loading-row').waitFor({ state: 'detached' });
+  }
+
+  // The notice closes itself after 1800 ms, so it is caught as it opens, not looked up later.
+  async function watchForNotice() {
+    await page.evaluate(() => {
+      window.firstNotice = new Promise((resolve) => {
+        const observer = new MutationObserver(() => {
+          const title = document.querySelector('.swal2-title')?.textContent;
+          if (!title) return;
+          observer.disconnect();
+          resolve({ title, text: document.querySelector('.swal2-html-container')?.textContent });
+        });
+        observer.observe(document.body, { childList: true, subtree: true });
+      });
+    });
+  }
+
+  const rowOf = (request) => page.locator('.request-row', { hasText: request.book.title }).filter({ hasText: request.borrower_name });
+  const counters = () =>
+    Promise.all(['pending', 'approved', 'rejected'].map((key) => page.locator(`.request-counters .counter-${key} b`).innerText()));
+
+  it('"Menunggu" lists only the waiting requests, counted in the strip', async (t) => {
+    t.after(closePage);
+    const queries = await openQueue();
+    assert.deepEqual(queries[0], { page: '1', per_page: '15' });
+    await filterOn('Menunggu');
+    assert.deepEqual(queries.at(-1), { page: '1', per_page: '15', status: 'pending' });
+    const pills = await page.locator('.request-row .status-pill').allInnerTexts();
+    const waiting = await serviceRequests('pending');
+    assert.equal(pills.length, Math.min(15, waiting.length));
+    assert.ok(pills.every((text) => text === 'Menunggu'));
+    assert.deepEqual(await counters(), [String(pills.length), '0', '0']);
+    assert.equal(await page.locator('.requests-total').innerText(), String(waiting.length));
+  });
+
+  for (const [button, status, title, label] of [
+    ['Setujui', 'approved', 'Reservasi Disetujui', 'Disetujui'],
+    ['Tolak', 'rejected', 'Reservasi Ditolak', 'Ditolak'],
+  ]) {
+    it(`"${button}" shows "${title}", changes the pill and the counters at once, and the service holds "${status}"`, async (t) => {
+      t.after(closePage);
+      const request = await ownRequest('pending');
+      await openQueue();
+      await filterOn('Menunggu');
+      const row = rowOf(request);
+      const [pendingBefore, approvedBefore, rejectedBefore] = (await counters()).map(Number);
+      await watchForNotice();
+      await row.getByRole('button', { name: button }).click();
+      assert.deepEqual(await page.evaluate(() => window.firstNotice), { title, text: `Reservasi buku "${request.book.title}" telah ${status === 'approved' ? 'disetujui' : 'ditolak'}.` });
+      assert.equal(await row.locator('.status-pill').innerText(), label);
+      const expected = status === 'approved' ? [pendingBefore - 1, approvedBefore + 1, rejectedBefore] : [pendingBefore - 1, approvedBefore, rejectedBefore + 1];
+      assert.deepEqual((await counters()).map(Number), expected);
+      if (status === 'approved') await row.getByRole('button', { name: 'Proses Pinjam' }).waitFor();
+      else assert.equal(await row.locator('.no-action').innerText(), '—');
+      await page.locator('.swal2-container').waitFor({ state: 'detached' });
+      const stored = (await serviceRequests(status)).find((r) => r.id === request.id);
+      assert.equal(stored?.status, status);
+    });
+  }
+
+  it('"Proses Pinjam" brings the desk forward and identifies the requester', async (t) => {
+    t.after(closePage);
+    const request = await ownRequest('approved');
+    await openQueue();
+    await filterOn('Disetujui');
+    await rowOf(request).getByRole('button', { name: 'Proses Pinjam' }).click();
+    await page.locator('.circulation-desk .member-name').waitFor();
+    assert.equal(await page.locator('.document-tab-active').innerText(), 'Meja Sirkulasi Kilat (F1)');
+    assert.equal(await page.locator('.circulation-desk .member-name').innerText(), request.borrower_name);
+  });
+
+  // The service always gives a requester some code, so the list is scripted for this case.
+  it('a request whose member has no identifier only brings the desk forward', async (t) => {
+    t.after(closePage);
+    const request = await ownRequest('approved');
+    const anonymous = { ...request, id: 900001, borrower_name: 'Tanpa Kartu', borrower_identifier: '', member_identifier: '', nisn: '', nip: '' };
+    page = await signedInPage(browser, ui.url, service.apiUrl, session);
+    await page.route('**/modules/perpustakaan/requests?**', (route) =>
+      route.fulfill({ json: { data: [anonymous, request], meta: { total: 2, last_page: 1 } } }),
+    );
+    await page.evaluate(() => {
+      window.quickScans = [];
+      window.addEventListener('kawira:quick_scan', (event) => window.quickScans.push(event.detail?.code));
+    });
+    await ribbonCommand(page, 'BERANDA', 'Reservasi Buku Mandiri');
+    await page.locator('.request-row', { hasText: 'Tanpa Kartu' }).getByRole('button', { name: 'Proses Pinjam' }).click();
+    await page.locator('.circulation-desk').waitFor({ state: 'visible' });
+    assert.equal(await page.locator('.document-tab-active').innerText(), 'Meja Sirkulasi Kilat (F1)');
+    // A second hand-over, whose code the desk does receive, shows that the first one sent none.
+    await page.locator('.document-tab', { hasText: 'Reservasi Buku Mandiri' }).click();
+    await page.locator('.request-row', { hasText: request.borrower_name }).getByRole('button', { name: 'Proses Pinjam' }).click();
+    await page.locator('.circulation-desk .member-name').waitFor();
+    assert.deepEqual(await page.evaluate(() => window.quickScans), [request.borrower_identifier]);
+  });
+});

@@ -1,0 +1,129 @@
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { flushPromises } from '@vue/test-utils';
+import { applyServerUrl } from '../../api/client.js';
+import { windowEvents } from '../../lib/events.js';
+import { useWorkspaceStore } from '../../stores/workspace.js';
+import { startServiceDouble } from '../../testing/serviceDouble.js';
+import { mountWithStores } from '../../testing/mountWithStores.js';
+import MembersTab from './MembersTab.vue';
+
+// Answers the real service never gives: bodies of neither page shape, hostile names, members
+// without any number, answers that overtake each other.
+const hostileName = '<img src=x onerror=alert(1)>';
+
+const ani = { id: 1, name: 'Ani Lestari', nisn: '0081234228', member_code: 'SIS-0001', class_name: 'VII A', unpaid_fines_total: 15000 };
+const noNumbers = { id: 42, name: hostileName, email: '', active_loans_count: 2 };
+
+let service;
+let answers;
+let wrapper;
+let pinia;
+
+beforeAll(async () => {
+  service = await startServiceDouble({ 'GET /api/modules/perpustakaan/members': (req) => answers(new URL(req.url, 'http://x').searchParams) });
+});
+afterAll(() => service.stop());
+
+beforeEach(() => {
+  localStorage.clear();
+  applyServerUrl(service.origin);
+  service.requests.length = 0;
+  answers = () => ({ body: { data: [ani, noNumbers], meta: { total: 2, last_page: 1 } } });
+});
+afterEach(() => {
+  wrapper?.unmount();
+  wrapper = null;
+  vi.restoreAllMocks();
+});
+
+async function open(params = { type: 'student' }) {
+  ({ wrapper, pinia } = mountWithStores(MembersTab, { props: { params } }));
+  await settle();
+}
+
+async function settle() {
+  await vi.waitFor(() => expect(wrapper.find('.table-loading-row').exists()).toBe(false));
+  await flushPromises();
+}
+
+const rows = () => wrapper.findAll('.member-row');
+const listed = () => service.requests.map((r) => Object.fromEntries(r.query));
+
+describe('the member directory', () => {
+  it('shows the fallbacks of a member without numbers and a hostile name as text', async () => {
+    await open();
+    expect(rows()[0].get('.member-identity').text()).toBe('0081234228');
+    expect(rows()[0].get('.member-code').text()).toBe('SIS-0001');
+    expect(rows()[0].get('.loans-pill').text()).toBe('0 Buku');
+    expect(rows()[0].get('.loans-pill').classes()).toContain('bg-slate-100');
+    expect(rows()[0].get('.fines-amount').text()).toBe('Rp 15.000');
+    expect(rows()[0].get('.fines-amount').classes()).toContain('text-red-600');
+    expect(rows()[1].get('.member-identity').text()).toBe('-');
+    expect(rows()[1].get('.member-code').text()).toBe('MBR-42');
+    expect(rows()[1].get('.member-name').text()).toBe(hostileName);
+    expect(rows()[1].get('.loans-pill').classes()).toContain('bg-indigo-100');
+    expect(rows()[1].get('.fines-amount').text()).toBe('Rp 0');
+    expect(document.querySelectorAll('img[src="x"]')).toHaveLength(0);
+  });
+
+  it.each([
+    ['a payload that is no list', { data: { members: [ani] } }],
+    ['no payload', { message: 'OK' }],
+  ])('keeps the rows on %s', async (_, body) => {
+    await open();
+    answers = () => ({ body });
+    await wrapper.get('.refresh-button').trigger('click');
+    await settle();
+    expect(rows()).toHaveLength(2);
+    expect(wrapper.get('.members-total').text()).toBe('2');
+  });
+
+  it('a list without meta counts its rows on one page', async () => {
+    answers = () => ({ body: { data: [ani] } });
+    await open();
+    expect(wrapper.get('.members-total').text()).toBe('1');
+    expect(wrapper.get('.pager-position').text()).toBe('Halaman 1 dari 1');
+  });
+
+  it('sends one search for a burst of keys, with the trimmed text', async () => {
+    await open();
+    service.requests.length = 0;
+    const input = wrapper.get('.member-search input');
+    for (const text of ['A', 'An', 'Ani', 'Ani ']) await input.setValue(text);
+    await vi.waitFor(() => expect(service.requests).toHaveLength(1), { timeout: 2000 });
+    await settle();
+    expect(listed()).toEqual([{ page: '1', per_page: '15', type: 'student', search: 'Ani' }]);
+  });
+
+  it('an older answer that arrives last does not replace the newer rows', async () => {
+    let releaseOld;
+    answers = (query) =>
+      query.get('search') === 'lama' && !releaseOld
+        ? new Promise((resolve) => (releaseOld = () => resolve({ body: { data: [noNumbers] } })))
+        : { body: { data: [ani] } };
+    await open();
+    const input = wrapper.get('.member-search input');
+    await input.setValue('lama');
+    await vi.waitFor(() => expect(releaseOld).toBeTypeOf('function'), { timeout: 2000 });
+    await wrapper.get('.refresh-button').trigger('click');
+    await settle();
+    releaseOld();
+    await vi.waitFor(() => expect(service.requests).toHaveLength(3));
+    await flushPromises();
+    expect(rows().map((row) => row.get('.member-name').text())).toEqual(['Ani Lestari']);
+  });
+
+  it('"Sirkulasi" brings the desk forward and sends the identity at once; without one, no code', async () => {
+    await open();
+    const codes = [];
+    const onScan = (event) => codes.push([useWorkspaceStore(pinia).activeTabId, event.detail.code]);
+    window.addEventListener(windowEvents.quickScan, onScan);
+    await rows()[0].get('.circulation-button').trigger('click');
+    await rows()[1].get('.circulation-button').trigger('click');
+    window.removeEventListener(windowEvents.quickScan, onScan);
+    expect(codes).toEqual([
+      ['circulation', '0081234228'],
+      ['circulation', ''],
+    ]);
+  });
+});

@@ -1,0 +1,76 @@
+// What the queue of borrow requests shows for a request, and the rules of its actions.
+
+export const PER_PAGE = 15;
+
+// In the order of the filter; `actions` are the buttons a request in that status offers.
+export const requestStatuses = Object.freeze([
+  { code: 'pending', label: 'Menunggu', pillClass: 'bg-amber-100 text-amber-700', actions: 'decide' },
+  { code: 'approved', label: 'Disetujui', pillClass: 'bg-emerald-100 text-emerald-700', actions: 'lend' },
+  { code: 'rejected', label: 'Ditolak', pillClass: 'bg-rose-100 text-rose-700', actions: 'none' },
+  { code: 'cancelled', label: 'Dibatalkan', pillClass: 'bg-slate-200 text-slate-700', actions: 'none' },
+]);
+
+const PLAIN_PILL = 'border border-slate-300 bg-white text-slate-600';
+
+function statusOf(code) {
+  return requestStatuses.find((status) => status.code === code);
+}
+
+/** The text of a status; a code outside the table is shown as it is. */
+export function statusLabel(code) {
+  return statusOf(code)?.label ?? String(code ?? '');
+}
+
+/** The pill colours of a status; a plain pill for a code outside the table. */
+export function statusPillClass(code) {
+  return statusOf(code)?.pillClass ?? PLAIN_PILL;
+}
+
+/** "decide" (approve / reject), "lend" (hand over to the desk) or "none". */
+export function actionsFor(code) {
+  return statusOf(code)?.actions ?? 'none';
+}
+
+/** The requester's name, else "-". */
+export function requesterName(request) {
+  return request.borrower_name || request.member_name || '-';
+}
+
+/** "Siswa" for a pupil, "Guru/Pegawai" for anyone else. */
+export function requesterKind(request) {
+  return request.borrower_type === 'student' ? 'Siswa' : 'Guru/Pegawai';
+}
+
+/** The requested title, else "-". */
+export function requestTitle(request) {
+  return request.book?.title || request.book_title || '-';
+}
+
+/** The requested book's call number, else "-". */
+export function requestCallNumber(request) {
+  return request.book?.call_number || '-';
+}
+
+/** The card code under which the desk identifies the requester ("" when the record has none). */
+export function requesterCode(request) {
+  return request.borrower_identifier || request.member_identifier || request.nisn || request.nip || '';
+}
+
+/** The counters of the summary strip: the requests on screen waiting, approved and rejected. */
+export function pageCounters(requests) {
+  const count = (code) => requests.filter((request) => request.status === code).length;
+  return { pending: count('pending'), approved: count('approved'), rejected: count('rejected') };
+}
+
+/** The query of one page: `status` only when a status is chosen. */
+export function requestQuery({ page, statusFilter }) {
+  return { page, per_page: PER_PAGE, ...(statusFilter ? { status: statusFilter } : {}) };
+}
+
+/** The self-closing notice of a decided request. */
+export function decisionNotice(status, request) {
+  const title = requestTitle(request);
+  return status === 'approved'
+    ? { title: 'Reservasi Disetujui', text: `Reservasi buku "${title}" telah disetujui.`, icon: 'success' }
+    : { title: 'Reservasi Ditolak', text: `Reservasi buku "${title}" telah ditolak.`, icon: 'info' };
+}
