@@ -59,6 +59,13 @@ export function readPage(response) {
   };
 }
 
+/** As readPage, but null when the answer has neither list shape (a caller then keeps its rows). */
+export function readShapedPage(response) {
+  const payload = response?.data?.data;
+  const shaped = Array.isArray(payload) || (payload !== null && typeof payload === 'object' && Array.isArray(payload.data));
+  return shaped ? readPage(response) : null;
+}
+
 /** The text to show for a failed request: service `message`, else the error's own, else `fallback`. */
 export function failureText(error, fallback) {
   const serviceMessage = error?.response?.data?.message;
