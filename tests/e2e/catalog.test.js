@@ -76,6 +76,12 @@ describe('book catalogue against the local service', () => {
     await waitForRows(page);
   }
 
+  // A notice has a title only and closes itself.
+  async function noticeShown(title) {
+    await page.locator('.swal2-title', { hasText: title }).waitFor();
+    await page.locator('.swal2-container').waitFor({ state: 'detached' });
+  }
+
   async function titlesFound(text) {
     return (await api('GET', `${BOOKS}?per_page=100&search=${encodeURIComponent(text)}`)).body.data;
   }
@@ -138,25 +144,20 @@ describe('book catalogue against the local service', () => {
     await formField('isbn').fill('978-602-0000-11-1');
     await formField('shelf_location').fill('Rak Z-09');
     await popup().getByRole('button', { name: 'Simpan Buku' }).click();
-    await dialogNamed(page, 'Buku Berhasil Ditambahkan');
-    await page.locator('.swal2-container').waitFor({ state: 'detached' });
+    await noticeShown('Buku Berhasil Ditambahkan');
 
     const [added] = await titlesFound(title);
-    assert.deepEqual(
-      { ...added, id: undefined },
-      {
-        ...added,
-        id: undefined,
-        title,
-        author: 'Penulis Uji',
-        publisher: 'Penerbit Uji',
-        call_number: '813.01 UJI t',
-        ddc_code: '813',
-        total_copies: 2,
-        isbn: '978-602-0000-11-1',
-        shelf_location: 'Rak Z-09',
-      },
-    );
+    const stored = ['title', 'author', 'publisher', 'call_number', 'ddc_code', 'total_copies', 'isbn', 'shelf_location'];
+    assert.deepEqual(Object.fromEntries(stored.map((key) => [key, added[key]])), {
+      title,
+      author: 'Penulis Uji',
+      publisher: 'Penerbit Uji',
+      call_number: '813.01 UJI t',
+      ddc_code: '813',
+      total_copies: 2,
+      isbn: '978-602-0000-11-1',
+      shelf_location: 'Rak Z-09',
+    });
 
     const bodies = [];
     page.on('request', (request) => {
@@ -171,8 +172,7 @@ describe('book catalogue against the local service', () => {
     assert.equal(await popup().locator('[name=isbn], [name=shelf_location]').count(), 0);
     await formField('author').fill('Penulis Baru');
     await popup().getByRole('button', { name: 'Perbarui Data' }).click();
-    await dialogNamed(page, 'Buku Berhasil Diperbarui');
-    await page.locator('.swal2-container').waitFor({ state: 'detached' });
+    await noticeShown('Buku Berhasil Diperbarui');
     await waitForRows(page);
 
     assert.deepEqual(bodies, [
