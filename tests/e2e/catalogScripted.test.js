@@ -152,7 +152,8 @@ describe('catalogue and DDC reference with a scripted service', () => {
   it('a generate failure without a message shows the client\'s own text under "Sinkronisasi Gagal"', async () => {
     await page.locator('.ribbon-tab', { hasText: 'DDC & LABEL' }).click();
     await page.locator('.ribbon-commands button', { hasText: 'Struktur DDC' }).click();
-    const button = page.getByRole('button', { name: 'Generate DDC Standar' });
+    // By class: an open dialog hides the rest of the page from the accessibility tree.
+    const button = page.locator('.generate-ddc', { hasText: 'Generate DDC Standar' });
     await button.click();
     await dialogNamed(page, 'Generate DDC Standar?');
     await page.locator('.swal2-confirm', { hasText: 'Ya, Generate' }).click();

@@ -78,7 +78,8 @@ describe('DDC reference against the local service', () => {
     page.on('request', (request) => {
       if (request.method() === 'POST' && request.url().includes('/ddc/')) posts.push(request.url());
     });
-    const button = page.getByRole('button', { name: 'Generate DDC Standar' });
+    // By class: an open dialog hides the rest of the page from the accessibility tree.
+    const button = page.locator('.generate-ddc', { hasText: 'Generate DDC Standar' });
 
     await button.click();
     assert.deepEqual(await dialogNamed(page, 'Generate DDC Standar?'), {
