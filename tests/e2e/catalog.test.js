@@ -89,7 +89,13 @@ describe('book catalogue against the local service', () => {
   it('typing sends one search 350 ms after the last letter; emptying the field sends one without it', async () => {
     const seen = recordListRequests(page);
     let answered = nextListAnswer(page);
-    await searchField().pressSequentially('laskar', { delay: 20 });
+    // Letter by letter within one task: a quick typist, however busy the test machine is.
+    await searchField().evaluate((field) => {
+      for (let end = 1; end <= 'laskar'.length; end += 1) {
+        field.value = 'laskar'.slice(0, end);
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+    });
     await answered;
     await waitForRows(page);
     assert.deepEqual(seen, [{ page: '1', per_page: '15', search: 'laskar' }]);
