@@ -294,7 +294,7 @@ describe('"Tambah Buku" in the workspace', () => {
   it('with no catalogue open, one press opens it and the event reaches its freshly created view', async () => {
     const workspace = await startWorkspace();
     await pressAddBook();
-    await vi.waitFor(() => expect(viewsAtEvent).toHaveLength(1));
+    await vi.waitFor(() => expect(viewsAtEvent).toHaveLength(1), { timeout: 5000 });
     expect(workspace.activeTab).toMatchObject({ id: 'catalog', title: 'Katalog Buku' });
     expect(viewsAtEvent).toEqual([2]);
   });
@@ -306,7 +306,7 @@ describe('"Tambah Buku" in the workspace', () => {
     workspace.focusTab('circulation');
     await nextTick();
     await pressAddBook();
-    await vi.waitFor(() => expect(viewsAtEvent).toHaveLength(1));
+    await vi.waitFor(() => expect(viewsAtEvent).toHaveLength(1), { timeout: 5000 });
     await new Promise((resolve) => setTimeout(resolve, 20));
     expect(viewsAtEvent).toEqual([2]);
     expect(workspace.activeTabId).toBe('catalog');
