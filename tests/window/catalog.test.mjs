@@ -103,8 +103,12 @@ test('a title added in the form is listed by the service', async () => {
 });
 
 test('the export goes to the default browser with the service address', async () => {
-  await session.run('document.querySelector(".ribbon-tab[data-ribbon-tab=catalog]").click();');
-  await clickButton(session, '.ribbon-commands', 'Ekspor CSV / Excel');
+  await session.click('.ribbon-tab[data-ribbon-tab=catalog]');
+  // A real press: the web view lets a page open a window only from the operator's gesture.
+  await session.run(
+    `[...document.querySelectorAll('.ribbon-commands button')].find((b) => b.textContent.trim() === 'Ekspor CSV / Excel').dataset.exportCommand = '';`,
+  );
+  await session.click('[data-export-command]');
   await until(() => existsSync(standIn.received), 'the default browser to be started');
   assert.deepEqual(readFileSync(standIn.received, 'utf8').trim().split('\n'), [`${service.apiUrl}/modules/perpustakaan/books/export`]);
 });
