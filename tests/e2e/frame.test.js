@@ -81,13 +81,13 @@ describe('office frame', () => {
       ['BERANDA', 'Reservasi Buku Mandiri', { tab: 'Reservasi Buku Mandiri' }],
       ['BERANDA', 'Katalog', { tab: 'Katalog Buku' }],
       ['BERANDA', 'Cetak Label', { tab: 'Cetak Label & Barcode' }],
-      ['KATALOG BUKU', 'Tambah Buku', { tab: 'Katalog Buku', events: ['kawira:add_book'] }],
+      ['KATALOG BUKU', 'Tambah Buku', { tab: 'Katalog Buku', events: ['kawira:add_book'], dialog: 'Tambah Judul Buku Baru' }],
       ['KATALOG BUKU', 'Import Excel', { events: ['kawira:import_books'] }],
       ['KATALOG BUKU', 'Daftar Seluruh Koleksi', { tab: 'Katalog Buku' }],
       ['KATALOG BUKU', 'Ekspor CSV / Excel', { events: ['kawira:export_books'] }],
       ['KATALOG BUKU', 'Klasifikasi DDC', { tab: 'Klasifikasi DDC 000-900' }],
       ['DDC & LABEL', 'Struktur DDC', { tab: 'Klasifikasi DDC 000-900' }],
-      ['DDC & LABEL', 'Generate DDC', { events: ['kawira:generate_ddc'] }],
+      ['DDC & LABEL', 'Generate DDC', { tab: 'Klasifikasi DDC 000-900', events: ['kawira:generate_ddc'], dialog: 'Generate DDC Standar?' }],
       ['DDC & LABEL', 'Label Punggung Buku', { tab: 'Cetak Label & Barcode' }],
       ['DDC & LABEL', 'Barcode ISBN', { tab: 'Cetak Label & Barcode' }],
       ['ANGGOTA', 'Anggota Siswa', { tab: 'Anggota Siswa' }],
@@ -104,6 +104,8 @@ describe('office frame', () => {
       await ribbonTab(ribbon).click();
       await command(label).click();
       await page.waitForTimeout(50);
+      // A view that is created by the command itself asks once its chunk has loaded.
+      if (expected.dialog) await page.locator('.swal2-title', { hasText: expected.dialog }).waitFor();
       await closeAnyDialog();
       const what = `${ribbon} › ${label}`;
       assert.equal(await frontTab(), expected.tab ?? 'Koleksi Buku Baru', what);

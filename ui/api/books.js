@@ -1,5 +1,5 @@
 // The catalogue's titles: the paged list, the writes, the scan lookup and the export address.
-import { apiClient, payloadOf, readPage } from './client.js';
+import { apiClient, payloadOf, readPage, readShapedPage } from './client.js';
 
 const BOOKS = '/modules/perpustakaan/books';
 const SCAN_BOOK = '/modules/perpustakaan/qr/scan-book';
@@ -7,6 +7,11 @@ const SCAN_BOOK = '/modules/perpustakaan/qr/scan-book';
 /** One page of titles; resolves to { rows, total, lastPage }. */
 export async function listBooks(params) {
   return readPage(await apiClient.get(BOOKS, { params }));
+}
+
+/** One page of titles as the catalogue reads it: { rows, total, lastPage }, or null for an answer of neither list shape. */
+export async function fetchBookPage(params) {
+  return readShapedPage(await apiClient.get(BOOKS, { params }));
 }
 
 /** Adds a title; resolves to the answer's payload. */

@@ -60,9 +60,14 @@ export function readPage(response) {
 }
 
 /** Whether an answer carries a paged list in either of the shapes `readPage` reads. */
-export function hasPageShape(response) {
+function hasPageShape(response) {
   const payload = response?.data?.data;
   return Array.isArray(payload) || (payload !== null && typeof payload === 'object' && Array.isArray(payload.data));
+}
+
+/** As readPage, but null when the answer has neither list shape (a caller then keeps its rows). */
+export function readShapedPage(response) {
+  return hasPageShape(response) ? readPage(response) : null;
 }
 
 /** The host name of the service the client talks to now. */

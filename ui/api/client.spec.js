@@ -167,3 +167,22 @@ describe('readPage', () => {
     expect(readPage({ data: body })).toEqual(page);
   });
 });
+
+describe('readShapedPage', () => {
+  it.each([
+    ['array with meta', { data: [1, 2], meta: { total: 40, last_page: 3 } }, { rows: [1, 2], total: 40, lastPage: 3 }],
+    ['page object', { data: { data: [1], total: 16, last_page: 2 } }, { rows: [1], total: 16, lastPage: 2 }],
+    ['empty page object', { data: { data: [], total: 0, last_page: 0 } }, { rows: [], total: 0, lastPage: 0 }],
+    ['array without meta', { data: [1, 2, 3] }, { rows: [1, 2, 3], total: 3, lastPage: 1 }],
+    ['page object without totals', { data: { data: [5] } }, { rows: [5], total: 1, lastPage: 1 }],
+    ['no payload', { message: 'ok' }, null],
+    ['payload object without a list', { data: { total: 3 } }, null],
+    ['payload object with a non-list data', { data: { data: 'x' } }, null],
+    ['null payload', { data: null }, null],
+    ['text payload', { data: 'x' }, null],
+    ['null body', null, null],
+  ])('reads %s', async (_, body, page) => {
+    const { readShapedPage } = await freshClient();
+    expect(readShapedPage({ data: body })).toEqual(page);
+  });
+});

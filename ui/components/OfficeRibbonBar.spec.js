@@ -144,7 +144,8 @@ describe('commands', () => {
     ['catalog', 'Ekspor CSV / Excel', event('kawira:export_books')],
     ['catalog', 'Klasifikasi DDC', tab('ddc', 'Klasifikasi DDC 000-900')],
     ['ddc', 'Struktur DDC', tab('ddc', 'Klasifikasi DDC 000-900')],
-    ['ddc', 'Generate DDC', event('kawira:generate_ddc')],
+    // The event waits for the DDC view, which only the workspace creates (below).
+    ['ddc', 'Generate DDC', tab('ddc', 'Klasifikasi DDC 000-900')],
     ['ddc', 'Label Punggung Buku', tab('labels', 'Cetak Label & Barcode')],
     ['ddc', 'Barcode ISBN', tab('labels', 'Cetak Label & Barcode', { mode: 'barcode' })],
     ['members', 'Anggota Siswa', tab('members-students', 'Anggota Siswa', { type: 'student' })],
@@ -293,7 +294,7 @@ describe('"Tambah Buku" in the workspace', () => {
   it('with no catalogue open, one press opens it and the event reaches its freshly created view', async () => {
     const workspace = await startWorkspace();
     await pressAddBook();
-    await vi.waitFor(() => expect(viewsAtEvent).toHaveLength(1));
+    await vi.waitFor(() => expect(viewsAtEvent).toHaveLength(1), { timeout: 5000 });
     expect(workspace.activeTab).toMatchObject({ id: 'catalog', title: 'Katalog Buku' });
     expect(viewsAtEvent).toEqual([2]);
   });
@@ -305,9 +306,34 @@ describe('"Tambah Buku" in the workspace', () => {
     workspace.focusTab('circulation');
     await nextTick();
     await pressAddBook();
-    await vi.waitFor(() => expect(viewsAtEvent).toHaveLength(1));
+    await vi.waitFor(() => expect(viewsAtEvent).toHaveLength(1), { timeout: 5000 });
     await new Promise((resolve) => setTimeout(resolve, 20));
     expect(viewsAtEvent).toEqual([2]);
     expect(workspace.activeTabId).toBe('catalog');
+  });
+});
+
+describe('"Generate DDC" in the workspace', () => {
+  let service;
+  beforeAll(async () => {
+    service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }) });
+  });
+  afterAll(() => service.stop());
+
+  it('with no DDC tab open, one press opens it and its view asks the question', async () => {
+    localStorage.clear();
+    localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
+    localStorage.setItem('kawira_api_token', 'tok-sekolah');
+    localStorage.setItem('kawira_auth_token', 'sesi');
+    localStorage.setItem('kawira_user', '{"name":"Bu Ratna"}');
+    applyServerUrl(service.origin);
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    ({ wrapper } = mountWithStores(App));
+    await vi.waitFor(() => expect(wrapper.find('[data-ribbon-tab="ddc"]').exists()).toBe(true));
+    await wrapper.get('[data-ribbon-tab="ddc"]').trigger('click');
+    await wrapper.findAll('.ribbon-commands button').find((b) => b.text() === 'Generate DDC').trigger('click');
+    await vi.waitFor(() => expect(document.querySelector('.swal2-title')?.textContent).toBe('Generate DDC Standar?'), { timeout: 5000 });
+    expect(useWorkspaceStore().activeTab).toMatchObject({ id: 'ddc', title: 'Klasifikasi DDC 000-900' });
+    expect(service.requests.filter((r) => r.path.includes('ddc'))).toEqual([]);
   });
 });

@@ -75,7 +75,7 @@ export function ribbonGroups({ overdueCount }) {
         title: 'Sistem Klasifikasi Dewey',
         commands: [
           large('Struktur DDC', 'fa-layer-group text-violet-600', (a) => a.open('ddc')),
-          large('Generate DDC', 'fa-wand-magic-sparkles text-amber-500', (a) => a.send(windowEvents.generateDdc)),
+          large('Generate DDC', 'fa-wand-magic-sparkles text-amber-500', (a) => a.generateDdc()),
         ],
       },
       {

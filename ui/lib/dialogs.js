@@ -120,3 +120,39 @@ export async function askText({ title, inputLabel, inputPlaceholder, confirmButt
   });
   return result.isConfirmed ? String(result.value ?? '') : null;
 }
+
+/**
+ * A form dialog with "Batal". `html` (safeHtml) holds the fields, each with a `name`; `values`
+ * maps a field's name to the value put into it (through the DOM, so a stored value is never read
+ * as markup). On confirmation every named field is read back as text and `check` (values →
+ * problem text, '' when none) may keep the dialog open with its problem shown. Resolves to the
+ * values read, or null when cancelled.
+ */
+export async function askForm({ html, values = {}, check = () => '', confirmButtonColor = dialogColours.primary, ...options }) {
+  const result = await showDialog({
+    html,
+    showCancelButton: true,
+    cancelButtonText: 'Batal',
+    confirmButtonColor,
+    focusConfirm: false,
+    ...options,
+    willOpen: (popup) => {
+      for (const [name, value] of Object.entries(values)) {
+        const field = popup.querySelector(`[name="${name}"]`);
+        if (field) field.value = String(value ?? '');
+      }
+    },
+    didOpen: (popup) => popup.querySelector('[name]')?.focus(),
+    preConfirm: () => {
+      const fields = Swal.getPopup().querySelectorAll('input[name], select[name], textarea[name]');
+      const read = Object.fromEntries([...fields].map((field) => [field.name, field.value]));
+      const problem = check(read);
+      if (problem) {
+        Swal.showValidationMessage(problem);
+        return false;
+      }
+      return read;
+    },
+  });
+  return result.isConfirmed ? result.value : null;
+}

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import Swal from 'sweetalert2';
 import {
+  askForm,
   askText,
   confirmAction,
   confirmDelete,
@@ -128,5 +129,31 @@ describe('isDialogOpen', () => {
     confirmButton().click();
     await closed;
     await vi.waitFor(() => expect(isDialogOpen()).toBe(false));
+  });
+});
+
+describe('askForm', () => {
+  const form = safeHtml`<input name="title" /><input name="copies" type="number" />`;
+  const field = (name) => document.querySelector(`.swal2-popup [name="${name}"]`);
+  const hostileValue = '"><img src=x onerror=alert(1)>';
+
+  // Reading the values back on confirmation is covered in the browser suite: the test DOM
+  // reports the hidden validation line as visible, so a confirmed form never closes here.
+  it('puts values into the fields as values, never as markup', () => {
+    askForm({ title: 'Ubah', html: form, values: { title: hostileValue, copies: 2 }, confirmButtonText: 'Simpan' });
+    expect(field('title').value).toBe(hostileValue);
+    expect(field('copies').value).toBe('2');
+    expect(document.querySelector('.swal2-html-container img')).toBeNull();
+    expect(confirmButton().textContent).toBe('Simpan');
+  });
+
+  it('a problem keeps the dialog open with its text; cancelling resolves null', async () => {
+    const answered = askForm({ title: 'Baru', html: form, check: (values) => (values.title.trim() ? '' : 'Judul wajib diisi') });
+    confirmButton().click();
+    await vi.waitFor(() => expect(document.querySelector('.swal2-validation-message')?.textContent).toBe('Judul wajib diisi'));
+    expect(isDialogOpen()).toBe(true);
+    expect(cancelButton().textContent).toBe('Batal');
+    cancelButton().click();
+    expect(await answered).toBeNull();
   });
 });

@@ -1,0 +1,102 @@
+// Speed of the book catalogue in the browser against the local service on loopback:
+//   search - from the search debounce firing (the list request leaving) to the new rows painted;
+//   pager  - from a press on "Selanjutnya" / "Sebelumnya" to the next page painted.
+// Prints the figures; asserts nothing about them.
+// Usage: node bench/catalog/catalog_bench.mjs [rounds]   (KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e)
+import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
+import { openDesk, signInAtService, signedInStorage } from '../../tests/e2e/deskSession.js';
+import { frontCatalogue, nextListAnswer, openCatalogue, waitForRows } from '../../tests/e2e/catalogSession.js';
+
+const rounds = Number(process.argv[2] ?? 16);
+const searches = ['laskar', 'a', 'hamka', 'balai', 'sejarah', 'an', 'pustaka', 'e'];
+
+// In the page: from `start` (the list request's start, or a press of the pager) to the first
+// paint after the loading row has come and gone; and how long the list request itself took.
+async function armTimer(page, { fromClick }) {
+  await page.evaluate((fromClick) => {
+    performance.clearResourceTimings();
+    window.catalogBenchTiming = new Promise((resolve) => {
+      let pressed = null;
+      if (fromClick) {
+        const onClick = () => {
+          pressed = performance.now();
+          window.removeEventListener('click', onClick, { capture: true });
+        };
+        window.addEventListener('click', onClick, { capture: true });
+      }
+      let sawLoading = false;
+      const finish = () => {
+        const request = performance.getEntriesByType('resource').find((e) => e.name.includes('/modules/perpustakaan/books?'));
+        const started = fromClick ? pressed : request.startTime;
+        resolve({ total: performance.now() - started, network: request ? request.duration : 0 });
+      };
+      const observer = new MutationObserver(() => {
+        const loading = document.querySelector('.books-catalog .table-loading-row');
+        if (loading) sawLoading = true;
+        if (!sawLoading || loading) return;
+        observer.disconnect();
+        requestAnimationFrame(() => setTimeout(finish));
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+    });
+  }, fromClick);
+}
+
+const readTimer = (page) => page.evaluate(() => window.catalogBenchTiming);
+
+function summary(name, samples) {
+  const sorted = samples.sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  const mean = sorted.reduce((sum, v) => sum + v, 0) / sorted.length;
+  const ms = (v) => v.toFixed(1).padStart(7);
+  console.log(`${name.padEnd(40)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`);
+}
+
+const service = await startLocalService();
+const ui = await serveUi();
+const browser = await launchBrowser();
+try {
+  const page = await browser.newPage();
+  const session = await signInAtService(service.apiUrl);
+  await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
+  await openCatalogue(page);
+  const catalogue = frontCatalogue(page);
+  const field = catalogue.locator('input[type=search]');
+
+  const searchTimes = [];
+  for (let round = 0; round <= rounds; round += 1) {
+    await armTimer(page, { fromClick: false });
+    const answered = nextListAnswer(page);
+    await field.fill(searches[round % searches.length]);
+    await answered;
+    searchTimes.push(await readTimer(page));
+    await waitForRows(page);
+  }
+
+  const answered = nextListAnswer(page);
+  await field.fill('');
+  await answered;
+  await waitForRows(page);
+  const pagerTimes = [];
+  for (let round = 0; round <= rounds; round += 1) {
+    const button = catalogue.getByRole('button', { name: round % 4 < 2 ? 'Selanjutnya' : 'Sebelumnya', exact: true });
+    await armTimer(page, { fromClick: true });
+    await button.click();
+    pagerTimes.push(await readTimer(page));
+    await waitForRows(page);
+  }
+  // The first round of each warms the page up (fonts, code paths); it is not counted.
+  searchTimes.shift();
+  pagerTimes.shift();
+
+  console.log(`book catalogue, chromium headless, local service on loopback, demo data, ${rounds} counted rounds each`);
+  const part = (samples, name) => samples.map((sample) => sample[name]);
+  summary('search: debounce fired -> rows painted', part(searchTimes, 'total'));
+  summary('  of which the list request', part(searchTimes, 'network'));
+  summary('pager: press -> next page painted', part(pagerTimes, 'total'));
+  summary('  of which the list request', part(pagerTimes, 'network'));
+} finally {
+  await browser.close();
+  await ui.stop();
+  await service.stop();
+}
