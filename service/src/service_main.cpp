@@ -49,6 +49,12 @@ bool parse_listen(const std::string& text, kawira::http::HttpServerConfig& confi
     return true;
 }
 
+// Under the umask set in main the new folders are the owner's only (0700).
+void make_database_folder(const std::string& database) {
+    const std::filesystem::path path(database);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+}
+
 bool is_loopback(const std::string& address) {
     return address.starts_with("127.");
 }
@@ -118,7 +124,15 @@ int main(int argc, char** argv) {
 
     // The library's data is nobody else's business: folders 0700, files 0600.
     umask(077);
-    if (admin->parsed()) return kawira::admin::run_admin_command(*admin, admin_options);
+    if (admin->parsed()) {
+        try {
+            make_database_folder(admin_options.database);
+        } catch (const std::exception& failure) {
+            std::cerr << "kawira-service admin: " << failure.what() << "\n";
+            return 1;
+        }
+        return kawira::admin::run_admin_command(*admin, admin_options);
+    }
     if (backup->parsed()) {
         try {
             const std::string verdict = kawira::db::backup_database(backup_database, backup_target);
@@ -178,8 +192,7 @@ int main(int argc, char** argv) {
             server_config.tls_certificate_pem = read_file(tls_certificate);
             server_config.tls_key_pem = read_file(tls_key);
         }
-        const std::filesystem::path db_path(database);
-        if (db_path.has_parent_path()) std::filesystem::create_directories(db_path.parent_path());
+        make_database_folder(database);
         kawira::db::ConnectionPool pool(database, threads);
         if (seed_demo) {
             auto lease = pool.acquire();
