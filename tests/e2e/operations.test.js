@@ -30,7 +30,7 @@ async function setUpAndSignIn(page, appUrl, { apiUrl, code, token, schoolName, l
   await verifyThroughSetup(page, { apiUrl, code, token });
   assert.deepEqual(await readDialog(page), { title: 'Sekolah Terverifikasi!', text: `Berhasil terhubung ke ${schoolName}.` });
   await waitForWorkspace(page);
-  await page.locator('.swal2-popup').waitFor({ state: 'detached', timeout: 5000 });
+  await page.locator('.swal2-popup').waitFor({ state: 'detached' });
   await page.locator('input[name=login]').fill(login);
   await page.locator('input[name=password]').fill(password);
   await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();

@@ -23,7 +23,8 @@ std::optional<domain::Date> optional_date(const json& body, const char* key, std
     const auto text = optional_text(body, key, label);
     if (!text || text->empty()) return std::nullopt;
     const auto date = domain::parse_iso_date(*text);
-    if (!date) throw ApiError(ErrorKind::unprocessable, std::string(label) + " harus berformat YYYY-MM-DD.");
+    if (!date) throw ApiError(ErrorKind::unprocessable,
+                                     std::string(label) + " harus tanggal yang benar berformat YYYY-MM-DD (tahun 1900-2100).");
     return date;
 }
 
