@@ -1,14 +1,19 @@
 // Settings fixed when the web app is built: the default service address (from the
 // KAWIRA_SERVICE_URL environment variable, else the release address) and the demo school of
-// config/demo.env, which the local service's demo seed shares.
+// config/demo.env, which the local service's demo seed shares. The demo credentials are
+// compiled in only when the service address is this computer (a loopback address, as for
+// `make run` and the tests); a build for any other address carries none.
 import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export const releaseServiceUrl = 'https://perpustakaan.kawira.id/api';
 
 /** The KEY=VALUE lines of config/demo.env ('#' starts a comment line). */
 export function readDemoEnv() {
   const values = {};
-  const text = readFileSync(new URL('./config/demo.env', import.meta.url), 'utf8');
+  // A path, not a URL object: test pages replace the global URL with their own class.
+  const text = readFileSync(join(dirname(fileURLToPath(import.meta.url)), 'config', 'demo.env'), 'utf8');
   for (const line of text.split(/\r?\n/)) {
     const trimmed = line.trim();
     if (!trimmed || trimmed.startsWith('#')) continue;
@@ -18,10 +23,16 @@ export function readDemoEnv() {
   return values;
 }
 
-/** The values the app reads from "virtual:kawira-build-settings". */
-export function buildSettings(env = process.env) {
-  const demo = readDemoEnv();
+/** Whether the address's host is this computer: 127.0.0.0/8, localhost or [::1]. */
+export function isLoopbackUrl(url) {
+  const host = new URL(url).hostname;
+  return host === 'localhost' || host === '[::1]' || /^127\.\d{1,3}\.\d{1,3}\.\d{1,3}$/.test(host);
+}
+
+/** The values the app reads from "virtual:kawira-build-settings" (`demoEnv`: the lines of config/demo.env). */
+export function buildSettings(env = process.env, demoEnv = readDemoEnv) {
   const serviceUrl = env.KAWIRA_SERVICE_URL || releaseServiceUrl;
+  const demo = isLoopbackUrl(serviceUrl) ? demoEnv() : {};
   return {
     defaultServiceUrl: serviceUrl,
     serviceDomain: new URL(serviceUrl).hostname,

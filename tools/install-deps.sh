@@ -13,6 +13,8 @@ packages=(
   # local library service
   libmicrohttpd-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev
   libsodium-dev libcli11-dev libspdlog-dev sqlite3
+  # HTTPS test certificates
+  openssl
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool x11-utils imagemagick

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -7,9 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "admin/admin_commands.hpp"
 #include "api/library_api.hpp"
+#include "db/backup.hpp"
 #include "db/database.hpp"
 #include "domain/calendar.hpp"
 #include "http/http_server.hpp"
@@ -44,6 +49,31 @@ bool parse_listen(const std::string& text, kawira::http::HttpServerConfig& confi
     return true;
 }
 
+// Under the umask set in main the new folders are the owner's only (0700).
+void make_database_folder(const std::string& database) {
+    const std::filesystem::path path(database);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+}
+
+bool is_loopback(const std::string& address) {
+    return address.starts_with("127.");
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("tidak dapat membaca " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A time-zone name the C library knows (a file of the zone database).
+bool is_known_time_zone(const std::string& name) {
+    const char* tzdir = std::getenv("TZDIR");
+    const std::filesystem::path base = tzdir != nullptr && *tzdir != '\0' ? tzdir : "/usr/share/zoneinfo";
+    return !name.empty() && name.find("..") == std::string::npos && std::filesystem::is_regular_file(base / name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +100,50 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", log_level, "Tingkat log: debug, info, warn, error")
         ->capture_default_str()
         ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
+    std::string tls_certificate;
+    std::string tls_key;
+    std::vector<std::string> server_names;
+    std::string time_zone;
+    app.add_option("--tls-cert", tls_certificate, "Sertifikat TLS (PEM): layanan melayani HTTPS")->check(CLI::ExistingFile);
+    app.add_option("--tls-key", tls_key, "Kunci privat sertifikat TLS (PEM)")->check(CLI::ExistingFile);
+    app.add_option("--server-name", server_names,
+                   "Nama server yang dipakai workstation untuk alamat layanan, mis. perpustakaan.sekolah.sch.id "
+                   "(selain alamat --listen dan localhost)");
+    app.add_option("--time-zone", time_zone,
+                   "Zona waktu sekolah untuk tanggal hari ini, mis. Asia/Jakarta (bawaan: zona waktu sistem)");
+
+    kawira::admin::AdminOptions admin_options;
+    CLI::App* admin = kawira::admin::add_admin_commands(app, admin_options);
+    std::string backup_database;
+    std::string backup_target;
+    CLI::App* backup = app.add_subcommand("backup", "Salin basis data dengan aman, juga selagi layanan berjalan");
+    backup->add_option("--db", backup_database, "Berkas basis data SQLite")->required()->check(CLI::ExistingFile);
+    backup->add_option("--to", backup_target, "Berkas salinan (dibuat baru atau ditimpa)")->required();
+    app.require_subcommand(0, 1);
     CLI11_PARSE(app, argc, argv);
+
+    // The library's data is nobody else's business: folders 0700, files 0600.
+    umask(077);
+    if (admin->parsed()) {
+        try {
+            make_database_folder(admin_options.database);
+        } catch (const std::exception& failure) {
+            std::cerr << "kawira-service admin: " << failure.what() << "\n";
+            return 1;
+        }
+        return kawira::admin::run_admin_command(*admin, admin_options);
+    }
+    if (backup->parsed()) {
+        try {
+            const std::string verdict = kawira::db::backup_database(backup_database, backup_target);
+            std::cerr << "Salinan " << backup_target << " dibuat; pemeriksaan integritas: " << verdict << "\n";
+            return verdict == "ok" ? 0 : 1;
+        } catch (const std::exception& failure) {
+            std::cerr << "kawira-service backup: " << failure.what() << "\n";
+            return 1;
+        }
+    }
+
     // Standard output carries only the "listening on" line that scripts wait for.
     spdlog::set_default_logger(spdlog::stderr_color_mt("kawira-service"));
     spdlog::set_level(spdlog::level::from_str(log_level));
@@ -81,6 +154,24 @@ int main(int argc, char** argv) {
         std::cerr << "kawira-service: --listen harus berbentuk HOST:PORT, mis. 127.0.0.1:8787\n";
         return 2;
     }
+    // The demo school's credentials are public (they are in the source), so
+    // the demo is only served on this computer.
+    if (seed_demo && !is_loopback(server_config.address)) {
+        std::cerr << "kawira-service: --seed-demo hanya boleh dipakai dengan --listen pada alamat loopback (127.x.x.x)\n";
+        return 2;
+    }
+    if (tls_certificate.empty() != tls_key.empty()) {
+        std::cerr << "kawira-service: --tls-cert dan --tls-key harus diberikan bersama\n";
+        return 2;
+    }
+    if (!time_zone.empty()) {
+        if (!is_known_time_zone(time_zone)) {
+            std::cerr << "kawira-service: zona waktu tidak dikenal: " << time_zone << "\n";
+            return 2;
+        }
+        setenv("TZ", time_zone.c_str(), 1);
+    }
+    tzset();
     std::string error;
     auto export_peers = kawira::http::PeerAllowList::parse(export_allow, error);
     if (!export_peers) {
@@ -97,23 +188,29 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     try {
-        const std::filesystem::path db_path(database);
-        if (db_path.has_parent_path()) std::filesystem::create_directories(db_path.parent_path());
+        if (!tls_certificate.empty()) {
+            server_config.tls_certificate_pem = read_file(tls_certificate);
+            server_config.tls_key_pem = read_file(tls_key);
+        }
+        make_database_folder(database);
         kawira::db::ConnectionPool pool(database, threads);
         if (seed_demo) {
             auto lease = pool.acquire();
-            if (kawira::seed::seed_demo_library(*lease, kawira::seed::kDemoAccount, kawira::domain::today_utc())) {
+            if (kawira::seed::seed_demo_library(*lease, kawira::seed::kDemoAccount, kawira::domain::local_today())) {
                 spdlog::info("data demo sekolah {} dibuat", kawira::seed::kDemoAccount.school_code);
             }
         }
-        kawira::api::LibraryApi api(pool, kawira::api::ApiConfig{session_hours * 3600, *export_peers});
+        kawira::api::ApiConfig api_config{session_hours * 3600, *export_peers};
+        api_config.hosts = kawira::http::HostPolicy(server_config.address, server_names);
+        kawira::api::LibraryApi api(pool, std::move(api_config));
         auto started = kawira::http::HttpServer::start(
             server_config, [&api](const kawira::http::HttpRequest& request) { return api.handle(request); });
         if (!started.server) {
             std::cerr << "kawira-service: " << started.error << "\n";
             return 1;
         }
-        std::printf("kawira-service listening on http://%s:%u\n", server_config.address.c_str(),
+        std::printf("kawira-service listening on %s://%s:%u\n", tls_certificate.empty() ? "http" : "https",
+                    server_config.address.c_str(),
                     static_cast<unsigned>(started.server->port()));
         std::fflush(stdout);
         int received = 0;

@@ -14,7 +14,7 @@ const std::string kScanBook = "/api/modules/perpustakaan/qr/scan-book";
 const std::string kLoans = "/api/modules/perpustakaan/loans";
 
 std::string days_from_today(int days) {
-    return domain::format_iso_date(domain::today_utc() + std::chrono::days(days));
+    return domain::format_iso_date(domain::local_today() + std::chrono::days(days));
 }
 
 // The body the desk sends: the same code in every identifier field.
@@ -142,12 +142,12 @@ TEST(Loans, LendingTakesACopyAndDatesTheDueDayFromLoanDays) {
     const HttpResult answer = service.post(kLoans, json{{"borrower_type", "student"},
                                                         {"borrower_id", std::to_string(student)},
                                                         {"book_id", book},
-                                                        {"loan_date", "2025-03-01"},
+                                                        {"loan_date", days_from_today(0)},
                                                         {"loan_days", 14}});
     ASSERT_EQ(answer.status, 201) << answer.body;
     const json loan = answer.json()["data"];
-    EXPECT_EQ(loan["loan_date"], "2025-03-01");
-    EXPECT_EQ(loan["due_date"], "2025-03-15");
+    EXPECT_EQ(loan["loan_date"], days_from_today(0));
+    EXPECT_EQ(loan["due_date"], days_from_today(14));
     EXPECT_EQ(loan["status"], "borrowed");
     EXPECT_EQ(loan["return_date"], nullptr);
     EXPECT_EQ(loan["member"]["name"], "Ani");

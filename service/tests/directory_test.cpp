@@ -12,7 +12,7 @@ namespace kawira::testing {
 namespace {
 
 std::string days_from_today(int days) {
-    return domain::format_iso_date(domain::today_utc() + std::chrono::days(days));
+    return domain::format_iso_date(domain::local_today() + std::chrono::days(days));
 }
 
 class MemberListTest : public ::testing::Test {
@@ -217,8 +217,8 @@ TEST(Settings, StoresKnownKeysOnlyAndAppliesThemToLoans) {
 
     const auto ani = service.add_student("Ani", "0011111111");
     const auto book = service.add_book("Laskar Pelangi", 3);
-    const json loan = service.post("/api/modules/perpustakaan/loans", json{{"borrower_id", ani}, {"book_id", book}, {"loan_date", "2025-03-01"}}).json()["data"];
-    EXPECT_EQ(loan["due_date"], "2025-03-11");
+    const json loan = service.post("/api/modules/perpustakaan/loans", json{{"borrower_id", ani}, {"book_id", book}, {"loan_date", days_from_today(0)}}).json()["data"];
+    EXPECT_EQ(loan["due_date"], days_from_today(10));
     EXPECT_EQ(service.post("/api/modules/perpustakaan/loans", json{{"borrower_id", ani}, {"book_id", book}}).status, 409);
 }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <set>
 
 #include "api/api_error.hpp"
@@ -14,8 +15,10 @@
 #include "domain/catalogue_csv.hpp"
 #include "domain/ddc_standard.hpp"
 #include "domain/library_settings.hpp"
+#include "domain/plain_text.hpp"
 #include "domain/text.hpp"
 #include "http/cors_policy.hpp"
+#include "http/host_policy.hpp"
 #include "http/peer_allow_list.hpp"
 
 namespace kawira {
@@ -90,7 +93,10 @@ TEST(RouteMatching, FillsIdSegmentsAndRejectsOtherShapes) {
 TEST(Calendar, ParsesOnlyRealDates) {
     EXPECT_EQ(domain::format_iso_date(*domain::parse_iso_date("2024-02-29")), "2024-02-29");
     EXPECT_EQ(domain::format_iso_date(*domain::parse_iso_date("2025-03-01T10:00:00Z")), "2025-03-01");
-    for (const char* text : {"2025-02-29", "2025-13-01", "2025-1-01", "01-03-2025", "", "2025-03-01x", "abcd-ef-gh"}) {
+    EXPECT_TRUE(domain::parse_iso_date("1900-01-01"));
+    EXPECT_TRUE(domain::parse_iso_date("2100-12-31"));
+    for (const char* text : {"2025-02-29", "2025-13-01", "2025-1-01", "01-03-2025", "", "2025-03-01x", "abcd-ef-gh",
+                             "1899-12-31", "2101-01-01", "9999-12-31", "0000-01-01"}) {
         EXPECT_FALSE(domain::parse_iso_date(text)) << text;
     }
     EXPECT_EQ(domain::days_between(*domain::parse_iso_date("2025-02-28"), *domain::parse_iso_date("2025-03-02")), 2);
@@ -186,6 +192,72 @@ TEST(IntegerField, AcceptsWholeNumbersInRange) {
     EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":7.0})"), "n", "Nilai", 0, 100), 7);
     EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":null})"), "n", "Nilai", 0, 100), std::nullopt);
 }
+
+TEST(IntegerField, RefusesFractionsAtTheEdgeOfTheIntegersBeforeConverting) {
+    for (const char* body : {R"({"n":9223372036854775807.0})", R"({"n":9.3e18})", R"({"n":-9.3e18})"}) {
+        EXPECT_THROW(api::optional_integer(nlohmann::json::parse(body), "n", "Nilai", 0, INT64_MAX), api::ApiError) << body;
+    }
+    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":9007199254740992.0})"), "n", "Nilai", 0, INT64_MAX),
+              9007199254740992);
+}
+
+struct PlainTextCase {
+    const char* name;
+    std::string text;
+    std::optional<std::size_t> length;
+};
+
+void PrintTo(const PlainTextCase& c, std::ostream* os) { *os << c.name; }
+
+class PlainTextTest : public ::testing::TestWithParam<PlainTextCase> {};
+
+TEST_P(PlainTextTest, CountsCharactersAndRefusesControlsAndBrokenUtf8) {
+    EXPECT_EQ(domain::plain_text_length(GetParam().text), GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlainTextTest,
+    ::testing::Values(PlainTextCase{"empty", "", 0}, PlainTextCase{"ascii", "Laskar Pelangi", 14},
+                      PlainTextCase{"two_byte", "Caf\u00e9", 4}, PlainTextCase{"three_byte", "\u20ac10", 3},
+                      PlainTextCase{"four_byte", "\U0001F4DA", 1},
+                      PlainTextCase{"nul", std::string("a\0b", 3), std::nullopt},
+                      PlainTextCase{"newline", "a\nb", std::nullopt}, PlainTextCase{"tab", "a\tb", std::nullopt},
+                      PlainTextCase{"delete", "a\x7f", std::nullopt}, PlainTextCase{"c1", "a\u0085", std::nullopt},
+                      PlainTextCase{"lone_continuation", "\x80", std::nullopt},
+                      PlainTextCase{"truncated", "\xe2\x82", std::nullopt},
+                      PlainTextCase{"overlong_slash", "\xc0\xaf", std::nullopt},
+                      PlainTextCase{"surrogate", "\xed\xa0\x80", std::nullopt},
+                      PlainTextCase{"beyond_unicode", "\xf4\x90\x80\x80", std::nullopt}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+struct HostCase {
+    const char* listen;
+    const char* host;  // nullptr: no Host header
+    bool allowed;
+};
+
+void PrintTo(const HostCase& c, std::ostream* os) { *os << c.listen << " " << (c.host ? c.host : "(none)"); }
+
+class HostPolicyTest : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(HostPolicyTest, AnswersOnlyItsOwnNames) {
+    const http::HostPolicy policy(GetParam().listen, {"Perpustakaan.SMPN3.sch.id."});
+    const std::string host = GetParam().host == nullptr ? std::string() : GetParam().host;
+    EXPECT_EQ(policy.allows(GetParam().host == nullptr ? nullptr : &host), GetParam().allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, HostPolicyTest,
+    ::testing::Values(HostCase{"127.0.0.1", "127.0.0.1", true}, HostCase{"127.0.0.1", "127.0.0.1:8787", true},
+                      HostCase{"127.0.0.1", "localhost:5173", true}, HostCase{"127.0.0.1", "LOCALHOST", true},
+                      HostCase{"127.0.0.1", "perpustakaan.smpn3.sch.id:8787", true},
+                      HostCase{"127.0.0.1", "perpustakaan.smpn3.sch.id.", true},
+                      HostCase{"127.0.0.1", nullptr, true}, HostCase{"127.0.0.1", "", false},
+                      HostCase{"127.0.0.1", "evil.example", false}, HostCase{"127.0.0.1", "127.0.0.2", false},
+                      HostCase{"127.0.0.1", "localhost.evil.example", false},
+                      HostCase{"0.0.0.0", "192.168.1.10:8787", true}, HostCase{"0.0.0.0", "evil.example:8787", false},
+                      HostCase{"192.168.1.10", "192.168.1.10:8787", true},
+                      HostCase{"192.168.1.10", "192.168.1.11", false}));
 
 }  // namespace
 }  // namespace kawira

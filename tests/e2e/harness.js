@@ -33,10 +33,14 @@ async function temporaryDir(prefix) {
   return mkdtemp(join(tmpdir(), prefix));
 }
 
-/** Starts the local service on an ephemeral port with a fresh seeded database. */
-export async function startLocalService({ bin = serviceBin, startTimeoutMs = 20000 } = {}) {
+/**
+ * Starts the local service on an ephemeral port: by default with a fresh database seeded with
+ * the demo school; `database` names an existing file instead (kept), `args` replaces the seeding
+ * option (for example the TLS options).
+ */
+export async function startLocalService({ bin = serviceBin, startTimeoutMs = 20000, database, args = ['--seed-demo'] } = {}) {
   const dataDir = await temporaryDir('kawira-e2e-db-');
-  const child = spawn(bin, ['--db', join(dataDir, 'library.db'), '--listen', '127.0.0.1:0', '--seed-demo'], {
+  const child = spawn(bin, ['--db', database ?? join(dataDir, 'library.db'), '--listen', '127.0.0.1:0', ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let output = '';
@@ -44,7 +48,7 @@ export async function startLocalService({ bin = serviceBin, startTimeoutMs = 200
     const timer = setTimeout(() => reject(new Error(`service did not start in time:\n${output}`)), startTimeoutMs);
     const onData = (chunk) => {
       output += chunk;
-      const match = output.match(/kawira-service listening on (http:\/\/127\.0\.0\.1:\d+)/);
+      const match = output.match(/kawira-service listening on (https?:\/\/127\.0\.0\.1:\d+)/);
       if (match) {
         clearTimeout(timer);
         resolveOrigin(match[1]);
@@ -118,13 +122,13 @@ const chromiumFlags = [
   '--disable-sync',
 ];
 
-/** Headless chromium with a fresh profile; returns { context, newPage(), close() }. */
-export async function launchBrowser() {
+/** Headless chromium with a fresh profile (`args`: further flags); returns { context, newPage(), close() }. */
+export async function launchBrowser({ args = [] } = {}) {
   const profileDir = await temporaryDir('kawira-e2e-profile-');
   const context = await chromium.launchPersistentContext(profileDir, {
     executablePath: chromiumBin,
     headless: true,
-    args: chromiumFlags,
+    args: [...chromiumFlags, ...args],
     // Playwright hides scrollbars in headless mode; the theme styles them, so keep them.
     ignoreDefaultArgs: ['--hide-scrollbars'],
     viewport: { width: 1280, height: 800 },

@@ -8,6 +8,11 @@ import { startServiceDouble } from '../testing/serviceDouble.js';
 import { mountWithStores } from '../testing/mountWithStores.js';
 import ConnectionSetupView from './ConnectionSetupView.vue';
 
+// A development build (service on this computer): the demo school's values are compiled in.
+vi.mock('virtual:kawira-build-settings', async () =>
+  (await import('../../build-settings.js')).buildSettings({ KAWIRA_SERVICE_URL: 'http://127.0.0.1:8787/api' }),
+);
+
 let service;
 let verifyAnswer;
 let wrapper;

@@ -9,6 +9,11 @@ import { startServiceDouble } from '../testing/serviceDouble.js';
 import { mountWithStores } from '../testing/mountWithStores.js';
 import LoginModal from './LoginModal.vue';
 
+// A development build: the service address is this computer, so the demo account is compiled in.
+vi.mock('virtual:kawira-build-settings', async () =>
+  (await import('../../build-settings.js')).buildSettings({ KAWIRA_SERVICE_URL: 'http://127.0.0.1:8787/api' }),
+);
+
 let service;
 let loginAnswer;
 let wrapper;

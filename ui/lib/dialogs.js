@@ -41,9 +41,29 @@ export function safeHtml(strings, ...values) {
   return new SafeHtml(strings.reduce((out, part, i) => out + part + (i < values.length ? render(values[i]) : ''), ''));
 }
 
+// Options that SweetAlert2 writes into the dialog as markup besides `html`.
+const markupOptions = ['footer', 'confirmButtonText', 'denyButtonText', 'cancelButtonText', 'closeButtonHtml', 'iconHtml', 'loaderHtml'];
+// For these inputs the placeholder (select: its first option; checkbox: its label) and the
+// checkbox's label are markup too; for the others they are plain attributes or text.
+const markupPlaceholderInputs = new Set(['select', 'checkbox']);
+
+/** Markup for a SweetAlert2 option: a safeHtml value as it is, anything else as escaped text. */
+function markupOf(value) {
+  return value instanceof SafeHtml ? value.markup : escapeHtml(value);
+}
+
+/** inputOptions ({ value: label } or a Map) with every label guarded; a promise is guarded when it settles. */
+function guardInputOptions(options) {
+  if (options && typeof options.then === 'function') return Promise.resolve(options).then(guardInputOptions);
+  const entries = options instanceof Map ? [...options] : Object.entries(options ?? {});
+  return new Map(entries.map(([value, label]) => [value, label !== null && typeof label === 'object' && !(label instanceof SafeHtml) ? guardInputOptions(label) : markupOf(label)]));
+}
+
 /**
  * Opens a dialog with SweetAlert2 options. `title` is always shown as text; `html` must come
- * from safeHtml. Resolves to SweetAlert2's result ({ isConfirmed, value, ... }).
+ * from safeHtml. Every other option that SweetAlert2 renders as markup (footer, button texts,
+ * input option labels, a select's or checkbox's placeholder and label, the validator's message)
+ * is shown as text unless it comes from safeHtml. Resolves to SweetAlert2's result.
  */
 export function showDialog({ title, html, ...options }) {
   const params = { ...options };
@@ -51,6 +71,22 @@ export function showDialog({ title, html, ...options }) {
   if (html !== undefined) {
     if (!(html instanceof SafeHtml)) throw new TypeError('Dialog markup must be built with safeHtml.');
     params.html = html.markup;
+  }
+  for (const key of markupOptions) {
+    if (params[key] !== undefined) params[key] = markupOf(params[key]);
+  }
+  if (markupPlaceholderInputs.has(params.input)) {
+    for (const key of ['inputPlaceholder', 'inputLabel']) {
+      if (params[key] !== undefined) params[key] = markupOf(params[key]);
+    }
+  }
+  if (params.inputOptions !== undefined) params.inputOptions = guardInputOptions(params.inputOptions);
+  if (typeof params.inputValidator === 'function') {
+    const validate = params.inputValidator;
+    params.inputValidator = async (...args) => {
+      const message = await validate(...args);
+      return message ? markupOf(message) : message;
+    };
   }
   return modal.fire(params);
 }

@@ -157,3 +157,52 @@ describe('askForm', () => {
     expect(await answered).toBeNull();
   });
 });
+
+describe('every option shown as markup is guarded like html', () => {
+  const footer = () => document.querySelector('.swal2-footer');
+  const deny = () => document.querySelector('.swal2-deny');
+
+  it.each([
+    ['footer', footer],
+    ['confirmButtonText', confirmButton],
+    ['cancelButtonText', cancelButton],
+    ['denyButtonText', deny],
+  ])('a plain %s is shown as text', (option, element) => {
+    showDialog({ title: 'Uji', [option]: hostile, showCancelButton: true, showDenyButton: true });
+    expect(element().textContent).toBe(hostile);
+    expect(element().querySelector('img')).toBeNull();
+  });
+
+  it('safeHtml in a footer keeps its own markup and escapes its values', () => {
+    showDialog({ title: 'Uji', footer: safeHtml`<b>${hostile}</b>` });
+    expect(footer().querySelector('b').textContent).toBe(hostile);
+    expect(footer().querySelector('img')).toBeNull();
+  });
+
+  it('select option labels, a Map of them and the placeholder are text', async () => {
+    showDialog({ title: 'Pilih', input: 'select', inputOptions: { a: hostile, b: 'Dua' }, inputPlaceholder: hostile });
+    const options = [...document.querySelectorAll('.swal2-select option')];
+    expect(options.map((o) => o.textContent)).toEqual([hostile, hostile, 'Dua']);
+    expect(document.querySelector('.swal2-select img')).toBeNull();
+    Swal.close();
+    showDialog({ title: 'Pilih', input: 'radio', inputOptions: new Map([['a', hostile]]) });
+    await vi.waitFor(() => expect(document.querySelector('.swal2-radio label')).not.toBeNull());
+    expect(document.querySelector('.swal2-radio label').textContent).toBe(hostile);
+    expect(document.querySelector('.swal2-radio img')).toBeNull();
+  });
+
+  it('a checkbox label and a validator message are text', async () => {
+    showDialog({ title: 'Setuju?', input: 'checkbox', inputPlaceholder: hostile, inputValidator: () => hostile });
+    expect(document.querySelector('.swal2-checkbox span').textContent).toBe(hostile);
+    confirmButton().click();
+    const message = () => document.querySelector('.swal2-validation-message');
+    await vi.waitFor(() => expect(message().textContent).toBe(hostile));
+    expect(message().querySelector('img')).toBeNull();
+  });
+
+  it('a text input keeps its placeholder and label exactly as given', () => {
+    showDialog({ title: 'Kode', input: 'text', inputPlaceholder: 'A & B', inputLabel: 'Kode <baru>' });
+    expect(document.querySelector('.swal2-input').placeholder).toBe('A & B');
+    expect(document.querySelector('.swal2-input-label').textContent).toBe('Kode <baru>');
+  });
+});

@@ -4,6 +4,7 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
+#include "api/query_text.hpp"
 #include "db/account_repository.hpp"
 #include "db/book_repository.hpp"
 #include "db/ddc_repository.hpp"
@@ -72,11 +73,8 @@ std::string file_name_part(const std::string& text) {
 
 http::HttpResponse list_books(RequestContext& context) {
     const PageRequest page = page_request(context.request, 15);
-    const std::string* search = context.request.query_value("search");
-    const std::string* ddc_class = context.request.query_value("ddc_class");
-    const std::string search_text = search == nullptr ? std::string() : domain::trim(*search);
-    const std::string main_class = ddc_class == nullptr ? std::string() : domain::trim(*ddc_class);
-    if (search_text.size() > 200) throw ApiError(ErrorKind::unprocessable, "Teks pencarian terlalu panjang.");
+    const std::string search_text = query_text(context.request, "search", "Teks pencarian", 200);
+    const std::string main_class = query_text(context.request, "ddc_class", "Kelas DDC", 200);
     if (!main_class.empty() && domain::ddc_main_class(main_class) != main_class) {
         throw ApiError(ErrorKind::unprocessable, "Kelas DDC harus salah satu kelas utama 000 sampai 900.");
     }
@@ -89,8 +87,10 @@ http::HttpResponse create_book(RequestContext& context) {
     const db::BookFields fields = book_fields(context.body(), db::BookFields{});
     db::WriteTransaction transaction(context.db);
     const std::int64_t id = db::insert_book(context.db, context.school_id(), fields);
+    // Read inside the transaction: after it a concurrent delete could already have removed the title.
+    json book = *db::find_book(context.db, context.school_id(), id);
     transaction.commit();
-    return envelope(*db::find_book(context.db, context.school_id(), id), "Buku berhasil ditambahkan.", nullptr, 201);
+    return envelope(std::move(book), "Buku berhasil ditambahkan.", nullptr, 201);
 }
 
 http::HttpResponse update_book(RequestContext& context) {
@@ -114,8 +114,9 @@ http::HttpResponse update_book(RequestContext& context) {
         }
         db::remove_available_copies(context.db, id, surplus);
     }
+    json book = *db::find_book(context.db, context.school_id(), id);  // found above, same transaction
     transaction.commit();
-    return envelope(*db::find_book(context.db, context.school_id(), id), "Data buku berhasil diperbarui.");
+    return envelope(std::move(book), "Data buku berhasil diperbarui.");
 }
 
 http::HttpResponse delete_book(RequestContext& context) {

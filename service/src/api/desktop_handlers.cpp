@@ -6,6 +6,7 @@
 #include "api/json_body.hpp"
 #include "db/account_repository.hpp"
 #include "domain/calendar.hpp"
+#include "domain/text.hpp"
 #include "security/secrets.hpp"
 
 namespace kawira::api {
@@ -29,6 +30,11 @@ db::School authenticate_school(const RequestContext& context, const json& body) 
     return *school;
 }
 
+const std::string& stand_in_password_hash() {
+    static const std::string hash = security::hash_password(security::random_token("stand-in-"));
+    return hash;
+}
+
 }  // namespace
 
 http::HttpResponse verify_school(RequestContext& context) {
@@ -48,16 +54,41 @@ http::HttpResponse ping(RequestContext& context) {
 
 http::HttpResponse login(RequestContext& context) {
     const json body = context.body();
-    const db::School school = authenticate_school(context, body);
+    security::SignInThrottle& throttle = *context.config.sign_in_throttle;
+    const std::string& peer = context.request.peer_address;
     const std::string login_name = required_text(body, "login", "Email, NIP atau nama pengguna");
+    const json school_code = body.value("school_identifier", json());
+    const std::string login_key = domain::to_lower_ascii(school_code.is_string() ? school_code.get<std::string>() : school_code.dump()) +
+                                  "\n" + domain::to_lower_ascii(login_name);
+    if (const std::int64_t wait = throttle.wait_seconds(login_key, peer); wait > 0) {
+        http::HttpResponse refused = error_response(
+            429, "Terlalu banyak percobaan masuk yang gagal. Coba lagi dalam " + std::to_string((wait + 59) / 60) +
+                     " menit.");
+        refused.headers.emplace_back("Retry-After", std::to_string(wait));
+        return refused;
+    }
+    const db::School school = [&] {
+        try {
+            return authenticate_school(context, body);
+        } catch (const ApiError& refusal) {
+            if (refusal.kind() == ErrorKind::unauthorized) throttle.record_failure(login_key, peer);
+            throw;
+        }
+    }();
     const auto password = body.find("password");
     if (password == body.end() || !password->is_string() || password->get_ref<const std::string&>().empty()) {
         throw ApiError(ErrorKind::unprocessable, "Kata sandi wajib diisi.");
     }
     const auto op = db::find_operator_by_login(context.db, school.id, login_name);
-    if (!op || !security::verify_password(op->password_hash, password->get_ref<const std::string&>())) {
+    // An unknown login is checked against a stand-in hash, so it takes as long
+    // as a wrong password and the answer time does not tell which logins exist.
+    const bool password_matches =
+        security::verify_password(op ? op->password_hash : stand_in_password_hash(), password->get_ref<const std::string&>());
+    if (!op || !password_matches) {
+        throttle.record_failure(login_key, peer);
         throw ApiError(ErrorKind::unauthorized, "Email/NIP/nama pengguna atau kata sandi salah.");
     }
+    throttle.record_success(login_key);
 
     const std::string token = security::random_token("kwr_");
     const std::int64_t now = domain::now_unix_seconds();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "api/api_error.hpp"
+#include "domain/plain_text.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::api {
@@ -41,7 +42,11 @@ std::optional<std::string> optional_text(const json& body, const char* key, std:
         throw ApiError(ErrorKind::bad_request, label_text(label) + " harus berupa teks.");
     }
     std::string text = domain::trim(value->get_ref<const std::string&>());
-    if (text.size() > kMaxTextLength) {
+    const auto length = domain::plain_text_length(text);
+    if (!length) {
+        throw ApiError(ErrorKind::unprocessable, label_text(label) + " berisi karakter kendali yang tidak diizinkan.");
+    }
+    if (*length > kMaxTextLength) {
         throw ApiError(ErrorKind::unprocessable,
                        label_text(label) + " terlalu panjang (maksimal " + std::to_string(kMaxTextLength) + " karakter).");
     }
@@ -78,12 +83,17 @@ std::optional<std::int64_t> optional_integer(const json& body, const char* key, 
         if (number < min || number > max) throw ApiError(ErrorKind::unprocessable, range);
         return number;
     }
+    // A fraction such as 5.0 counts when it is a whole number that fits; the
+    // bounds are the exact powers of two, so the conversion below is defined.
     const double number = value->get<double>();
-    if (!std::isfinite(number) || std::floor(number) != number || number < static_cast<double>(min) ||
-        number > static_cast<double>(max)) {
+    constexpr double kLowest = -9223372036854775808.0;  // -2^63
+    constexpr double kBeyond = 9223372036854775808.0;   // 2^63
+    if (!std::isfinite(number) || std::floor(number) != number || number < kLowest || number >= kBeyond) {
         throw ApiError(ErrorKind::unprocessable, range);
     }
-    return static_cast<std::int64_t>(number);
+    const auto whole = static_cast<std::int64_t>(number);
+    if (whole < min || whole > max) throw ApiError(ErrorKind::unprocessable, range);
+    return whole;
 }
 
 std::optional<bool> optional_bool(const json& body, const char* key, std::string_view label) {

@@ -18,7 +18,8 @@ using nlohmann::json;
 // An empty body counts as {}; anything but an object is refused.
 json parse_object_body(const std::string& body);
 
-// Text fields are trimmed and at most 500 characters long.
+// Text fields are trimmed, at most 500 characters (code points) long and free
+// of control characters.
 std::optional<std::string> optional_text(const json& body, const char* key, std::string_view label);
 std::string required_text(const json& body, const char* key, std::string_view label);
 

@@ -38,6 +38,9 @@ db::Session authenticate_operator(const http::HttpRequest& request, SQLite::Data
 LibraryApi::LibraryApi(db::ConnectionPool& pool, ApiConfig config) : pool_(pool), config_(std::move(config)) {}
 
 http::HttpResponse LibraryApi::handle(const http::HttpRequest& request) const {
+    if (!config_.hosts.allows(request.header("Host"))) {
+        return error_response(421, "Nama server pada alamat ini tidak dikenal oleh layanan perpustakaan.");
+    }
     if (request.method == "OPTIONS") return http::preflight_response(request);
     http::HttpResponse response = route(request);
     http::add_cors_headers(request, response);
@@ -47,7 +50,10 @@ http::HttpResponse LibraryApi::handle(const http::HttpRequest& request) const {
 
 http::HttpResponse LibraryApi::route(const http::HttpRequest& request) const {
     const std::string_view path(request.path);
-    if (!path.starts_with(kApiPrefix)) return error_response(404, "Alamat layanan tidak ditemukan.");
+    // Whole segments only: "/apimodules/…" is not under "/api".
+    if (!path.starts_with(kApiPrefix) || (path.size() > kApiPrefix.size() && path[kApiPrefix.size()] != '/')) {
+        return error_response(404, "Alamat layanan tidak ditemukan.");
+    }
     const std::string_view relative = path.substr(kApiPrefix.size());
 
     const Route* found = nullptr;

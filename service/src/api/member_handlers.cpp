@@ -1,8 +1,8 @@
 #include "api/api_error.hpp"
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
+#include "api/query_text.hpp"
 #include "db/member_repository.hpp"
-#include "domain/text.hpp"
 
 namespace kawira::api {
 
@@ -15,9 +15,7 @@ http::HttpResponse list_members(RequestContext& context) {
         }
         type = *value;
     }
-    const std::string* search = context.request.query_value("search");
-    const std::string search_text = search == nullptr ? std::string() : domain::trim(*search);
-    if (search_text.size() > 200) throw ApiError(ErrorKind::unprocessable, "Teks pencarian terlalu panjang.");
+    const std::string search_text = query_text(context.request, "search", "Teks pencarian", 200);
     const db::MemberPage members =
         db::list_members(context.db, context.school_id(), type, search_text, page.offset(), page.per_page);
     return envelope(members.rows, {}, page_meta(page, members.total));

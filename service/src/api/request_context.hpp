@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,14 +9,18 @@
 #include <nlohmann/json.hpp>
 
 #include "db/account_repository.hpp"
+#include "http/host_policy.hpp"
 #include "http/http_message.hpp"
 #include "http/peer_allow_list.hpp"
+#include "security/sign_in_throttle.hpp"
 
 namespace kawira::api {
 
 struct ApiConfig {
     std::int64_t session_ttl_seconds = 12 * 3600;
     http::PeerAllowList export_peers;  // who may fetch the catalogue export without a token
+    http::HostPolicy hosts{};          // the names a request may be addressed to
+    std::shared_ptr<security::SignInThrottle> sign_in_throttle = std::make_shared<security::SignInThrottle>();
 };
 
 // What a handler gets: the request, a database connection, the `{id}`

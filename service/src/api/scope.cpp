@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/api_error.hpp"
+#include "domain/plain_text.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::api {
@@ -31,7 +32,9 @@ std::vector<std::string> scanned_codes(const nlohmann::json& body, const std::ve
         }
         code = domain::trim(code);
         if (code.size() >= 2 && code.front() == '*' && code.back() == '*') code = domain::trim(code.substr(1, code.size() - 2));
-        if (code.size() > 200) throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai terlalu panjang.");
+        const auto length = domain::plain_text_length(code);
+        if (!length) throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai berisi karakter yang tidak diizinkan.");
+        if (*length > 200) throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai terlalu panjang.");
         if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
     }
     return codes;

@@ -44,7 +44,7 @@ std::int64_t insert_school(SQLite::Database& db, const School& school) {
 std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_t school_id, const std::string& login) {
     SQLite::Statement query(db,
                             "SELECT id, school_id, name, email, nip, username, password_hash, role FROM operators "
-                            "WHERE school_id = ?1 AND (lower(email) = lower(?2) OR nip = ?2 OR username = ?2) "
+                            "WHERE school_id = ?1 AND disabled = 0 AND (lower(email) = lower(?2) OR nip = ?2 OR username = ?2) "
                             "ORDER BY id LIMIT 1");
     query.bind(1, school_id);
     query.bind(2, login);

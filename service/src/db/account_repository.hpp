@@ -36,7 +36,8 @@ std::optional<School> find_school(SQLite::Database& db, std::int64_t id);
 std::int64_t count_schools(SQLite::Database& db);
 std::int64_t insert_school(SQLite::Database& db, const School& school);
 
-// Sign-in name: e-mail (any case), NIP or username, within one school.
+// Sign-in name: e-mail (any case), NIP or username, within one school; a
+// disabled operator is not found.
 std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_t school_id, const std::string& login);
 std::int64_t insert_operator(SQLite::Database& db, const Operator& op);
 

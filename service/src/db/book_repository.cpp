@@ -147,11 +147,11 @@ CopyCounts copy_counts(SQLite::Database& db, std::int64_t title_id) {
 }
 
 void add_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id, std::int64_t count) {
-    // The inventory number ("No. Induk") follows the copy's own row id.
+    // The inventory number ("No. Induk") is the copy's own row id, which
+    // AUTOINCREMENT takes from the counter: numbers of deleted copies stay retired.
     SQLite::Statement insert(db,
-                             "INSERT INTO copies (id, title_id, school_id, barcode) "
-                             "SELECT n, ?1, ?2, printf('INV-%06d', n) FROM "
-                             "(SELECT COALESCE(MAX(id), 0) + 1 AS n FROM copies)");
+                             "INSERT INTO copies (title_id, school_id, barcode) SELECT ?1, ?2, printf('INV-%06d', "
+                             "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'copies'), 0) + 1)");
     for (std::int64_t i = 0; i < count; ++i) {
         insert.bind(1, title_id);
         insert.bind(2, school_id);

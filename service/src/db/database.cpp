@@ -9,8 +9,8 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
                                                  10000);
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=FULL");
-    db->exec("PRAGMA foreign_keys=ON");
     migrate(*db);
+    db->exec("PRAGMA foreign_keys=ON");
     return db;
 }
 

@@ -1,13 +1,16 @@
 #include "db/schema.hpp"
 
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+
+#include <stdexcept>
 
 #include "db/derived_schema.hpp"
 
 namespace kawira::db {
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE schools (
@@ -24,7 +27,8 @@ CREATE TABLE operators (
     nip TEXT NOT NULL DEFAULT '',
     username TEXT NOT NULL DEFAULT '',
     password_hash TEXT NOT NULL,
-    role TEXT NOT NULL DEFAULT 'librarian'
+    role TEXT NOT NULL DEFAULT 'librarian',
+    disabled INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX operators_school ON operators(school_id);
 CREATE TABLE sessions (
@@ -56,7 +60,7 @@ CREATE INDEX members_nip ON members(school_id, nip);
 CREATE INDEX members_nik ON members(school_id, nik);
 CREATE INDEX members_type_name ON members(school_id, member_type, name);
 CREATE TABLE titles (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
     title TEXT NOT NULL,
     author TEXT NOT NULL DEFAULT '',
@@ -79,7 +83,7 @@ CREATE INDEX titles_isbn ON titles(school_id, isbn);
 CREATE INDEX titles_call_number ON titles(school_id, call_number);
 CREATE INDEX titles_ddc_class ON titles(school_id, ddc_class);
 CREATE TABLE copies (
-    id INTEGER PRIMARY KEY,
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
     title_id INTEGER NOT NULL REFERENCES titles(id) ON DELETE CASCADE,
     school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
     barcode TEXT NOT NULL,
@@ -139,13 +143,65 @@ CREATE TABLE ddc_classes (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 1 to 2: title and copy ids come from AUTOINCREMENT, so a deleted
+// title's BK-/KAWIRA-BK- codes and a deleted copy's INV- number are never
+// given out again; operators can be disabled. The copy counter starts past
+// every inventory number that a past loan still names.
+constexpr const char* kUpgradeTo2 = R"sql(
+CREATE TABLE titles_next (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    title TEXT NOT NULL,
+    author TEXT NOT NULL DEFAULT '',
+    publisher TEXT NOT NULL DEFAULT '',
+    year_published TEXT NOT NULL DEFAULT '',
+    isbn TEXT NOT NULL DEFAULT '',
+    call_number TEXT NOT NULL DEFAULT '',
+    ddc_code TEXT NOT NULL DEFAULT '',
+    ddc_class TEXT NOT NULL DEFAULT '',
+    ddc_class_name TEXT NOT NULL DEFAULT '',
+    category TEXT NOT NULL DEFAULT '',
+    shelf_location TEXT NOT NULL DEFAULT '',
+    barcode TEXT NOT NULL DEFAULT '',
+    qr_code TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL
+);
+INSERT INTO titles_next SELECT * FROM titles;
+DROP TABLE titles;
+ALTER TABLE titles_next RENAME TO titles;
+CREATE INDEX titles_barcode ON titles(school_id, barcode);
+CREATE INDEX titles_qr ON titles(school_id, qr_code);
+CREATE INDEX titles_isbn ON titles(school_id, isbn);
+CREATE INDEX titles_call_number ON titles(school_id, call_number);
+CREATE INDEX titles_ddc_class ON titles(school_id, ddc_class);
+CREATE TABLE copies_next (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    title_id INTEGER NOT NULL REFERENCES titles(id) ON DELETE CASCADE,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    barcode TEXT NOT NULL,
+    status TEXT NOT NULL DEFAULT 'available' CHECK (status IN ('available', 'borrowed', 'lost')),
+    UNIQUE (school_id, barcode)
+);
+INSERT INTO copies_next SELECT * FROM copies;
+DROP TABLE copies;
+ALTER TABLE copies_next RENAME TO copies;
+CREATE INDEX copies_title ON copies(title_id, status);
+INSERT INTO sqlite_sequence (name, seq) SELECT 'copies', 0 WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'copies');
+UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT COALESCE(MAX(CAST(substr(copy_barcode, 5) AS INTEGER)), 0)
+    FROM loans WHERE copy_barcode GLOB 'INV-[0-9]*')) WHERE name = 'copies';
+ALTER TABLE operators ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
+)sql";
+
 }  // namespace
 
 void migrate(SQLite::Database& db) {
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     const int version = db.execAndGet("PRAGMA user_version").getInt();
     if (version < kSchemaVersion) {
-        db.exec(kSchema);
+        db.exec(version == 0 ? kSchema : kUpgradeTo2);
+        if (SQLite::Statement broken(db, "PRAGMA foreign_key_check"); broken.executeStep()) {
+            throw std::runtime_error("schema upgrade left a broken reference");
+        }
         db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     }
     create_derived_schema(db);

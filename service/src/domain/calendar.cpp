@@ -1,10 +1,20 @@
 #include "domain/calendar.hpp"
 
+#include <time.h>
+
 #include <cstdio>
 
 #include "domain/text.hpp"
 
 namespace kawira::domain {
+namespace {
+
+// Dates outside these years are typing errors, and every date the service
+// derives from one (a due date) stays four digits long.
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 2100;
+
+}  // namespace
 
 std::optional<Date> parse_iso_date(std::string_view text) {
     if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
@@ -19,7 +29,9 @@ std::optional<Date> parse_iso_date(std::string_view text) {
     const std::chrono::year_month_day ymd{std::chrono::year{number(year_text)},
                                           std::chrono::month{static_cast<unsigned>(number(month_text))},
                                           std::chrono::day{static_cast<unsigned>(number(day_text))}};
-    if (!ymd.ok()) return std::nullopt;
+    if (!ymd.ok() || ymd.year() < std::chrono::year{kFirstYear} || ymd.year() > std::chrono::year{kLastYear}) {
+        return std::nullopt;
+    }
     return Date{ymd};
 }
 
@@ -33,6 +45,14 @@ std::string format_iso_date(Date date) {
 
 Date today_utc() {
     return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+}
+
+Date local_today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return Date{std::chrono::year{local.tm_year + 1900} / std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+                std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
 std::string now_iso_timestamp() {

@@ -72,8 +72,9 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
 nlohmann::json lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
     db::WriteTransaction transaction(db);
     const std::int64_t loan_id = lend_book_within(db, school_id, request);
+    nlohmann::json loan = *db::find_loan(db, school_id, loan_id);  // written just now, in this transaction
     transaction.commit();
-    return *db::find_loan(db, school_id, loan_id);
+    return loan;
 }
 
 void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
@@ -83,14 +84,19 @@ void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
     if (loan->status == "returned") {
         throw ApiError(ErrorKind::conflict, "Buku pada peminjaman ini sudah dikembalikan sebelumnya.");
     }
-    const Date return_date = request.return_date.value_or(today_utc());
-    const Date loan_date = *parse_iso_date(loan->loan_date);
-    if (return_date < loan_date) {
+    const Date return_date = request.return_date.value_or(local_today());
+    const auto loan_date = parse_iso_date(loan->loan_date);
+    const auto due_date = parse_iso_date(loan->due_date);
+    if (!loan_date || !due_date) {
+        throw ApiError(ErrorKind::conflict, "Tanggal pada data peminjaman ini tidak terbaca (" + loan->loan_date +
+                                                ", " + loan->due_date + "); perbaiki datanya terlebih dahulu.");
+    }
+    if (return_date < *loan_date) {
         throw ApiError(ErrorKind::unprocessable, "Tanggal kembali tidak boleh sebelum tanggal pinjam (" +
                                                      loan->loan_date + ").");
     }
     const LibrarySettings settings = db::load_settings(db, school_id);
-    const std::int64_t days_late = days_between(*parse_iso_date(loan->due_date), return_date);
+    const std::int64_t days_late = days_between(*due_date, return_date);
 
     db::close_loan(db, loan_id,
                    db::LoanClosing{format_iso_date(return_date), request.condition, late_fine(days_late, settings),
@@ -102,8 +108,9 @@ nlohmann::json return_book(SQLite::Database& db, std::int64_t school_id, std::in
                            const ReturnRequest& request) {
     db::WriteTransaction transaction(db);
     return_book_within(db, school_id, loan_id, request);
+    nlohmann::json loan = *db::find_loan(db, school_id, loan_id);  // found by return_book_within, same transaction
     transaction.commit();
-    return *db::find_loan(db, school_id, loan_id);
+    return loan;
 }
 
 }  // namespace kawira::domain

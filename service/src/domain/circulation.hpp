@@ -21,7 +21,7 @@ struct LendRequest {
 };
 
 struct ReturnRequest {
-    std::optional<Date> return_date;  // today (UTC) when absent
+    std::optional<Date> return_date;  // the library's day when absent
     std::string condition = "good";
     std::int64_t extra_fine = 0;
     bool pay_now = false;

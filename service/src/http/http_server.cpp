@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace kawira::http {
 namespace {
@@ -23,7 +24,8 @@ using ResponseHandle = std::unique_ptr<MHD_Response, ResponseDeleter>;
 // State of one request while its body arrives.
 struct PendingRequest {
     std::string body;
-    bool rejected = false;  // a 413 has been queued; further body bytes are dropped
+    bool rejected = false;  // over the limit: further body bytes are dropped, the answer is 413
+    bool answered = false;  // the 413 went out before the body, on its declared length
 };
 
 MHD_Result queue(MHD_Connection* connection, const HttpResponse& response) {
@@ -45,15 +47,18 @@ MHD_Result queue_payload_too_large(MHD_Connection* connection) {
     return queue(connection, response);
 }
 
-MHD_Result collect_value(void* cls, MHD_ValueKind, const char* key, const char* value) {
+// The sized forms keep a value whole even when it holds a NUL byte (%00).
+MHD_Result collect_value(void* cls, MHD_ValueKind, const char* key, size_t key_size, const char* value,
+                         size_t value_size) {
     auto* target = static_cast<std::map<std::string, std::string>*>(cls);
-    if (key != nullptr) target->emplace(key, value == nullptr ? "" : value);
+    if (key != nullptr) target->emplace(std::string(key, key_size), value == nullptr ? std::string() : std::string(value, value_size));
     return MHD_YES;
 }
 
-MHD_Result collect_header(void* cls, MHD_ValueKind, const char* key, const char* value) {
+MHD_Result collect_header(void* cls, MHD_ValueKind, const char* key, size_t key_size, const char* value,
+                          size_t value_size) {
     auto* target = static_cast<std::map<std::string, std::string, CaseInsensitiveLess>*>(cls);
-    if (key != nullptr) target->emplace(key, value == nullptr ? "" : value);
+    if (key != nullptr) target->emplace(std::string(key, key_size), value == nullptr ? std::string() : std::string(value, value_size));
     return MHD_YES;
 }
 
@@ -93,6 +98,7 @@ MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, co
         *request_state = pending;
         if (declared_body_too_large(connection, limit)) {
             pending->rejected = true;
+            pending->answered = true;
             return queue_payload_too_large(connection);
         }
         return MHD_YES;
@@ -100,37 +106,55 @@ MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, co
 
     auto* pending = static_cast<PendingRequest*>(*request_state);
     if (*upload_size != 0) {
+        // A body without a declared length (chunked) is read to its end and
+        // only then refused: answering mid-body would reset the connection
+        // under the client before it reads the 413. The request time-out
+        // bounds how long such a body may keep coming.
         if (!pending->rejected && pending->body.size() + *upload_size > limit) {
             pending->rejected = true;
             pending->body.clear();
-            *upload_size = 0;
-            return queue_payload_too_large(connection);
+            pending->body.shrink_to_fit();
         }
         if (!pending->rejected) pending->body.append(upload_data, *upload_size);
         *upload_size = 0;
         return MHD_YES;
     }
-    if (pending->rejected) return MHD_YES;
+    server->deadline().request_received(connection);
+    if (pending->answered) return MHD_YES;
+    if (pending->rejected) return queue_payload_too_large(connection);
 
     HttpRequest request;
     request.method = method;
     request.path = url;
     request.body = std::move(pending->body);
     request.peer_address = peer_address(connection);
-    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &collect_value, &request.query);
-    MHD_get_connection_values(connection, MHD_HEADER_KIND, &collect_header, &request.headers);
+    MHD_get_connection_values_n(connection, MHD_GET_ARGUMENT_KIND, &collect_value, &request.query);
+    MHD_get_connection_values_n(connection, MHD_HEADER_KIND, &collect_header, &request.headers);
     return queue(connection, server->dispatch(request));
 }
 
-void on_completed(void*, MHD_Connection*, void** request_state, MHD_RequestTerminationCode) {
+void on_completed(void* cls, MHD_Connection* connection, void** request_state, MHD_RequestTerminationCode) {
+    static_cast<HttpServer*>(cls)->deadline().answer_finished(connection);
     delete static_cast<PendingRequest*>(*request_state);
     *request_state = nullptr;
+}
+
+void on_connection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+    auto& deadline = static_cast<HttpServer*>(cls)->deadline();
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        deadline.opened(connection, info != nullptr ? info->connect_fd : -1);
+    } else {
+        deadline.closed(connection);
+    }
 }
 
 }  // namespace
 
 HttpServer::HttpServer(HttpServerConfig config, HttpHandler handler)
-    : config_(std::move(config)), handler_(std::move(handler)) {}
+    : config_(std::move(config)),
+      handler_(std::move(handler)),
+      deadline_(std::chrono::seconds(config_.request_timeout_seconds)) {}
 
 HttpServer::~HttpServer() {
     if (daemon_ != nullptr) MHD_stop_daemon(daemon_);
@@ -156,17 +180,34 @@ HttpServer::StartResult HttpServer::start(const HttpServerConfig& config, HttpHa
         return {nullptr, "alamat IPv4 tidak valid: " + config.address};
     }
     std::unique_ptr<HttpServer> server(new HttpServer(config, std::move(handler)));
-    server->daemon_ = MHD_start_daemon(
-        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO, config.port, nullptr, nullptr, &on_request, server.get(),
-        MHD_OPTION_SOCK_ADDR, reinterpret_cast<const sockaddr*>(&address),
-        MHD_OPTION_THREAD_POOL_SIZE, config.threads,
-        MHD_OPTION_CONNECTION_LIMIT, config.connection_limit,
-        MHD_OPTION_CONNECTION_TIMEOUT, config.connection_timeout_seconds,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, config.connection_memory_limit,
-        MHD_OPTION_NOTIFY_COMPLETED, &on_completed, nullptr,
-        MHD_OPTION_END);
+    const auto option = [](MHD_OPTION name, intptr_t value, void* pointer = nullptr) {
+        return MHD_OptionItem{name, value, pointer};
+    };
+    std::vector<MHD_OptionItem> options{
+        option(MHD_OPTION_SOCK_ADDR, 0, &address),
+        option(MHD_OPTION_THREAD_POOL_SIZE, config.threads),
+        option(MHD_OPTION_CONNECTION_LIMIT, config.connection_limit),
+        option(MHD_OPTION_PER_IP_CONNECTION_LIMIT, config.connections_per_peer),
+        option(MHD_OPTION_CONNECTION_TIMEOUT, config.connection_timeout_seconds),
+        option(MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(config.connection_memory_limit)),
+        option(MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&on_completed), server.get()),
+        option(MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&on_connection), server.get()),
+    };
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO;
+    if (!config.tls_certificate_pem.empty()) {
+        if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
+            return {nullptr, "libmicrohttpd di komputer ini dibangun tanpa dukungan TLS"};
+        }
+        flags |= MHD_USE_TLS;
+        options.push_back(option(MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(server->config_.tls_certificate_pem.c_str())));
+        options.push_back(option(MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(server->config_.tls_key_pem.c_str())));
+    }
+    options.push_back(option(MHD_OPTION_END, 0));
+    server->daemon_ = MHD_start_daemon(flags, config.port, nullptr, nullptr, &on_request, server.get(),
+                                       MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     if (server->daemon_ == nullptr) {
-        return {nullptr, "tidak dapat membuka " + config.address + ":" + std::to_string(config.port)};
+        return {nullptr, "tidak dapat membuka " + config.address + ":" + std::to_string(config.port) +
+                             (config.tls_certificate_pem.empty() ? "" : " (periksa sertifikat dan kunci TLS)")};
     }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(server->daemon_, MHD_DAEMON_INFO_BIND_PORT);
     server->port_ = info != nullptr ? info->port : config.port;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "http/http_message.hpp"
+#include "http/request_deadline.hpp"
 
 struct MHD_Daemon;
 
@@ -17,9 +18,13 @@ struct HttpServerConfig {
     std::uint16_t port = 0;             // 0 lets the system choose a free port
     unsigned threads = 4;
     unsigned connection_limit = 256;
-    unsigned connection_timeout_seconds = 15;
+    unsigned connections_per_peer = 64;      // one address cannot take the others' places
+    unsigned connection_timeout_seconds = 15;  // silence on an open connection
+    unsigned request_timeout_seconds = 10;     // a request's header and body, however they trickle
     std::size_t connection_memory_limit = 64 * 1024;
     std::size_t max_body_bytes = 1024 * 1024;
+    std::string tls_certificate_pem;  // both set: HTTPS
+    std::string tls_key_pem;
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
@@ -41,12 +46,14 @@ public:
 
     // Used by the C callbacks only.
     HttpResponse dispatch(const HttpRequest& request) const;
+    RequestDeadline& deadline() { return deadline_; }
 
 private:
     HttpServer(HttpServerConfig config, HttpHandler handler);
 
     HttpServerConfig config_;
     HttpHandler handler_;
+    RequestDeadline deadline_;
     MHD_Daemon* daemon_ = nullptr;
     std::uint16_t port_ = 0;
 };

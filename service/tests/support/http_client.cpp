@@ -46,24 +46,25 @@ std::string HttpResult::header(const std::string& lower_name) const {
     return it == headers.end() ? std::string() : it->second;
 }
 
-HttpResult http_request(std::uint16_t port, const std::string& method, const std::string& target,
-                        const std::string& body, const HeaderList& headers) {
+HttpResult http_exchange(std::uint16_t port, const std::string& request, const std::string& source,
+                         int receive_timeout_ms) {
     HttpResult result;
     Socket socket;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+    if (::bind(socket.fd(), reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) return result;
+    if (receive_timeout_ms > 0) {
+        timeval limit{receive_timeout_ms / 1000, (receive_timeout_ms % 1000) * 1000};
+        setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
     if (::connect(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return result;
-
-    std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-    for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
-    if (!body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
-        request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    }
-    request += "\r\n";
     // The server may answer (413) and close before the whole body is sent.
-    send_all(socket.fd(), request + body);
+    send_all(socket.fd(), request);
 
     std::string raw;
     char buffer[16384];
@@ -91,6 +92,21 @@ HttpResult http_request(std::uint16_t port, const std::string& method, const std
     }
     result.body = raw.substr(head_end + 4);
     return result;
+}
+
+HttpResult http_request(std::uint16_t port, const std::string& method, const std::string& target,
+                        const std::string& body, const HeaderList& headers) {
+    const bool own_host = std::any_of(headers.begin(), headers.end(), [](const auto& header) {
+        return header.first == "Host";
+    });
+    std::string request = method + " " + target + " HTTP/1.1\r\n" + (own_host ? "" : "Host: 127.0.0.1\r\n") +
+                          "Connection: close\r\n";
+    for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
+    if (!body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
+        request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    }
+    request += "\r\n";
+    return http_exchange(port, request + body);
 }
 
 }  // namespace kawira::testing

@@ -1,5 +1,6 @@
 #include "support/test_service.hpp"
 
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <random>
@@ -47,6 +48,7 @@ TestService::TestService(TestServiceOptions options) : database_path_(dir_.path(
     api_ = std::make_unique<api::LibraryApi>(*pool_, api::ApiConfig{options.session_ttl_seconds, *peers});
     http::HttpServerConfig config;
     config.threads = 4;
+    config.request_timeout_seconds = options.request_timeout_seconds;
     auto started = http::HttpServer::start(config, [this](const http::HttpRequest& request) { return api_->handle(request); });
     if (!started.server) throw std::runtime_error(started.error);
     server_ = std::move(started.server);
@@ -148,13 +150,20 @@ void TestService::set_setting(const std::string& key, std::int64_t value) {
 
 std::int64_t TestService::lend(std::int64_t member_id, std::int64_t book_id, const std::string& loan_date,
                                std::int64_t loan_days) {
+    // The service lends only on its own day; an older loan is lent today and
+    // then moved back, as if it had been lent on that day.
     const HttpResult answer = post("/api/modules/perpustakaan/loans", json{{"borrower_type", nullptr},
                                                                            {"borrower_id", member_id},
                                                                            {"book_id", book_id},
-                                                                           {"loan_date", loan_date},
                                                                            {"loan_days", loan_days}});
     if (answer.status != 201) throw std::runtime_error("loan failed: " + answer.body);
-    return answer.json()["data"]["id"].get<std::int64_t>();
+    const auto id = answer.json()["data"]["id"].get<std::int64_t>();
+    SQLite::Statement backdate(*db_, "UPDATE loans SET loan_date = ?1, due_date = date(?1, '+' || ?2 || ' days') WHERE id = ?3");
+    backdate.bind(1, loan_date);
+    backdate.bind(2, loan_days);
+    backdate.bind(3, id);
+    backdate.exec();
+    return id;
 }
 
 }  // namespace kawira::testing

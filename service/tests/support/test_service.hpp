@@ -40,6 +40,7 @@ inline constexpr const char* kOperatorPassword = "kata-sandi-uji";
 struct TestServiceOptions {
     std::vector<std::string> export_allow{"127.0.0.0/8"};
     std::int64_t session_ttl_seconds = 3600;
+    unsigned request_timeout_seconds = 10;
 };
 
 // The real service (database, API, HTTP server) on an ephemeral loopback port,
@@ -80,6 +81,7 @@ public:
     std::int64_t add_book(const std::string& title, std::int64_t copies, const std::string& ddc_code = "813",
                           const std::string& isbn = {}, const std::string& call_number = {});
     void set_setting(const std::string& key, std::int64_t value);
+    // A loan out since `loan_date` (lent today through the service, then dated back).
     std::int64_t lend(std::int64_t member_id, std::int64_t book_id, const std::string& loan_date,
                       std::int64_t loan_days = 7);
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SQLiteCpp/Database.h>
+
+#include "db/account_repository.hpp"
+
+// What the operations commands change in the accounts: schools' API tokens,
+// operators' passwords and whether they may still sign in.
+namespace kawira::db {
+
+struct OperatorListing {
+    std::int64_t id = 0;
+    std::string school_code;
+    std::string name;
+    std::string email;
+    std::string nip;
+    std::string username;
+    std::string role;
+    bool disabled = false;
+};
+
+std::vector<School> all_schools(SQLite::Database& db);
+std::vector<OperatorListing> all_operators(SQLite::Database& db);
+
+// Operators of the school answering to any of these sign-in names, disabled ones included.
+std::vector<std::int64_t> operators_answering(SQLite::Database& db, std::int64_t school_id,
+                                              const std::vector<std::string>& logins);
+
+void set_school_token_digest(SQLite::Database& db, std::int64_t school_id, const std::string& digest);
+void set_operator_password_hash(SQLite::Database& db, std::int64_t operator_id, const std::string& hash);
+void set_operator_disabled(SQLite::Database& db, std::int64_t operator_id, bool disabled);
+void delete_operator_sessions(SQLite::Database& db, std::int64_t operator_id);
+
+}  // namespace kawira::db
