@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path db_path(database);
         if (db_path.has_parent_path()) std::filesystem::create_directories(db_path.parent_path());
+        spdlog::info("basis data {}", database);
         kawira::db::ConnectionPool pool(database, threads);
         if (seed_demo) {
             auto lease = pool.acquire();

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "lib/asset_table.h"
-#include "lib/brotli_codec.h"
+#include "core/asset_table.h"
+#include "core/brotli_codec.h"
 
 namespace kawira {
 namespace {
