@@ -1,6 +1,6 @@
 import { createApp } from 'vue';
 import { createPinia } from 'pinia';
-import '@fortawesome/fontawesome-free/css/all.css';
+import 'virtual:kawira-icons.css';
 import './styles/theme.css';
 import App from './App.vue';
 import { markStartup, startupMarks } from './lib/startupMarks.js';
