@@ -57,10 +57,24 @@ for (let i = 0; i < runs; i++) {
   }
 }
 report('real window (kawira-arsana-webdriver)', windowSamples);
-console.log('  resources (responseEnd):', windowSamples.at(-1).resources.map(([n, t]) => `${n} ${t}`).join(', '));
+console.log(
+  '  resources (responseEnd):',
+  windowSamples
+    .at(-1)
+    .resources.map(([n, t]) => `${n} ${t}`)
+    .join(', '),
+);
 
 // (b) chromium, same build from loopback.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.jpg': 'image/jpeg', '.woff2': 'font/woff2', '.ttf': 'font/ttf' };
+const types = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.svg': 'image/svg+xml',
+  '.jpg': 'image/jpeg',
+  '.woff2': 'font/woff2',
+  '.ttf': 'font/ttf',
+};
 const server = createServer((req, res) => {
   const path = join(buildDir, 'ui', req.url.split('?')[0]);
   let body;
@@ -98,14 +112,17 @@ for (let i = 0; i < runs; i++) {
   const { profile: cpu } = await cdp.send('Profiler.stop');
   const { metrics } = await cdp.send('Performance.getMetrics');
   for (const { name, value } of metrics) {
-    if (['ScriptDuration', 'RecalcStyleDuration', 'LayoutDuration', 'TaskDuration'].includes(name)) sample[name] = value * 1000;
+    if (['ScriptDuration', 'RecalcStyleDuration', 'LayoutDuration', 'TaskDuration'].includes(name))
+      sample[name] = value * 1000;
     if (['RecalcStyleCount', 'LayoutCount'].includes(name)) sample[name] = value;
   }
   // Self time per script file (and the engine's own buckets: program, garbage collector).
   const dt = new Map();
   cpu.samples.forEach((id, k) => dt.set(id, (dt.get(id) ?? 0) + (cpu.timeDeltas[k] ?? 0) / 1000));
   for (const node of cpu.nodes) {
-    const file = node.callFrame.url ? node.callFrame.url.replace(url, '/').replace(/-[\w-]{8}\.js$/, '.js') : node.callFrame.functionName;
+    const file = node.callFrame.url
+      ? node.callFrame.url.replace(url, '/').replace(/-[\w-]{8}\.js$/, '.js')
+      : node.callFrame.functionName;
     if (file === '(idle)') continue;
     selfTimeByScript.set(file, (selfTimeByScript.get(file) ?? 0) + (dt.get(node.id) ?? 0) / runs);
   }
@@ -114,7 +131,14 @@ for (let i = 0; i < runs; i++) {
   rmSync(profile, { recursive: true, force: true });
 }
 server.close();
-report('chromium (same build, loopback)', chromiumSamples, ['ScriptDuration', 'RecalcStyleDuration', 'LayoutDuration', 'TaskDuration', 'RecalcStyleCount', 'LayoutCount']);
+report('chromium (same build, loopback)', chromiumSamples, [
+  'ScriptDuration',
+  'RecalcStyleDuration',
+  'LayoutDuration',
+  'TaskDuration',
+  'RecalcStyleCount',
+  'LayoutCount',
+]);
 console.log('  CPU profile, self time per script (mean ms per run):');
 for (const [file, ms] of [...selfTimeByScript].sort((a, b) => b[1] - a[1]).slice(0, 10)) {
   console.log(`    ${file.padEnd(40)} ${ms.toFixed(1).padStart(7)}`);
