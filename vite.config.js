@@ -4,6 +4,7 @@ import vue from '@vitejs/plugin-vue';
 import tailwindcss from 'tailwindcss';
 import autoprefixer from 'autoprefixer';
 import { buildSettings } from './build-settings.js';
+import { iconSubsetPlugin } from './tools/iconSubset.js';
 
 const repoRoot = fileURLToPath(new URL('.', import.meta.url));
 
@@ -30,7 +31,7 @@ export default defineConfig({
   root: 'ui',
   cacheDir: '../node_modules/.vite',
   base: '/',
-  plugins: [vue(), buildSettingsPlugin()],
+  plugins: [vue(), buildSettingsPlugin(), iconSubsetPlugin({ root: `${repoRoot}ui` })],
   css: {
     postcss: {
       plugins: [tailwindcss({ config: `${repoRoot}tailwind.config.js` }), autoprefixer()],

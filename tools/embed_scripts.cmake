@@ -9,7 +9,7 @@ foreach(script IN ITEMS page isolated)
     endif()
 endforeach()
 file(WRITE ${OUTPUT}.tmp "// Generated from ui/host/*.js by tools/embed_scripts.cmake. Do not edit.
-#include \"lib/bridge_scripts.h\"
+#include \"core/bridge_scripts.h\"
 
 namespace kawira {
 

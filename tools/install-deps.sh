@@ -20,6 +20,8 @@ packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick
   webkit2gtk-driver chromium binutils-mingw-w64-x86-64 wrk brotli
   fonts-dejavu-core zbar-tools poppler-utils
+  # web build: the icon fonts cut to the icons the app names (pyftsubset, WOFF2)
+  fonttools python3-brotli
 )
 
 missing=()

@@ -7,7 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 listen=127.0.0.1:8787
-data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/kawira-service
 
 service_pid=""
 stop_service() { [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null && wait "$service_pid" 2>/dev/null; true; }
@@ -17,16 +16,16 @@ if [ -x "$build/kawira-service" ]; then
   if (exec 3<>"/dev/tcp/${listen%:*}/${listen#*:}") 2>/dev/null; then
     echo "A library service already answers on $listen; using it."
   else
-    mkdir -p "$data_dir"
     log="$build/kawira-service.log"
-    "$build/kawira-service" --db "$data_dir/library.db" --listen "$listen" --seed-demo >"$log" 2>&1 &
+    # The service's own default database, so starting it by hand opens the same library.
+    "$build/kawira-service" --listen "$listen" --seed-demo >"$log" 2>&1 &
     service_pid=$!
     for _ in $(seq 1 100); do
       grep -q "listening" "$log" 2>/dev/null && break
       kill -0 "$service_pid" 2>/dev/null || { cat "$log" >&2; echo "The library service did not start." >&2; exit 1; }
       sleep 0.1
     done
-    echo "Library service on http://$listen (database $data_dir/library.db, log $log)"
+    echo "Library service on http://$listen ($(grep -m1 -o 'basis data .*' "$log"), log $log)"
   fi
 fi
 

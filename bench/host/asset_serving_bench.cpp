@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "lib/asset_server.h"
-#include "lib/brotli_codec.h"
+#include "core/asset_server.h"
+#include "core/brotli_codec.h"
 
 namespace {
 

@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
             server_config.tls_key_pem = read_file(tls_key);
         }
         make_database_folder(database);
+        spdlog::info("basis data {}", database);
         kawira::db::ConnectionPool pool(database, threads);
         if (seed_demo) {
             auto lease = pool.acquire();

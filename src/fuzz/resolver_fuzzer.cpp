@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/asset_server.h"
+#include "core/asset_server.h"
 
 namespace {
 

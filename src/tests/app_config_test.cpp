@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "lib/app_config.h"
+#include "core/app_config.h"
 
 namespace kawira {
 namespace {

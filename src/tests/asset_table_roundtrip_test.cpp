@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "lib/asset_table.h"
-#include "lib/brotli_codec.h"
+#include "core/asset_table.h"
+#include "core/brotli_codec.h"
 
 namespace kawira {
 namespace {
@@ -33,22 +33,30 @@ TEST(EmbeddedAssetTable, HoldsEveryFileOfTheWebBuildByteForByte) {
 
 TEST(EmbeddedAssetTable, HasTheShapeOfTheWebBuild) {
     const AssetTable table = embeddedAssetTable();
-    std::size_t scripts = 0, stylesheets = 0, windowModules = 0, fonts = 0;
+    std::size_t scripts = 0, stylesheets = 0, windowModules = 0, dialogModules = 0, fonts = 0, solidFonts = 0;
     for (const AssetEntry& entry : table.entries()) {
         const std::string_view path = entry.path;
         if (path.starts_with("/assets/index-") && path.ends_with(".js")) ++scripts;
         if (path.starts_with("/assets/index-") && path.ends_with(".css")) ++stylesheets;
         if (path.starts_with("/assets/window-") && path.ends_with(".js")) ++windowModules;
-        if (path.starts_with("/assets/fa-")) ++fonts;
+        if (path.starts_with("/assets/sweetalert2") && path.ends_with(".js")) ++dialogModules;
+        if (path.starts_with("/assets/fa-")) {
+            ++fonts;
+            // Only the WOFF2 fonts of the styles in use, cut to the icons the app names.
+            EXPECT_TRUE(path.ends_with(".woff2")) << path;
+            EXPECT_LT(entry.rawSize, 32u * 1024) << path;
+            if (path.starts_with("/assets/fa-solid-900-")) ++solidFonts;
+        }
     }
     EXPECT_EQ(scripts, 1u);
     EXPECT_EQ(stylesheets, 1u);
     EXPECT_EQ(windowModules, 1u);
-    EXPECT_EQ(fonts, 8u);
+    EXPECT_EQ(dialogModules, 1u);
+    EXPECT_EQ(solidFonts, 1u);
+    EXPECT_LE(fonts, 3u);
     for (const char* fixed : {"/index.html", "/logo.jpg", "/favicon.svg", "/icons.svg"}) {
         EXPECT_NE(table.find(fixed), nullptr) << fixed;
     }
-    EXPECT_EQ(table.entries().size(), 15u);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/host_bridge.h"
+#include "core/host_bridge.h"
 
 namespace kawira {
 namespace {

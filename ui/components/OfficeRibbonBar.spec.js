@@ -2,7 +2,12 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 import { nextTick } from 'vue';
 import Swal from 'sweetalert2';
 import { applyServerUrl } from '../api/client.js';
-import { showInfo } from '../lib/dialogs.js';
+import { loadDialogs, showInfo } from '../lib/dialogs.js';
+
+// The app loads the dialog library at its first idle moment, before any key reaches it.
+beforeAll(async () => {
+  await loadDialogs();
+});
 import { useAuthStore } from '../stores/auth.js';
 import { useWorkspaceStore } from '../stores/workspace.js';
 import { startServiceDouble } from '../testing/serviceDouble.js';

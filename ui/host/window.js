@@ -2,6 +2,8 @@
 // host through the bridge that the host injects before the page's own
 // scripts; outside the desktop host each call rejects, and callers fall back.
 
+import windowOperations from './windowOperations.json';
+
 const bridgeMissing = 'Jembatan host tidak tersedia: halaman tidak berjalan di jendela desktop.';
 
 function invoke(operation, args = {}) {
@@ -10,29 +12,13 @@ function invoke(operation, args = {}) {
   return host.invoke(operation, { ...args, label: host.windowLabel });
 }
 
+const camelCase = (operation) => operation.replace(/_([a-z])/g, (_, letter) => letter.toUpperCase());
+
+// One method per operation the host allows (toggle_maximize → toggleMaximize): the host's
+// permission table is generated from the same list.
 function windowHandle(label) {
-  const call = (operation) => () => invoke(operation, { label });
-  return Object.freeze({
-    label,
-    minimize: call('minimize'),
-    maximize: call('maximize'),
-    unmaximize: call('unmaximize'),
-    toggleMaximize: call('toggle_maximize'),
-    close: call('close'),
-    startDragging: call('start_dragging'),
-    isMaximized: call('is_maximized'),
-    isMinimized: call('is_minimized'),
-    isFocused: call('is_focused'),
-    isVisible: call('is_visible'),
-    isResizable: call('is_resizable'),
-    innerSize: call('inner_size'),
-    outerPosition: call('outer_position'),
-    scaleFactor: call('scale_factor'),
-    currentMonitor: call('current_monitor'),
-    availableMonitors: call('available_monitors'),
-    theme: call('theme'),
-    title: call('title'),
-  });
+  const methods = windowOperations.map((operation) => [camelCase(operation), () => invoke(operation, { label })]);
+  return Object.freeze({ label, ...Object.fromEntries(methods) });
 }
 
 /** The window that holds this document (the host tells its label: "main"). */

@@ -1,7 +1,6 @@
 // Every dialog of the workstation goes through this module, so the look and the rule that
 // record values are shown as text (never as markup) live in one place. All dialogs are
 // modal SweetAlert2 dialogs; each function resolves when the dialog closes.
-import Swal from 'sweetalert2';
 
 export const dialogColours = Object.freeze({
   primary: '#4f46e5',
@@ -10,9 +9,24 @@ export const dialogColours = Object.freeze({
   returns: '#10b981',
 });
 
-// heightAuto would set the document's height to auto while a dialog is open and let the
-// full-window frame scroll behind it.
-const modal = Swal.mixin({ heightAuto: false });
+// SweetAlert2 and the styles it injects are a quarter of the script and no first screen
+// shows a dialog: the library is fetched at the first idle moment after start-up
+// (loadDialogs) or by the first dialog, whichever comes first.
+let Swal = null;
+let modal = null;
+let loading = null;
+
+/** Loads the dialog library; resolves once dialogs open at once. */
+export function loadDialogs() {
+  loading ??= import('sweetalert2').then(({ default: library }) => {
+    Swal = library;
+    // heightAuto would set the document's height to auto while a dialog is open and let the
+    // full-window frame scroll behind it.
+    modal = library.mixin({ heightAuto: false });
+    return modal;
+  });
+  return loading;
+}
 
 const escapes = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
@@ -88,12 +102,12 @@ export function showDialog({ title, html, ...options }) {
       return message ? markupOf(message) : message;
     };
   }
-  return modal.fire(params);
+  return modal ? modal.fire(params) : loadDialogs().then((loaded) => loaded.fire(params));
 }
 
 /** Whether a dialog is open now (keys pressed then belong to it). */
 export function isDialogOpen() {
-  return Swal.isVisible();
+  return Swal !== null && Swal.isVisible();
 }
 
 /** Error dialog (icon error, red confirm button unless options say otherwise). */

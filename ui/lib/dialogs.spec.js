@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import Swal from 'sweetalert2';
 import {
   askForm,
@@ -13,7 +13,13 @@ import {
   showInfo,
   showNotice,
   showWarning,
+  loadDialogs,
 } from './dialogs.js';
+
+// The app loads the library at its first idle moment; the first dialog would load it too.
+beforeAll(async () => {
+  await loadDialogs();
+});
 
 afterEach(() => Swal.close());
 

@@ -1,14 +1,10 @@
-#include "lib/host_application.h"
+#include "gtk/host_application.h"
 
 #include <cstdio>
 #include <exception>
 
-#include "lib/runtime_missing_dialog.h"
-#include "lib/window_icons.h"
-
-#ifndef KAWIRA_WEBKIT_LIBRARY
-#define KAWIRA_WEBKIT_LIBRARY "libwebkit2gtk-4.1.so.0"
-#endif
+#include "gtk/runtime_missing_dialog.h"
+#include "gtk/window_icons.h"
 
 namespace kawira {
 
@@ -20,13 +16,12 @@ namespace {
 // machines get the engine's plain shared-memory renderer instead. A machine
 // with a GPU keeps the default; an explicit setting in the environment wins.
 void chooseRenderer() {
-    GDir* nodes = g_dir_open("/dev/dri", 0, nullptr);
+    const GDirPtr nodes(g_dir_open("/dev/dri", 0, nullptr));
     bool renderNode = false;
-    if (nodes != nullptr) {
-        while (const char* name = g_dir_read_name(nodes)) {
+    if (nodes) {
+        while (const char* name = g_dir_read_name(nodes.get())) {
             if (g_str_has_prefix(name, "renderD")) renderNode = true;
         }
-        g_dir_close(nodes);
     }
     if (!renderNode) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
@@ -35,9 +30,11 @@ void printFatal(const std::string& message) { std::fprintf(stderr, "kawira-arsan
 
 }  // namespace
 
-HostApplication::HostApplication(bool automation)
+HostApplication::HostApplication(bool automation, const char* webkitLibrary)
     // Not unique: a second start opens a second, independent window and process.
-    : app_(gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE)), automation_(automation) {
+    : app_(gtk_application_new(nullptr, G_APPLICATION_NON_UNIQUE)),
+      webkitLibrary_(webkitLibrary),
+      automation_(automation) {
     g_signal_connect(app_.get(), "activate", G_CALLBACK(&HostApplication::onActivate), this);
 }
 
@@ -70,7 +67,7 @@ void HostApplication::createWindows() {
     if (mainWindow_) return;
     installWindowIcons();
     chooseRenderer();
-    WebKitLoadResult loaded = loadWebKit(KAWIRA_WEBKIT_LIBRARY);
+    WebKitLoadResult loaded = loadWebKit(webkitLibrary_);
     if (!loaded.api) {
         showRuntimeMissingDialog();
         fail("creating the main window failed: the web view runtime is not available (" +
@@ -88,8 +85,8 @@ void HostApplication::fail(const std::string& message) {
     g_application_quit(G_APPLICATION(app_.get()));
 }
 
-int runHost(bool automation) {
-    HostApplication host(automation);
+int runHost(bool automation, const char* webkitLibrary) {
+    HostApplication host(automation, webkitLibrary);
     ConfigResult built = buildConfigOnWorker(buildAppConfig);
     if (!built.config) {
         printFatal(built.error);

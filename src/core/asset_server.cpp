@@ -1,9 +1,9 @@
-#include "lib/asset_server.h"
+#include "core/asset_server.h"
 
 #include <array>
 #include <utility>
 
-#include "lib/brotli_codec.h"
+#include "core/brotli_codec.h"
 
 namespace kawira {
 

@@ -54,6 +54,11 @@ struct WebKitApi {
 #undef KAWIRA_WEBKIT_MEMBER
 };
 
+// Owns a WebKitGTK boxed value with the table's own free function, e.g.
+//   WebKitPtr<WebKitUserScript> script(api.webkit_user_script_new(...), api.webkit_user_script_unref);
+template <typename T>
+using WebKitPtr = std::unique_ptr<T, void (*)(T*)>;
+
 struct WebKitLoadResult {
     std::unique_ptr<const WebKitApi> api;  // null when loading failed
     std::string error;

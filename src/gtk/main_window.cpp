@@ -1,8 +1,8 @@
-#include "lib/main_window.h"
+#include "gtk/main_window.h"
 
 #include <string_view>
 
-#include "lib/bridge_scripts.h"
+#include "core/bridge_scripts.h"
 
 namespace kawira {
 
@@ -113,16 +113,17 @@ void MainWindow::installBridge(WebKitUserContentManager* manager) {
     g_signal_connect(manager, "script-message-with-reply-received::kawiraHost",
                      G_CALLBACK(&MainWindow::onHostRequest), this);
     const char* const allowList[] = {"kawira://localhost/*", nullptr};
-    WebKitUserScript* page = webkit_.webkit_user_script_new(
-        kPageBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
-    WebKitUserScript* isolated = webkit_.webkit_user_script_new_for_world(
-        kIsolatedBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allowList, nullptr);
-    webkit_.webkit_user_content_manager_add_script(manager, isolated);
-    webkit_.webkit_user_content_manager_add_script(manager, page);
-    webkit_.webkit_user_script_unref(isolated);
-    webkit_.webkit_user_script_unref(page);
+    const WebKitPtr<WebKitUserScript> page(
+        webkit_.webkit_user_script_new(kPageBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr),
+        webkit_.webkit_user_script_unref);
+    const WebKitPtr<WebKitUserScript> isolated(
+        webkit_.webkit_user_script_new_for_world(kIsolatedBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld,
+                                                 allowList, nullptr),
+        webkit_.webkit_user_script_unref);
+    webkit_.webkit_user_content_manager_add_script(manager, isolated.get());
+    webkit_.webkit_user_content_manager_add_script(manager, page.get());
 }
 
 void MainWindow::answerHostRequest(JSCValue* message, WebKitScriptMessageReply* reply) {
@@ -182,9 +183,8 @@ void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self)
     try {
         window->serve(request);
     } catch (const std::exception& e) {
-        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, e.what());
-        window->webkit_.webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
+        const GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, e.what()));
+        window->webkit_.webkit_uri_scheme_request_finish_error(request, error.get());
     }
 }
 
@@ -208,10 +208,10 @@ GtkWidget* MainWindow::onCreate(WebKitWebView*, WebKitNavigationAction* action, 
     // Pages opened in a new window (the catalogue export) belong in the
     // user's browser; no other scheme is handed out.
     if (target.starts_with("http://") || target.starts_with("https://")) {
-        GError* error = nullptr;
-        if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+        GError* reported = nullptr;
+        if (!g_app_info_launch_default_for_uri(uri, nullptr, &reported)) {
+            const GErrorPtr error(reported);
             g_warning("cannot open %s: %s", uri, error->message);
-            g_error_free(error);
         }
     }
     return nullptr;
@@ -221,11 +221,11 @@ void MainWindow::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession*
                                      gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
     const auto& webkit = window->webkit_;
-    WebKitApplicationInfo* info = webkit.webkit_application_info_new();
-    webkit.webkit_application_info_set_name(info, "kawira-arsana");
-    webkit.webkit_application_info_set_version(info, 1, 2, 0);
-    webkit.webkit_automation_session_set_application_info(session, info);
-    webkit.webkit_application_info_unref(info);
+    const WebKitPtr<WebKitApplicationInfo> info(webkit.webkit_application_info_new(),
+                                                webkit.webkit_application_info_unref);
+    webkit.webkit_application_info_set_name(info.get(), "kawira-arsana");
+    webkit.webkit_application_info_set_version(info.get(), kVersionMajor, kVersionMinor, kVersionPatch);
+    webkit.webkit_automation_session_set_application_info(session, info.get());
     g_signal_connect(session, "create-web-view", G_CALLBACK(&MainWindow::onAutomationCreateView), self);
 }
 

@@ -1,4 +1,4 @@
-#include "lib/webkit_api.h"
+#include "gtk/webkit_api.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,9 @@
-#include "lib/gtk_window_operations.h"
+#include "gtk/gtk_window_operations.h"
 
 #include <stdexcept>
 #include <string>
+
+#include "gtk/glib_ptr.h"
 
 namespace kawira {
 
@@ -102,11 +104,11 @@ nlohmann::json GtkWindowOperations::perform(std::string_view operation) {
         return monitors;
     } else if (operation == "theme") {
         gboolean preferDark = FALSE;
-        gchar* themeName = nullptr;
+        gchar* name = nullptr;
         g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &preferDark,
-                     "gtk-theme-name", &themeName, nullptr);
-        const bool dark = preferDark || (themeName && g_str_has_suffix(themeName, "-dark"));
-        g_free(themeName);
+                     "gtk-theme-name", &name, nullptr);
+        const GCharPtr themeName(name);
+        const bool dark = preferDark || (themeName && g_str_has_suffix(themeName.get(), "-dark"));
         return dark ? "dark" : "light";
     } else if (operation == "title") {
         const char* title = gtk_window_get_title(window);

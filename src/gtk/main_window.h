@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "lib/app_config.h"
-#include "lib/asset_server.h"
-#include "lib/glib_ptr.h"
-#include "lib/gtk_window_operations.h"
-#include "lib/host_bridge.h"
-#include "lib/webkit_api.h"
+#include "core/app_config.h"
+#include "core/asset_server.h"
+#include "gtk/glib_ptr.h"
+#include "gtk/gtk_window_operations.h"
+#include "core/host_bridge.h"
+#include "gtk/webkit_api.h"
 
 namespace kawira {
 

@@ -1,4 +1,4 @@
-#include "lib/brotli_codec.h"
+#include "core/brotli_codec.h"
 
 #include <brotli/decode.h>
 

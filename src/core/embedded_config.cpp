@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "lib/app_config.h"
+#include "core/app_config.h"
 
 namespace kawira {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "lib/asset_table.h"
+#include "core/asset_table.h"
+#include "core/version.h"
 
 namespace kawira {
 
@@ -26,7 +27,7 @@ struct WindowSettings {
 // Everything the host is configured with; compiled in, never read from disk.
 struct AppConfig {
     std::string_view productName = "Kawira Arsana";
-    std::string_view version = "1.2.0";
+    std::string_view version = kVersion;
     // Also names the per-user folders that keep the page's local storage.
     std::string_view identifier = "id.kawira.Arsana";
     WindowSettings mainWindow;

@@ -2,13 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace kawira {
 
-// What the page may ask of its window. Checked before every operation; an
-// operation missing here is refused like a listed one.
+// What the page may ask of its window: only what the interface needs (moving,
+// sizing by the system's own buttons, closing, reading the window's state).
+// Whatever would let the page resize, move, retitle or hide the window by code
+// is refused. The list is ui/host/windowOperations.json, which the page's
+// window module is built from too, so the two cannot drift apart.
+std::span<const std::string_view> allowedWindowOperations();
+
+// Checked before every operation; an operation missing from the list is refused.
 enum class Permission { Allowed, Refused };
 Permission windowPermission(std::string_view operation);
 

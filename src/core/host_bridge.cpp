@@ -1,23 +1,11 @@
-#include "lib/host_bridge.h"
+#include "core/host_bridge.h"
 
-#include <array>
 #include <exception>
 
 namespace kawira {
 
 Permission windowPermission(std::string_view operation) {
-    // Only what the interface needs: moving, sizing by the system's own
-    // buttons, closing, and reading the window's state. Everything that would
-    // let the page resize, move, retitle or hide the window by code is refused.
-    static constexpr std::array<std::string_view, 20> kAllowed{
-        "minimize",           "maximize",         "unmaximize",       "toggle_maximize",
-        "close",              "start_dragging",   "toggle_maximize_from_drag",
-        "is_maximized",       "is_minimized",     "is_focused",       "is_visible",
-        "is_resizable",       "inner_size",       "outer_size",       "outer_position",
-        "scale_factor",       "current_monitor",  "available_monitors", "theme",
-        "title",
-    };
-    for (std::string_view allowed : kAllowed) {
+    for (std::string_view allowed : allowedWindowOperations()) {
         if (operation == allowed) return Permission::Allowed;
     }
     return Permission::Refused;

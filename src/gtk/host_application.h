@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "lib/app_config.h"
-#include "lib/glib_ptr.h"
-#include "lib/main_window.h"
-#include "lib/webkit_api.h"
+#include "core/app_config.h"
+#include "gtk/glib_ptr.h"
+#include "gtk/main_window.h"
+#include "gtk/webkit_api.h"
 
 namespace kawira {
 
@@ -17,7 +17,7 @@ namespace kawira {
 // a line on stderr and exit status 101.
 class HostApplication {
 public:
-    explicit HostApplication(bool automation);
+    HostApplication(bool automation, const char* webkitLibrary);
     ~HostApplication();
     HostApplication(const HostApplication&) = delete;
     HostApplication& operator=(const HostApplication&) = delete;
@@ -34,13 +34,15 @@ private:
     std::optional<AppConfig> config_;
     std::unique_ptr<const WebKitApi> webkit_;
     std::unique_ptr<MainWindow> mainWindow_;
+    const char* webkitLibrary_;
     int exitCode_ = 0;
     bool automation_;
 };
 
 // The whole start routine: application object, configuration on the worker
 // thread, event loop. Returns the process's exit status. `automation` is
-// only ever true in the WebDriver test build.
-int runHost(bool automation);
+// only ever true in the WebDriver test build; `webkitLibrary` is the WebKitGTK
+// library to open (the tests' copy names one that does not exist).
+int runHost(bool automation, const char* webkitLibrary);
 
 }  // namespace kawira

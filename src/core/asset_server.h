@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/asset_table.h"
+#include "core/asset_table.h"
 
 namespace kawira {
 

@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "lib/host_bridge.h"
+#include "core/host_bridge.h"
 
 namespace kawira {
 

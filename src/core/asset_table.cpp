@@ -1,4 +1,4 @@
-#include "lib/asset_table.h"
+#include "core/asset_table.h"
 
 #include <algorithm>
 
