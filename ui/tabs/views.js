@@ -27,8 +27,9 @@ export const TITLE_BAR_LABELS_TITLE = 'Cetak Label & Barcode Buku';
 
 /** The tab record of view `id` for the workspace's openTab, with `params` when given. */
 export function tabRecord(id, params) {
-  const { load, ...record } = workViews[id];
-  return params ? { ...record, params } : { ...record };
+  const { title, icon, closable, component } = workViews[id];
+  const record = { id, title, icon, closable, component };
+  return params ? { ...record, params } : record;
 }
 
 /** A further catalogue tab (the tab strip's plus button); `now` only has to differ per press. */
