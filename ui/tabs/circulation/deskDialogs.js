@@ -1,6 +1,16 @@
-// The desk's dialogs whose bodies carry markup. Every name and title goes in through safeHtml,
-// so a record value is always shown as text.
-import { confirmAction, dialogColours, safeHtml, showDialog } from '../../lib/dialogs.js';
+// Every dialog of the desk, with its texts. Every name and title goes in through safeHtml or as
+// plain text, so a record value is always shown as text.
+import {
+  askText,
+  confirmAction,
+  dialogColours,
+  safeHtml,
+  showDialog,
+  showError,
+  showInfo,
+  showNotice,
+  showWarning,
+} from '../../lib/dialogs.js';
 
 export const returnConditions = Object.freeze([
   { code: 'good', label: 'Baik (Sempurna)' },
@@ -82,4 +92,80 @@ export async function askReturnDetails(loan) {
     },
   });
   return result.isConfirmed ? details : null;
+}
+
+/** "Anggota Tidak Dikenali" with the lookup's failure text. */
+export function showMemberNotFound(text) {
+  return showError('Anggota Tidak Dikenali', text);
+}
+
+/** A book scanned while no member is identified. */
+export function showScanMemberFirst() {
+  return showWarning('Pindai Anggota Dahulu', 'Harap pindai kartu anggota siswa/guru terlebih dahulu.');
+}
+
+/** The member's loans and basket already reach `borrowQuota`. */
+export function showQuotaReached(borrowQuota) {
+  return showDialog({
+    icon: 'warning',
+    title: 'Batas Kuota Pinjam Tercapai',
+    text: `Anggota ini hanya diizinkan meminjam maksimal ${borrowQuota} buku sekaligus.`,
+    confirmButtonColor: dialogColours.quota,
+  });
+}
+
+/** The scanned book is in the basket already. */
+export function showAlreadyInBasket() {
+  return showInfo('Buku Sudah di Keranjang', 'Buku ini sudah dimasukkan ke dalam daftar pinjaman.');
+}
+
+/** No copy of `title` is on the shelf. */
+export function showOutOfStock(title) {
+  return showError('Stok Buku Habis', `Seluruh eksemplar buku "${title}" sedang dipinjam atau tidak tersedia.`);
+}
+
+/** "Buku Tidak Ditemukan" with the lookup's failure text. */
+export function showBookNotFound(text) {
+  return showError('Buku Tidak Ditemukan', text);
+}
+
+/** A basket row dropped on the loan area while no member is identified. */
+export function showDropWithoutMember() {
+  return showWarning('Pilih Anggota Dahulu', 'Harap pindai kartu anggota terlebih dahulu.');
+}
+
+/** The brief notice after a return from the member panel. */
+export function showReturnNotice() {
+  return showNotice('Buku Telah Dikembalikan');
+}
+
+/** A return from the member panel that the service refused (the library's own button colour). */
+export function showReturnFailure(text) {
+  return showError('Gagal Mengembalikan', text, { confirmButtonColor: undefined });
+}
+
+/** "Pindai Pengembalian Kilat": resolves to the typed code, or null when cancelled. */
+export function askQuickReturnCode() {
+  return askText({
+    title: 'Pindai Pengembalian Kilat',
+    inputLabel: 'Masukkan / Pindai Barcode Buku yang Dikembalikan',
+    inputPlaceholder: 'Barcode / No. Induk buku...',
+    confirmButtonText: 'Proses Kembali',
+    confirmButtonColor: dialogColours.returns,
+  });
+}
+
+/** "Pengembalian Berhasil!" for the returned `title`. */
+export function showQuickReturnSuccess({ title }) {
+  return showDialog({
+    icon: 'success',
+    title: 'Pengembalian Berhasil!',
+    html: safeHtml`Buku <b>${title}</b> telah berhasil dicatat kembali ke perpustakaan.`,
+    confirmButtonColor: dialogColours.returns,
+  });
+}
+
+/** "Pengembalian Gagal" with the reason. */
+export function showQuickReturnFailure(text) {
+  return showError('Pengembalian Gagal', text);
 }
