@@ -1,5 +1,5 @@
 // Window-wide keyboard shortcuts of the frame and the desk. A key pressed while a dialog is open
-// belongs to the dialog, so shortcuts stay silent then.
+// (a message dialog or the sign-in dialog) belongs to the dialog, so shortcuts stay silent then.
 import { onMounted, onUnmounted } from 'vue';
 import { isDialogOpen } from './dialogs.js';
 
@@ -11,7 +11,7 @@ import { isDialogOpen } from './dialogs.js';
 export function useShortcut({ key, ctrlKey = false, keepDefault = false }, action) {
   const onKeydown = (event) => {
     if (event.key !== key || event.ctrlKey !== ctrlKey || event.altKey || event.metaKey) return;
-    if (isDialogOpen()) return;
+    if (isDialogOpen() || document.querySelector('[aria-modal="true"]')) return;
     if (!keepDefault) event.preventDefault();
     action();
   };
