@@ -74,7 +74,7 @@ export function lateness(loan) {
 
 /** The lines that tell the operator how late a book is and what fine to collect. */
 function lateLines({ daysLate, fine }) {
-  if (daysLate <= 0 && fine <= 0) return safeHtml`<p class="return-lateness mb-3 text-emerald-700">Tepat waktu, tanpa denda keterlambatan.</p>`;
+  if (daysLate <= 0 && fine <= 0) return safeHtml`<div class="return-lateness mb-3 text-emerald-700">Tepat waktu, tanpa denda keterlambatan.</div>`;
   return safeHtml`<div class="return-lateness mb-3 rounded bg-rose-50 p-2 text-rose-700">
 <div>Terlambat: <b>${daysLate} hari</b></div>
 <div>Denda keterlambatan: <b>${formatRupiah(fine)}</b></div>
