@@ -32,7 +32,7 @@ export function loanTitle(loan) {
 
 /** "Peminjaman Berhasil!" with the lent books ticked and the refused ones crossed. */
 export function showLendingSuccess({ memberName, lent, refused, dueDate }) {
-  const lentLines = lent.map((book) => safeHtml`<div class="text-emerald-600">✓ ${book.title}</div>`);
+  const lentLines = lent.map((book) => safeHtml`<div class="text-emerald-700">✓ ${book.title}</div>`);
   const refusedLines = refused.map(({ book, reason }) => safeHtml`<div class="text-rose-600">✗ ${book.title}: ${reason}</div>`);
   return showDialog({
     icon: 'success',
