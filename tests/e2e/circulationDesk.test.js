@@ -139,8 +139,9 @@ describe('circulation desk against the local service', () => {
     await dialogTitled(page, 'Pindai Pengembalian Kilat');
     await page.locator('.swal2-input').fill(books.second.barcode);
     await page.locator('.swal2-input').press('Enter');
-    const dialog = await dialogTitled(page, 'Pengembalian Berhasil!');
-    assert.equal(dialog.text, `Buku ${books.second.title} telah berhasil dicatat kembali ke perpustakaan.`);
+    await dialogTitled(page, 'Pengembalian Berhasil!');
+    assert.equal(await page.locator('.swal2-html-container p').first().innerText(), `Buku ${books.second.title} telah berhasil dicatat kembali ke perpustakaan.`);
+    assert.equal(await page.locator('.return-borrower').innerText(), `Peminjam: ${members.ani.name}`);
     await closeDialog(page);
     assert.equal((await loansOf(books.second.id, 'borrowed')).length, 0);
   });

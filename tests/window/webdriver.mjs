@@ -99,10 +99,10 @@ export async function openSession(driver) {
       if (clear) await command('POST', `${url}/element/${id}/clear`, {});
       await command('POST', `${url}/element/${id}/value`, { text });
     },
-    /** Resolves once `css` matches a visible element (or `gone`: none). */
-    waitFor: (css, { gone = false } = {}) =>
+    /** Resolves once `css` matches a visible element (or `gone`: none), within `timeoutMs`. */
+    waitFor: (css, { gone = false, timeoutMs = 10000 } = {}) =>
       session.run(
-        `for (let i = 0; i < 200; i++) {
+        `for (let i = 0; i < ${Math.ceil(timeoutMs / 50)}; i++) {
            const el = document.querySelector(args[0]);
            const shown = !!el && el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden';
            if (shown !== args[1]) return true;

@@ -110,13 +110,14 @@ it('signs in with the trimmed login and the password as typed, then hides', asyn
   expect(wrapper.find('form').exists()).toBe(false);
 });
 
-it('comes back after a sign-out with both fields still filled', async () => {
+it('comes back after a sign-out with the login name kept, the password emptied and focused', async () => {
   open();
   await signInWith('admin', 'pw');
   useAuthStore().logout();
   await flushPromises();
   expect(wrapper.get('input[name=login]').element.value).toBe('admin');
-  expect(wrapper.get('input[name=password]').element.value).toBe('pw');
+  expect(wrapper.get('input[name=password]').element.value).toBe('');
+  expect(document.activeElement).toBe(wrapper.get('input[name=password]').element);
 });
 
 describe('failures', () => {

@@ -111,6 +111,20 @@ async function confirmDialog() {
   await vi.waitFor(() => expect(dialogTitle()).not.toBe(title));
 }
 
+// A mouse drag of `row` onto `target`, as pointer events: press, move past the threshold, release.
+function pointer(type, element, x) {
+  element.dispatchEvent(new PointerEvent(type, { bubbles: true, cancelable: true, pointerId: 1, pointerType: 'mouse', button: 0, clientX: x, clientY: 10 }));
+}
+async function dragOnto(row, target) {
+  pointer('pointerdown', row.element, 10);
+  pointer('pointermove', target.element, 60);
+  await flushPromises();
+}
+async function release(target) {
+  pointer('pointerup', target.element, 60);
+  await flushPromises();
+}
+
 function press(key, modifiers = {}) {
   window.dispatchEvent(new KeyboardEvent('keydown', { key, cancelable: true, ...modifiers }));
 }
@@ -364,16 +378,14 @@ describe('lending', () => {
   it('a drop asks first and then lends the whole basket', async () => {
     await basketOf('BK-1', 'BK-2');
     const rows = wrapper.findAll('.basket-row');
-    const dataTransfer = { setData: vi.fn(), effectAllowed: '' };
-    await rows[1].trigger('dragstart', { dataTransfer });
-    expect(dataTransfer.setData).toHaveBeenCalledWith('text/plain', '1');
-    expect(dataTransfer.effectAllowed).toBe('move');
-    expect(rows[1].classes()).toContain('opacity-50');
     const area = wrapper.get('.loan-area');
-    await area.trigger('dragover');
+    await dragOnto(rows[1], area);
+    expect(rows[1].classes()).toContain('opacity-50');
     expect(area.classes()).toContain('border-indigo-500');
     expect(area.text()).toContain('Lepas untuk memproses pinjaman buku ini');
-    await area.trigger('drop');
+    await release(area);
+    expect(area.classes()).not.toContain('border-indigo-500');
+    expect(rows[1].classes()).not.toContain('opacity-50');
     await untilDialog('Konfirmasi Peminjaman?');
     expect(dialogBody().textContent).toBe('Proses peminjaman 2 buku kepada Ani Lestari?');
     expect(document.querySelector('.swal2-confirm').textContent).toBe('Ya, Pinjam Sekarang');
@@ -543,7 +555,9 @@ describe('keys and events', () => {
     await untilDialog('Buku Tidak Ditemukan');
     sendWindowEvent(windowEvents.quickScan, { code: '' });
     await flushPromises();
-    expect(sent('qr/scan-member')).toHaveLength(1);
+    // The unknown book code is also tried as a card; it is the member on screen, so nothing changes.
+    expect(sent('qr/scan-member')).toHaveLength(2);
+    expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
     expect(sent('qr/scan-book').map((r) => r.body.code)).toEqual(['BK-1', '0081234228']);
   });
 
@@ -571,7 +585,8 @@ describe('record values stay text', () => {
     expect(wrapper.get('.lending-summary').text()).toContain(hostileName);
     expect(document.querySelector('.circulation-desk img, .basket-row b')).toBeNull();
 
-    await wrapper.get('.loan-area').trigger('drop');
+    await dragOnto(wrapper.get('.basket-row'), wrapper.get('.loan-area'));
+    await release(wrapper.get('.loan-area'));
     await untilDialog('Konfirmasi Peminjaman?');
     expect(dialogBody().textContent).toBe(`Proses peminjaman 1 buku kepada ${hostileName}?`);
     expect(dialogBody().querySelector('img')).toBeNull();
@@ -602,5 +617,121 @@ describe('record values stay text', () => {
     await untilDialog('Pengembalian Buku');
     expect(dialogBody().querySelector('p').textContent).toBe(hostileTitle);
     expect(dialogBody().querySelector('p b')).toBeNull();
+  });
+});
+
+describe('the counter without surprises', () => {
+  const copies = {
+    'INV-000003': { book: { id: 1, title: 'Satu', barcode: 'BK-1', available_copies: 2 }, copy_barcode: 'INV-000003' },
+    'INV-000004': { book: { id: 1, title: 'Satu', barcode: 'BK-1', available_copies: 2 }, copy_barcode: 'INV-000004' },
+    'QR-INV-000004': { book: { id: 1, title: 'Satu', barcode: 'BK-1', available_copies: 2 }, copy_barcode: 'INV-000004' },
+  };
+  beforeEach(() => {
+    answers.scanBook = (body) =>
+      copies[body.qr_content] ? { body: { data: copies[body.qr_content] } } : { status: 404, body: { message: 'Buku tidak terdaftar.' } };
+  });
+
+  it('the scanned copy is shown, lent, and refused when it comes again by another code', async () => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'INV-000004');
+    expect(wrapper.get('.basket-row td:nth-child(3)').text()).toBe('INV-000004');
+    await scanInto(bookInput(), 'QR-INV-000004');
+    await untilDialog('Buku Sudah di Keranjang');
+    await closeDialog();
+    expect(bookInput().element.value).toBe('');
+    await scanInto(bookInput(), 'INV-000003');
+    expect(wrapper.findAll('.basket-row')).toHaveLength(2);
+    press('F10');
+    await untilDialog('Peminjaman Berhasil!');
+    expect(sent('loans').map((r) => r.body.copy_barcode)).toEqual(['INV-000004', 'INV-000003']);
+  });
+
+  it.each([
+    ['an unknown book', () => {}, 'NOPE', 'Buku Tidak Ditemukan'],
+    ['a book without a copy on the shelf', () => {}, 'BK-0', 'Stok Buku Habis'],
+  ])('after %s the code stays in the field, selected for the next read', async (_, setUp, code, title) => {
+    answers.scanBook = (body) => (books[body.qr_content] ? { body: { data: { book: books[body.qr_content] } } } : { status: 404, body: { message: 'Buku tidak terdaftar.' } });
+    answers.scanMember = (body) => (body.code === '0081234228' ? { body: { data: ani } } : { status: 404, body: { message: 'Anggota tidak terdaftar.' } });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), code);
+    await untilDialog(title);
+    await closeDialog();
+    const field = bookInput().element;
+    await vi.waitFor(() => expect(document.activeElement).toBe(field));
+    expect([field.value, field.selectionStart, field.selectionEnd]).toEqual([code, 0, code.length]);
+  });
+
+  it('a refused member card stays selected in the member field', async () => {
+    answers.scanMember = () => ({ status: 404, body: { message: 'Anggota tidak terdaftar.' } });
+    open();
+    await scanInto(memberInput(), '0099');
+    await untilDialog('Anggota Tidak Dikenali');
+    await closeDialog();
+    const field = memberInput().element;
+    await vi.waitFor(() => expect(document.activeElement).toBe(field));
+    expect([field.selectionStart, field.selectionEnd]).toEqual([0, 4]);
+  });
+
+  it.each([
+    ['"Ya" serves the new member and empties the basket', true],
+    ['"Batal" keeps member and basket', false],
+  ])('a member card in the book field offers the switch: %s', async (_, accept) => {
+    const budi = { member: { id: 9, name: 'Budi Santoso', borrower_type: 'student' }, active_loans: [], policy: { max_borrow_books: 3, loan_duration_days: 7 } };
+    answers.scanMember = (body) => ({ body: { data: body.code === '0099' ? budi : ani } });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'INV-000004');
+    await scanInto(bookInput(), '0099');
+    await untilDialog('Kartu Anggota Terpindai');
+    expect(dialogBody().textContent).toContain('kartu anggota Budi Santoso');
+    expect(dialogBody().textContent).toContain('Keranjang 1 buku milik Ani Lestari akan dikosongkan.');
+    document.querySelector(accept ? '.swal2-confirm' : '.swal2-cancel').click();
+    await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
+    await flushPromises();
+    expect(wrapper.get('.member-name').text()).toBe(accept ? 'Budi Santoso' : 'Ani Lestari');
+    expect(wrapper.findAll('.basket-row')).toHaveLength(accept ? 0 : 1);
+    expect(bookInput().element.value).toBe(accept ? '' : '0099');
+  });
+
+  it('the return dialog shows the days late and the fine before it is confirmed', async () => {
+    answers.scanMember = () => ({ body: { data: { ...ani, active_loans: [{ id: 31, book_title: 'Laskar Pelangi', due_date: '2000-01-10', days_late: 4, fine_accrued: 4000 }] } } });
+    open();
+    await identifyAni();
+    await wrapper.get('.return-button').trigger('click');
+    await untilDialog('Pengembalian Buku');
+    expect(dialogBody().querySelector('.return-lateness').textContent.replace(/\s+/g, ' ').trim()).toBe('Terlambat: 4 hari Denda keterlambatan: Rp 4.000');
+  });
+
+  it('the quick return names the borrower and the fine to collect', async () => {
+    answers.loans = () => ({ body: { data: [{ id: 31, member_name: 'Ani Lestari' }] } });
+    answers.returnLoan = () => ({ body: { data: { id: 31, member_name: 'Ani Lestari', days_late: 4, fine_amount: 4000 } } });
+    open();
+    sendWindowEvent(windowEvents.openReturn);
+    await untilDialog('Pindai Pengembalian Kilat');
+    document.querySelector('.swal2-input').value = 'INV-000004';
+    await confirmDialog();
+    await untilDialog('Pengembalian Berhasil!');
+    expect(dialogBody().querySelector('.return-borrower').textContent).toBe('Peminjam: Ani Lestari');
+    expect(dialogBody().querySelector('.return-fine').textContent).toBe('Terlambat 4 hari. Tagih denda Rp 4.000 dari peminjam.');
+  });
+
+  it('a title with two copies out asks whose loan to close, listing both borrowers', async () => {
+    answers.scanBook = () => ({ body: { data: { book: books['BK-1'], copy_barcode: '' } } });
+    answers.loans = () => ({ body: { data: [{ id: 30, member_name: 'Budi', due_date: '2025-03-01' }, { id: 31, member: { name: hostileName }, due_date: '2025-03-02' }] } });
+    open();
+    sendWindowEvent(windowEvents.openReturn);
+    await untilDialog('Pindai Pengembalian Kilat');
+    document.querySelector('.swal2-input').value = 'BK-1';
+    await confirmDialog();
+    await untilDialog('Pinjaman Siapa yang Dikembalikan?');
+    const options = [...document.querySelectorAll('#return-borrower option')].map((o) => o.textContent);
+    expect(options).toEqual(['Budi (Jatuh Tempo: 01 Mar 2025)', `${hostileName} (Jatuh Tempo: 02 Mar 2025)`]);
+    document.querySelector('#return-borrower').value = '1';
+    await confirmDialog();
+    await untilDialog('Pengembalian Berhasil!');
+    expect(sent('loans/31/return')).toHaveLength(1);
+    expect(dialogBody().querySelector('.return-borrower').textContent).toBe(`Peminjam: ${hostileName}`);
   });
 });

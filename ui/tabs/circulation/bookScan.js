@@ -15,7 +15,27 @@ export function refusalBeforeLookup({ code, member, activeLoans, basket, borrowQ
 
 /** Whether a basket entry carries `code` as one of its codes, character for character. */
 export function isInBasket(basket, code) {
-  return basket.some((book) => [book.call_number, book.barcode, book.id, book.qr_code].some((value) => value === code));
+  return basket.some((book) =>
+    [book.call_number, book.barcode, book.id, book.qr_code, book.copy_barcode].some((value) => value === code),
+  );
+}
+
+/** Whether the copy `copyBarcode` is in the basket already (reached by any of its codes). */
+export function isCopyInBasket(basket, copyBarcode) {
+  return Boolean(copyBarcode) && basket.some((book) => book.copy_barcode === copyBarcode);
+}
+
+/** The copy a book lookup's payload `data` names, or '' when it names only a title. */
+export function copyFromAnswer(data) {
+  return data?.copy_barcode || data?.book?.copy_barcode || '';
+}
+
+/** The basket entry for a lookup's payload: the book record, with the scanned copy when named. */
+export function basketEntryFrom(data) {
+  const book = bookFromAnswer(data);
+  if (!book) return null;
+  const copy = copyFromAnswer(data);
+  return copy ? { ...book, copy_barcode: copy } : book;
 }
 
 /** The book record of a book lookup's payload `data`, or null when it names none. */
@@ -30,7 +50,7 @@ export function isOutOfStock(book) {
   return Number(book.available_copies ?? 0) <= 0;
 }
 
-/** The code shown in the basket's "No. Induk / Barcode" column. */
+/** The code shown in the basket's "No. Induk / Barcode" column: the scanned copy first. */
 export function basketCode(book) {
-  return book.call_number || book.qr_code || book.barcode || book.isbn || '-';
+  return book.copy_barcode || book.call_number || book.qr_code || book.barcode || book.isbn || '-';
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { basketCode, bookFromAnswer, isInBasket, isOutOfStock, refusalBeforeLookup } from './bookScan.js';
+import { basketCode, basketEntryFrom, bookFromAnswer, copyFromAnswer, isCopyInBasket, isInBasket, isOutOfStock, refusalBeforeLookup } from './bookScan.js';
 
 const member = { id: 5, name: 'Ani' };
 const inBasket = { id: 40, call_number: '320 LES c', barcode: 'BK-00400', qr_code: 'KAWIRA-BK-00400', isbn: '978-602' };
@@ -36,6 +36,38 @@ describe('isInBasket compares the scanned code with the entries codes exactly', 
   it('a string id matches', () => {
     expect(isInBasket([{ id: 'B-7' }], 'B-7')).toBe(true);
   });
+
+  it('the scanned copy matches; an entry without a copy never matches an empty code', () => {
+    expect(isInBasket([{ ...inBasket, copy_barcode: 'INV-000004' }], 'INV-000004')).toBe(true);
+    expect(isInBasket([{ ...inBasket, copy_barcode: '' }], 'INV-000004')).toBe(false);
+  });
+});
+
+describe('the scanned copy', () => {
+  it.each([
+    ['named beside the book', { book: { id: 1 }, copy_barcode: 'INV-1' }, 'INV-1'],
+    ['named on the book', { book: { id: 1, copy_barcode: 'INV-2' } }, 'INV-2'],
+    ['a title code', { book: { id: 1, copy_barcode: '' }, copy_barcode: '' }, ''],
+    ['no answer', null, ''],
+  ])('%s -> %j', (_, data, copy) => {
+    expect(copyFromAnswer(data)).toBe(copy);
+    expect(basketEntryFrom(data)?.copy_barcode ?? '').toBe(copy);
+  });
+
+  it('the entry keeps the whole book record', () => {
+    expect(basketEntryFrom({ book: { id: 1, title: 'T', barcode: 'B' }, copy_barcode: 'INV-1' })).toEqual({ id: 1, title: 'T', barcode: 'B', copy_barcode: 'INV-1' });
+    expect(basketEntryFrom({})).toEqual({});
+    expect(basketEntryFrom(undefined)).toBeNull();
+  });
+
+  it.each([
+    [[{ copy_barcode: 'INV-1' }], 'INV-1', true],
+    [[{ copy_barcode: 'INV-1' }], 'INV-2', false],
+    [[{ copy_barcode: '' }], '', false],
+    [[{}], undefined, false],
+  ])('isCopyInBasket(%j, %j) -> %s', (basket, copy, expected) => {
+    expect(isCopyInBasket(basket, copy)).toBe(expected);
+  });
 });
 
 describe('isOutOfStock', () => {
@@ -68,6 +100,7 @@ describe('bookFromAnswer', () => {
 describe('basketCode', () => {
   it.each([
     [inBasket, '320 LES c'],
+    [{ ...inBasket, copy_barcode: 'INV-000004' }, 'INV-000004'],
     [{ qr_code: 'Q', barcode: 'B', isbn: 'I' }, 'Q'],
     [{ call_number: '', barcode: 'B', isbn: 'I' }, 'B'],
     [{ isbn: 'I' }, 'I'],

@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { applyServerUrl } from '../../api/client.js';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { lendBasket, lookupBook, lookupMember, quickReturnByCode } from './deskService.js';
@@ -73,6 +73,13 @@ describe('lendBasket', () => {
     expect(refused).toEqual([{ book: basket[1], reason: 'Eksemplar sedang dipinjam.' }]);
   });
 
+  it('an entry whose scan named a copy lends that copy', async () => {
+    answers.lend = () => ({ status: 201, body: {} });
+    await lendBasket({ member, basket: [{ id: 1, title: 'Satu', copy_barcode: 'INV-000004' }, { id: 2, title: 'Dua', copy_barcode: '' }], loanDays: 7 });
+    expect(service.requests[0].body).toMatchObject({ book_id: 1, copy_barcode: 'INV-000004' });
+    expect(service.requests[1].body).not.toHaveProperty('copy_barcode');
+  });
+
   it('a refusal without a message carries the client text', async () => {
     answers.lend = () => ({ status: 500, body: {} });
     const { lent, refused } = await lendBasket({ member, basket: basket.slice(0, 1), loanDays: 7 });
@@ -116,7 +123,7 @@ describe('quickReturnByCode', () => {
     [
       'a book that is out',
       { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ body: { data: {} } }) },
-      { ok: true, title: 'Laskar Pelangi' },
+      { ok: true, title: 'Laskar Pelangi', borrower: '', daysLate: 0, fine: 0 },
       ['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans', 'POST /api/modules/perpustakaan/loans/31/return'],
     ],
   ])('%s', async (_, scripted, outcome, sent) => {
@@ -125,13 +132,46 @@ describe('quickReturnByCode', () => {
     expect(paths()).toEqual(sent);
   });
 
-  it('sends the short lookup, the loan query by book_id and a paid return dated today in UTC', async () => {
+  it('sends the short lookup, the loan query by book_id (every copy out) and a paid return dated today in UTC', async () => {
     localStorage.setItem('kawira_school_id', '12');
     answers = { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ body: {} }) };
     await quickReturnByCode('BK-9', new Date('2025-02-28T23:00:00Z'));
     const [scan, list, giveBack] = service.requests;
     expect(scan.body).toEqual({ qr_content: 'BK-9', book_identifier: 'BK-9' });
-    expect(Object.fromEntries(list.query)).toEqual({ book_id: '77', status: 'borrowed', per_page: '1' });
+    expect(Object.fromEntries(list.query)).toEqual({ book_id: '77', status: 'borrowed', per_page: '50' });
     expect(giveBack.body).toEqual({ return_date: '2025-02-28', pay_now: true });
+  });
+
+  it('a scanned copy closes that copy\'s loan only, and the answer names its borrower and fine', async () => {
+    answers = {
+      scanBook: () => ({ body: { data: { book: { id: 9, title: 'Laskar Pelangi', copy_barcode: 'INV-000001' }, copy_barcode: 'INV-000001' } } }),
+      loans: () => ({ body: { data: [{ id: 31, member_name: 'Ani', days_late: 4, fine_accrued: 4000 }] } }),
+      returnLoan: () => ({ body: { data: { id: 31, member: { name: 'Ani Lestari' }, days_late: 4, fine_amount: 4000 } } }),
+    };
+    const chooseLoan = vi.fn();
+    expect(await quickReturnByCode('INV-000001', new Date(), chooseLoan)).toEqual({ ok: true, title: 'Laskar Pelangi', borrower: 'Ani Lestari', daysLate: 4, fine: 4000 });
+    expect(Object.fromEntries(service.requests[1].query)).toEqual({ copy_barcode: 'INV-000001', status: 'borrowed', per_page: '1' });
+    expect(chooseLoan).not.toHaveBeenCalled();
+  });
+
+  it('a scanned copy that is on the shelf closes nothing', async () => {
+    answers = {
+      scanBook: () => ({ body: { data: { book: { id: 9, title: 'Laskar Pelangi' }, copy_barcode: 'INV-000002' } } }),
+      loans: () => ({ body: { data: [] } }),
+    };
+    expect(await quickReturnByCode('INV-000002')).toEqual({ ok: false, text: 'Buku "Laskar Pelangi" tidak sedang dalam status dipinjam.' });
+    expect(paths()).toEqual(['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans']);
+  });
+
+  it.each([
+    ['the chosen loan is closed', (loans) => loans[0], { ok: true, title: 'Laskar Pelangi', borrower: 'Budi', daysLate: 0, fine: 0 }, 3],
+    ['a cancelled choice closes nothing', () => null, { ok: false, cancelled: true }, 2],
+  ])('a title with several copies out asks which borrower: %s', async (_, choose, outcome, requests) => {
+    const loans = [{ id: 31, member: { name: 'Budi' } }, { id: 32, member_name: 'Ani' }];
+    answers = { scanBook: () => found, loans: () => ({ body: { data: loans } }), returnLoan: () => ({ body: { data: {} } }) };
+    const chooseLoan = vi.fn(choose);
+    expect(await quickReturnByCode('BK-9', new Date(), chooseLoan)).toEqual(outcome);
+    expect(chooseLoan).toHaveBeenCalledWith(loans, 'Laskar Pelangi');
+    expect(service.requests).toHaveLength(requests);
   });
 });

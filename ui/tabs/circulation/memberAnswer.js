@@ -3,8 +3,7 @@
 // Each `||` below is deliberate: an empty string, 0, false or null falls through to the next
 // choice, so a policy of 0 books or 0 days means "not set", not "none".
 
-const DEFAULT_QUOTA = 3;
-const DEFAULT_LOAN_DAYS = 7;
+import { deskDefaults } from './deskDefaults.js';
 
 /** The member as the desk holds it, from the service's member object `m`. */
 export function memberRecordFrom(m) {
@@ -33,8 +32,8 @@ export function readMemberAnswer(data) {
   return {
     member: memberRecordFrom(m),
     activeLoans: data.active_loans || m.active_loans || [],
-    borrowQuota: data.policy?.max_borrow_books || m.max_quota || DEFAULT_QUOTA,
-    loanDays: data.policy?.loan_duration_days || DEFAULT_LOAN_DAYS,
+    borrowQuota: data.policy?.max_borrow_books || m.max_quota || deskDefaults.borrowQuota,
+    loanDays: data.policy?.loan_duration_days || deskDefaults.loanDays,
   };
 }
 

@@ -1,0 +1,206 @@
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
+import { bookField, dialogTitled, memberField, openDesk, scan, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// Colours fixed exactly by the look of the program, which no screen may change: the ribbon's
+// group captions (#94a3b8) and the confirm buttons of returns, failures and the quota warning.
+const FIXED_COLOURS = Object.freeze({ captions: '.office-ribbon-group-title', confirmBackgrounds: ['rgb(16, 185, 129)', 'rgb(239, 68, 68)', 'rgb(245, 158, 11)'] });
+
+/** The critical and serious violations on the page, apart from the fixed colours. */
+async function seriousViolations(page) {
+  await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async (fixed) => {
+    const exempt = (rule, target) => {
+      if (rule !== 'color-contrast') return false;
+      const element = document.querySelector(target);
+      if (!element) return false;
+      if (element.matches(fixed.captions)) return true;
+      return element.matches('.swal2-confirm') && fixed.confirmBackgrounds.includes(getComputedStyle(element).backgroundColor);
+    };
+    const { violations } = await window.axe.run(document);
+    return violations
+      .filter((v) => v.impact === 'critical' || v.impact === 'serious')
+      .flatMap((v) => v.nodes.filter((node) => !exempt(v.id, node.target[0])).map((node) => `${v.id}: ${node.target.join(' ')}`));
+  }, FIXED_COLOURS);
+}
+
+describe('accessibility of the set-up, sign-in and desk screens', () => {
+  let service;
+  let ui;
+  let browser;
+  let api;
+  let session;
+  const pool = { members: [], books: [] };
+  const take = (kind) => {
+    const next = pool[kind].shift();
+    assert.ok(next, `the demo data has another free ${kind}`);
+    return next;
+  };
+
+  async function freshDesk(t) {
+    const page = await browser.newPage();
+    t.after(() => page.close());
+    await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
+    return page;
+  }
+
+  async function lend(member, book, daysBack = 0) {
+    const answer = await api('POST', '/modules/perpustakaan/loans', {
+      borrower_type: 'student',
+      borrower_id: member.id,
+      book_id: book.id,
+      loan_date: new Date(Date.now() - daysBack * 86400000).toISOString().slice(0, 10),
+      loan_days: 7,
+    });
+    assert.equal(answer.status, 201, JSON.stringify(answer.body));
+    return answer.body.data;
+  }
+
+  async function deskWithBasket(t) {
+    const page = await freshDesk(t);
+    await scan(page, memberField(page), take('members').nisn);
+    const book = take('books');
+    await scan(page, bookField(page), book.barcode);
+    return { page, book };
+  }
+
+  async function quickReturn(page, code) {
+    await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
+    await dialogTitled(page, 'Pindai Pengembalian Kilat');
+    await page.locator('.swal2-input').fill(code);
+    await page.locator('.swal2-input').press('Enter');
+  }
+
+  before(async () => {
+    service = await startLocalService();
+    ui = await serveUi();
+    browser = await launchBrowser();
+    session = await signInAtService(service.apiUrl);
+    api = serviceApi(service.apiUrl, session);
+    pool.members = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data.filter(
+      (m) => m.member_type === 'student' && m.active_loans_count === 0 && m.nisn,
+    );
+    pool.books = (await api('GET', '/modules/perpustakaan/books?per_page=100')).body.data.filter(
+      (b) => b.total_copies >= 2 && b.available_copies === b.total_copies,
+    );
+  });
+  after(async () => {
+    await browser?.close();
+    await ui?.stop();
+    await service?.stop();
+  });
+
+  it('the set-up screen', async (t) => {
+    const page = await browser.newPage();
+    t.after(() => page.close());
+    await page.goto(ui.url);
+    await page.getByText('Identitas Sekolah & Kredensial API').waitFor();
+    assert.deepEqual(await seriousViolations(page), []);
+  });
+
+  it('the sign-in dialog over the workspace', async (t) => {
+    const page = await browser.newPage();
+    t.after(() => page.close());
+    const { kawira_auth_token: _token, kawira_user: _user, ...signedOut } = signedInStorage(service.apiUrl, session);
+    await page.goto(ui.url);
+    await page.evaluate((values) => {
+      localStorage.clear();
+      for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+    }, signedOut);
+    await page.reload();
+    await waitForWorkspace(page);
+    await page.getByText('Masuk Petugas Pustaka').waitFor();
+    assert.deepEqual(await seriousViolations(page), []);
+  });
+
+  it('the workspace with a member and a basket at the desk', async (t) => {
+    const { page } = await deskWithBasket(t);
+    assert.deepEqual(await seriousViolations(page), []);
+  });
+
+  const dialogs = [
+    ['Anggota Tidak Dikenali', async (t) => {
+      const page = await freshDesk(t);
+      await scan(page, memberField(page), 'TIDAK-ADA-1');
+      return page;
+    }],
+    ['Buku Tidak Ditemukan', async (t) => {
+      const { page } = await deskWithBasket(t);
+      await scan(page, bookField(page), 'TIDAK-ADA-2');
+      return page;
+    }],
+    ['Buku Sudah di Keranjang', async (t) => {
+      const { page, book } = await deskWithBasket(t);
+      await scan(page, bookField(page), book.barcode);
+      return page;
+    }],
+    ['Batas Kuota Pinjam Tercapai', async (t) => {
+      const { page } = await deskWithBasket(t);
+      await scan(page, bookField(page), take('books').barcode);
+      await scan(page, bookField(page), take('books').barcode);
+      await scan(page, bookField(page), take('books').barcode);
+      return page;
+    }],
+    ['Kartu Anggota Terpindai', async (t) => {
+      const { page } = await deskWithBasket(t);
+      await scan(page, bookField(page), take('members').nisn);
+      return page;
+    }],
+    ['Konfirmasi Peminjaman?', async (t) => {
+      const { page } = await deskWithBasket(t);
+      await page.locator('.basket-row').dragTo(page.locator('.loan-area'));
+      return page;
+    }],
+    ['Peminjaman Berhasil!', async (t) => {
+      const { page } = await deskWithBasket(t);
+      await page.keyboard.press('F10');
+      return page;
+    }],
+    ['Pengembalian Buku', async (t) => {
+      const page = await freshDesk(t);
+      const member = take('members');
+      await lend(member, take('books'), 11);
+      await scan(page, memberField(page), member.nisn);
+      await page.locator('.return-button').click();
+      return page;
+    }],
+    ['Pindai Pengembalian Kilat', async (t) => {
+      const page = await freshDesk(t);
+      await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
+      return page;
+    }],
+    ['Pengembalian Berhasil!', async (t) => {
+      const page = await freshDesk(t);
+      const loan = await lend(take('members'), take('books'), 11);
+      await quickReturn(page, loan.copy_barcode);
+      return page;
+    }],
+    ['Pengembalian Gagal', async (t) => {
+      const page = await freshDesk(t);
+      await quickReturn(page, take('books').barcode);
+      return page;
+    }],
+    ['Pinjaman Siapa yang Dikembalikan?', async (t) => {
+      const page = await freshDesk(t);
+      const book = take('books');
+      await lend(take('members'), book);
+      await lend(take('members'), book);
+      await quickReturn(page, book.barcode);
+      return page;
+    }],
+  ];
+  for (const [title, open] of dialogs) {
+    it(`the desk's dialog "${title}"`, async (t) => {
+      const page = await open(t);
+      await dialogTitled(page, title);
+      await page.locator('.swal2-popup.swal2-show').waitFor();
+      await page.waitForFunction(() => !document.querySelector('.swal2-popup')?.getAnimations().some((a) => a.playState === 'running'));
+      assert.deepEqual(await seriousViolations(page), []);
+    });
+  }
+});
