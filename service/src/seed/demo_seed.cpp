@@ -181,7 +181,7 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
         const std::int64_t index = random.below(static_cast<std::int64_t>(members.size()));
         const std::int64_t days = is_student(index) ? 7 : 14;
         domain::LendRequest lend{member_at(index), 1 + random.below(kTitleCount), std::nullopt,
-                                 today - std::chrono::days(25 + random.below(60)), days};
+                                 today - std::chrono::days(25 + random.below(60)), days, {}};
         const std::int64_t loan_id = try_lend(lend);
         if (loan_id == 0) continue;
         domain::ReturnRequest back;
@@ -196,7 +196,7 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
     for (std::int64_t i = 0; i < kActiveLoans; ++i) {
         const std::int64_t index = random.below(static_cast<std::int64_t>(members.size()));
         domain::LendRequest lend{member_at(index), 1 + random.below(kTitleCount), std::nullopt,
-                                 today - std::chrono::days(random.below(21)), is_student(index) ? 7 : 14};
+                                 today - std::chrono::days(random.below(21)), is_student(index) ? 7 : 14, {}};
         try_lend(lend);
     }
 }
