@@ -74,8 +74,9 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
             statement.bind(2, ddc_class);
             statement.bind(4, search_phrase(search));
         };
-        // The trigram index finds the matching titles; it yields them newest first.
-        const std::string from = "FROM titles_search s JOIN titles t ON t.id = s.rowid WHERE titles_search MATCH ?4 "
+        // The trigram index finds the matching titles and yields them newest first; CROSS JOIN keeps
+        // it the outer loop, since run per title of the school it would evaluate the match each time.
+        const std::string from = "FROM titles_search s CROSS JOIN titles t ON t.id = s.rowid WHERE titles_search MATCH ?4 "
                                  "AND t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) ";
         return read_page(db, "SELECT COUNT(*) " + from,
                          std::string(kBookColumns) + from + "ORDER BY s.rowid DESC LIMIT ?5 OFFSET ?6", 5, limit, offset,

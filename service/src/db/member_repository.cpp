@@ -66,8 +66,9 @@ std::optional<json> find_member_by_codes(SQLite::Database& db, std::int64_t scho
 MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std::string& member_type,
                         const std::string& search, std::int64_t offset, std::int64_t limit) {
     if (search_indexable(search)) {
-        // The trigram index finds the matching members; only they are sorted by name.
-        const std::string from = "FROM members_search s JOIN members m ON m.id = s.rowid WHERE members_search MATCH ?3 "
+        // The trigram index finds the matching members (CROSS JOIN keeps it the outer loop); only
+        // they are sorted by name.
+        const std::string from = "FROM members_search s CROSS JOIN members m ON m.id = s.rowid WHERE members_search MATCH ?3 "
                                  "AND m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) ";
         const auto bind_match = [&](SQLite::Statement& statement) {
             statement.bind(1, school_id);
