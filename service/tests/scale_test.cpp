@@ -12,7 +12,7 @@
 #include "db/like_pattern.hpp"
 #include "db/member_repository.hpp"
 #include "domain/calendar.hpp"
-#include "seed/demo_seed.hpp"
+#include "seed/demo_account.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {
