@@ -19,6 +19,7 @@
 #include "domain/calendar.hpp"
 #include "http/http_server.hpp"
 #include "seed/demo_account.hpp"
+#include "seed/demo_seed.hpp"
 
 namespace {
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Kawira Arsana: layanan perpustakaan lokal (HTTP + JSON di bawah /api)"};
     std::string database = default_database_path().string();
     std::string listen = "127.0.0.1:8787";
-    bool seed_demo = false;
+    std::string seed_demo;
     unsigned threads = 4;
     std::int64_t session_hours = 12;
     std::vector<std::string> export_allow{"127.0.0.0/8", "::1/128"};
@@ -88,8 +89,12 @@ int main(int argc, char** argv) {
     app.add_option("--db", database, "Berkas basis data SQLite (dibuat bila belum ada)")->capture_default_str();
     app.add_option("--listen", listen, "Alamat IPv4 dan port, mis. 127.0.0.1:8787; port 0 memilih port bebas")
         ->capture_default_str();
-    app.add_flag("--seed-demo", seed_demo,
-                 "Isi sekolah demo dan koleksinya bila basis data belum memiliki sekolah (aman di setiap start)");
+    app.add_option("--seed-demo", seed_demo,
+                   "Isi sekolah demo dan koleksinya bila basis data belum memiliki sekolah (aman di setiap start); "
+                   "'--seed-demo large' menambahkan sekolah besar untuk pengukuran (kode <kode demo>-BESAR: "
+                   "100.000 judul, 5.000 anggota, 1.000.000 peminjaman lima tahun terakhir)")
+        ->expected(0, 1)
+        ->check(CLI::IsMember({"large"}));
     app.add_option("--threads", threads, "Jumlah thread pelayan HTTP")->capture_default_str()->check(CLI::Range(1u, 64u));
     app.add_option("--session-hours", session_hours, "Masa berlaku token sesi petugas, dalam jam")
         ->capture_default_str()
@@ -156,7 +161,7 @@ int main(int argc, char** argv) {
     }
     // The demo school's credentials are public (they are in the source), so
     // the demo is only served on this computer.
-    if (seed_demo && !is_loopback(server_config.address)) {
+    if (app.count("--seed-demo") > 0 && !is_loopback(server_config.address)) {
         std::cerr << "kawira-service: --seed-demo hanya boleh dipakai dengan --listen pada alamat loopback (127.x.x.x)\n";
         return 2;
     }
@@ -195,10 +200,20 @@ int main(int argc, char** argv) {
         make_database_folder(database);
         spdlog::info("basis data {}", database);
         kawira::db::ConnectionPool pool(database, threads);
-        if (seed_demo) {
+        if (app.count("--seed-demo") > 0) {
             auto lease = pool.acquire();
-            if (kawira::seed::seed_demo_library(*lease, kawira::seed::kDemoAccount, kawira::domain::local_today())) {
+            const auto today = kawira::domain::local_today();
+            if (kawira::seed::seed_demo_library(*lease, kawira::seed::kDemoAccount, today)) {
                 spdlog::info("data demo sekolah {} dibuat", kawira::seed::kDemoAccount.school_code);
+                if (seed_demo == "large") {
+                    const std::string code = kawira::seed::large_school_code(kawira::seed::kDemoAccount.school_code);
+                    const std::string name = std::string(kawira::seed::kDemoAccount.school_name) + " (Sekolah Besar)";
+                    kawira::seed::DemoAccount large = kawira::seed::kDemoAccount;
+                    large.school_code = code;
+                    large.school_name = name;
+                    kawira::seed::seed_large_school(*lease, large, today, kawira::seed::LargeSchoolSize{});
+                    spdlog::info("data sekolah besar {} dibuat", code);
+                }
             }
         }
         kawira::api::ApiConfig api_config{session_hours * 3600, *export_peers};

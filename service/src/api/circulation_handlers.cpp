@@ -6,7 +6,6 @@
 #include "db/book_repository.hpp"
 #include "db/loan_repository.hpp"
 #include "db/member_repository.hpp"
-#include "db/settings_repository.hpp"
 #include "domain/circulation.hpp"
 #include "domain/text.hpp"
 
@@ -62,13 +61,12 @@ http::HttpResponse scan_member(RequestContext& context) {
     (*member)["identifier"] = student ? (nisn.empty() ? (*member)["nis"] : (*member)["nisn"]) : (*member)["nip"];
     (*member)["class_or_position"] = student ? (*member)["class_name"] : (*member)["job_title"];
 
-    db::LoanFilter filter;
-    filter.member_id = (*member)["id"].get<std::int64_t>();
-    filter.status = "borrowed";
-    const db::LoanPage loans = db::list_loans(context.db, context.school_id(), filter, 0, kMaxActiveLoansShown);
-    const domain::LibrarySettings settings = db::load_settings(context.db, context.school_id());
+    const db::LoanClock clock = db::LoanClock::now(context.db, context.school_id());
+    json loans = db::active_loans(context.db, context.school_id(), (*member)["id"].get<std::int64_t>(), clock,
+                                  kMaxActiveLoansShown);
+    const domain::LibrarySettings& settings = clock.settings;
     json policy{{"max_borrow_books", settings.max_books_for(type)}, {"loan_duration_days", settings.loan_days_for(type)}};
-    return envelope(json{{"member", *member}, {"active_loans", loans.rows}, {"policy", policy}},
+    return envelope(json{{"member", *member}, {"active_loans", std::move(loans)}, {"policy", policy}},
                     "Anggota ditemukan.");
 }
 

@@ -1,6 +1,6 @@
 #include "db/account_repository.hpp"
 
-#include <SQLiteCpp/Statement.h>
+#include "db/prepared_statement.hpp"
 
 #include "domain/calendar.hpp"
 
@@ -15,14 +15,14 @@ School school_from(SQLite::Statement& row) {
 }  // namespace
 
 std::optional<School> find_school_by_code(SQLite::Database& db, const std::string& code) {
-    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest FROM schools WHERE code = ?");
+    PreparedStatement query(db, "SELECT id, code, name, api_token_digest FROM schools WHERE code = ?");
     query.bind(1, code);
     if (!query.executeStep()) return std::nullopt;
     return school_from(query);
 }
 
 std::optional<School> find_school(SQLite::Database& db, std::int64_t id) {
-    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest FROM schools WHERE id = ?");
+    PreparedStatement query(db, "SELECT id, code, name, api_token_digest FROM schools WHERE id = ?");
     query.bind(1, id);
     if (!query.executeStep()) return std::nullopt;
     return school_from(query);
@@ -33,7 +33,7 @@ std::int64_t count_schools(SQLite::Database& db) {
 }
 
 std::int64_t insert_school(SQLite::Database& db, const School& school) {
-    SQLite::Statement insert(db, "INSERT INTO schools (code, name, api_token_digest) VALUES (?, ?, ?)");
+    PreparedStatement insert(db, "INSERT INTO schools (code, name, api_token_digest) VALUES (?, ?, ?)");
     insert.bind(1, school.code);
     insert.bind(2, school.name);
     insert.bind(3, school.api_token_digest);
@@ -42,7 +42,7 @@ std::int64_t insert_school(SQLite::Database& db, const School& school) {
 }
 
 std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_t school_id, const std::string& login) {
-    SQLite::Statement query(db,
+    PreparedStatement query(db,
                             "SELECT id, school_id, name, email, nip, username, password_hash, role FROM operators "
                             "WHERE school_id = ?1 AND disabled = 0 AND (lower(email) = lower(?2) OR nip = ?2 OR username = ?2) "
                             "ORDER BY id LIMIT 1");
@@ -55,7 +55,7 @@ std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_
 }
 
 std::int64_t insert_operator(SQLite::Database& db, const Operator& op) {
-    SQLite::Statement insert(db,
+    PreparedStatement insert(db,
                              "INSERT INTO operators (school_id, name, email, nip, username, password_hash, role) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, op.school_id);
@@ -71,8 +71,7 @@ std::int64_t insert_operator(SQLite::Database& db, const Operator& op) {
 
 void insert_session(SQLite::Database& db, const std::string& token_digest, const Session& session,
                     std::int64_t expires_at) {
-    SQLite::Statement insert(
-        db, "INSERT INTO sessions (token_digest, operator_id, school_id, created_at, expires_at) VALUES (?, ?, ?, ?, ?)");
+    PreparedStatement insert(db, "INSERT INTO sessions (token_digest, operator_id, school_id, created_at, expires_at) VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, token_digest);
     insert.bind(2, session.operator_id);
     insert.bind(3, session.school_id);
@@ -82,7 +81,7 @@ void insert_session(SQLite::Database& db, const std::string& token_digest, const
 }
 
 std::optional<Session> find_live_session(SQLite::Database& db, const std::string& token_digest, std::int64_t now) {
-    SQLite::Statement query(db, "SELECT operator_id, school_id FROM sessions WHERE token_digest = ? AND expires_at > ?");
+    PreparedStatement query(db, "SELECT operator_id, school_id FROM sessions WHERE token_digest = ? AND expires_at > ?");
     query.bind(1, token_digest);
     query.bind(2, now);
     if (!query.executeStep()) return std::nullopt;
@@ -90,7 +89,7 @@ std::optional<Session> find_live_session(SQLite::Database& db, const std::string
 }
 
 void delete_expired_sessions(SQLite::Database& db, std::int64_t now) {
-    SQLite::Statement remove(db, "DELETE FROM sessions WHERE expires_at <= ?");
+    PreparedStatement remove(db, "DELETE FROM sessions WHERE expires_at <= ?");
     remove.bind(1, now);
     remove.exec();
 }
@@ -100,7 +99,7 @@ void delete_expired_sessions(SQLite::Database& db, std::int64_t now) {
 namespace kawira::db {
 
 std::optional<School> sole_school(SQLite::Database& db) {
-    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest FROM schools ORDER BY id LIMIT 2");
+    PreparedStatement query(db, "SELECT id, code, name, api_token_digest FROM schools ORDER BY id LIMIT 2");
     if (!query.executeStep()) return std::nullopt;
     School school{query.getColumn(0).getInt64(), query.getColumn(1).getString(), query.getColumn(2).getString(),
                   query.getColumn(3).getString()};

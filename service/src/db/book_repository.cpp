@@ -1,8 +1,9 @@
 #include "db/book_repository.hpp"
 
-#include <SQLiteCpp/Statement.h>
+#include "db/prepared_statement.hpp"
 
 #include "db/like_pattern.hpp"
+#include "db/trigram_query.hpp"
 
 #include <algorithm>
 
@@ -12,12 +13,12 @@
 namespace kawira::db {
 namespace {
 
-constexpr const char* kBookSelect =
+constexpr const char* kBookColumns =
     "SELECT t.id, t.title, t.author, t.publisher, t.year_published, t.isbn, t.call_number, t.ddc_code, "
     "t.ddc_class, t.ddc_class_name, t.category, t.shelf_location, t.barcode, t.qr_code, "
     "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status <> 'lost'), "
-    "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status = 'available') "
-    "FROM titles t ";
+    "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status = 'available') ";
+const std::string kBookSelect = std::string(kBookColumns) + "FROM titles t ";
 
 json book_from(SQLite::Statement& row) {
     const std::int64_t id = row.getColumn(0).getInt64();
@@ -41,16 +42,6 @@ json book_from(SQLite::Statement& row) {
 }
 
 
-std::optional<json> first_book(SQLite::Database& db, std::int64_t school_id, const char* where,
-                               const std::string& code) {
-    SQLite::Statement query(db, kBookSelect + std::string("WHERE t.school_id = ?1 AND ") + where +
-                                    " ORDER BY t.id LIMIT 1");
-    query.bind(1, school_id);
-    query.bind(2, code);
-    if (!query.executeStep()) return std::nullopt;
-    return book_from(query);
-}
-
 void bind_fields(SQLite::Statement& statement, const BookFields& fields) {
     statement.bind(1, fields.title);
     statement.bind(2, fields.author);
@@ -68,7 +59,7 @@ void bind_fields(SQLite::Statement& statement, const BookFields& fields) {
 }  // namespace
 
 std::optional<json> find_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(db, kBookSelect + std::string("WHERE t.school_id = ? AND t.id = ?"));
+    PreparedStatement query(db, kBookSelect + std::string("WHERE t.school_id = ? AND t.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
@@ -77,38 +68,70 @@ std::optional<json> find_book(SQLite::Database& db, std::int64_t school_id, std:
 
 BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::string& search,
                     const std::string& ddc_class, std::int64_t offset, std::int64_t limit) {
-    const std::string where =
-        "WHERE t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) AND (?3 = '' OR t.title LIKE ?4 ESCAPE '\\' OR "
-        "t.author LIKE ?4 ESCAPE '\\' OR t.publisher LIKE ?4 ESCAPE '\\' OR t.call_number LIKE ?4 ESCAPE '\\' OR "
-        "t.isbn LIKE ?4 ESCAPE '\\' OR replace(t.isbn, '-', '') LIKE ?4 ESCAPE '\\') ";
-    const auto bind_filter = [&](SQLite::Statement& statement) {
+    if (search_indexable(search)) {
+        const auto bind_filter = [&](SQLite::Statement& statement) {
+            statement.bind(1, school_id);
+            statement.bind(2, ddc_class);
+            statement.bind(4, search_phrase(search));
+        };
+        // The trigram index finds the matching titles and yields them newest first; CROSS JOIN keeps
+        // it the outer loop, since run per title of the school it would evaluate the match each time.
+        const std::string from = "FROM titles_search s CROSS JOIN titles t ON t.id = s.rowid WHERE titles_search MATCH ?4 "
+                                 "AND t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) ";
+        return read_page(db, "SELECT COUNT(*) " + from,
+                         std::string(kBookColumns) + from + "ORDER BY s.rowid DESC LIMIT ?5 OFFSET ?6", 5, limit, offset,
+                         bind_filter, book_from);
+    }
+    const auto bind_like = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);
         statement.bind(2, ddc_class);
         statement.bind(3, search);
         statement.bind(4, contains_pattern(search));
     };
+    if (search.empty()) {
+        // The whole catalogue's size is kept with the school's figures.
+        const auto bind_class = [&](SQLite::Statement& statement) {
+            statement.bind(1, school_id);
+            statement.bind(2, ddc_class);
+        };
+        return read_page(db,
+                         "SELECT CASE WHEN ?2 = '' THEN (SELECT titles FROM school_figures WHERE school_id = ?1) "
+                         "ELSE (SELECT COUNT(*) FROM titles WHERE school_id = ?1 AND ddc_class = ?2) END",
+                         kBookSelect + "WHERE t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) "
+                                       "ORDER BY t.id DESC LIMIT ?3 OFFSET ?4",
+                         3, limit, offset, bind_class, book_from);
+    }
+    const std::string where =
+        "WHERE t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) AND (?3 = '' OR t.title LIKE ?4 ESCAPE '\\' OR "
+        "t.author LIKE ?4 ESCAPE '\\' OR t.publisher LIKE ?4 ESCAPE '\\' OR t.call_number LIKE ?4 ESCAPE '\\' OR "
+        "t.isbn LIKE ?4 ESCAPE '\\' OR replace(t.isbn, '-', '') LIKE ?4 ESCAPE '\\') ";
     return read_page(db, "SELECT COUNT(*) FROM titles t " + where,
-                     kBookSelect + where + "ORDER BY t.id DESC LIMIT ?5 OFFSET ?6", 5, limit, offset, bind_filter,
+                     kBookSelect + where + "ORDER BY t.id DESC LIMIT ?5 OFFSET ?6", 5, limit, offset, bind_like,
                      book_from);
 }
 
 std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code) {
-    SQLite::Statement copy(db, "SELECT title_id FROM copies WHERE school_id = ? AND barcode = ?");
-    copy.bind(1, school_id);
-    copy.bind(2, code);
-    if (copy.executeStep()) {
-        if (auto book = find_book(db, school_id, copy.getColumn(0).getInt64())) return BookMatch{*book, code};
-    }
-    for (const char* where : {"t.barcode = ?2", "t.qr_code = ?2", "t.isbn = ?2",
-                              "(?2 <> '' AND replace(t.isbn, '-', '') = replace(?2, '-', ''))",
-                              "t.call_number = ?2 COLLATE NOCASE"}) {
-        if (auto book = first_book(db, school_id, where, code)) return BookMatch{*book, {}};
-    }
-    return std::nullopt;
+    // Every kind of code in one statement, each looked up by its own index;
+    // the first kind that matches wins, and within it the oldest title.
+    PreparedStatement query(
+        db, std::string(kBookColumns) +
+                ", hit.copy_barcode FROM ("
+                "SELECT 1 AS kind, title_id, barcode AS copy_barcode FROM copies WHERE school_id = ?1 AND barcode = ?2 "
+                "UNION ALL SELECT 2, id, '' FROM titles WHERE school_id = ?1 AND barcode = ?2 "
+                "UNION ALL SELECT 3, id, '' FROM titles WHERE school_id = ?1 AND qr_code = ?2 "
+                "UNION ALL SELECT 4, id, '' FROM titles WHERE school_id = ?1 AND isbn = ?2 "
+                "UNION ALL SELECT 5, id, '' FROM titles WHERE school_id = ?1 AND ?2 <> '' AND "
+                "replace(isbn, '-', '') = replace(?2, '-', '') "
+                "UNION ALL SELECT 6, id, '' FROM titles WHERE school_id = ?1 AND call_number = ?2 COLLATE NOCASE"
+                ") hit JOIN titles t ON t.id = hit.title_id ORDER BY hit.kind, t.id LIMIT 1");
+    query.bind(1, school_id);
+    query.bind(2, code);
+    if (!query.executeStep()) return std::nullopt;
+    return BookMatch{book_from(query), query.getColumn(16).getString()};
 }
 
 std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const BookFields& fields) {
-    SQLite::Statement insert(db,
+    PreparedStatement insert(db,
                              "INSERT INTO titles (title, author, publisher, year_published, isbn, call_number, "
                              "ddc_code, ddc_class, ddc_class_name, category, shelf_location, school_id, created_at) "
                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
@@ -117,7 +140,7 @@ std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const Boo
     insert.bind(13, domain::now_iso_timestamp());
     insert.exec();
     const std::int64_t id = db.getLastInsertRowid();
-    SQLite::Statement codes(db,
+    PreparedStatement codes(db,
                             "UPDATE titles SET barcode = printf('BK-%05d', id), "
                             "qr_code = printf('KAWIRA-BK-%05d', id) WHERE id = ?");
     codes.bind(1, id);
@@ -127,7 +150,7 @@ std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const Boo
 }
 
 void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const BookFields& fields) {
-    SQLite::Statement update(db,
+    PreparedStatement update(db,
                              "UPDATE titles SET title = ?1, author = ?2, publisher = ?3, year_published = ?4, "
                              "isbn = ?5, call_number = ?6, ddc_code = ?7, ddc_class = ?8, ddc_class_name = ?9, "
                              "category = ?10, shelf_location = ?11 WHERE school_id = ?12 AND id = ?13");
@@ -138,7 +161,7 @@ void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64
 }
 
 CopyCounts copy_counts(SQLite::Database& db, std::int64_t title_id) {
-    SQLite::Statement query(db,
+    PreparedStatement query(db,
                             "SELECT COALESCE(SUM(status <> 'lost'), 0), COALESCE(SUM(status = 'available'), 0), "
                             "COALESCE(SUM(status = 'borrowed'), 0) FROM copies WHERE title_id = ?");
     query.bind(1, title_id);
@@ -149,9 +172,9 @@ CopyCounts copy_counts(SQLite::Database& db, std::int64_t title_id) {
 void add_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id, std::int64_t count) {
     // The inventory number ("No. Induk") is the copy's own row id, which
     // AUTOINCREMENT takes from the counter: numbers of deleted copies stay retired.
-    SQLite::Statement insert(db,
-                             "INSERT INTO copies (title_id, school_id, barcode) SELECT ?1, ?2, printf('INV-%06d', "
-                             "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'copies'), 0) + 1)");
+    PreparedStatement insert(db,
+                            "INSERT INTO copies (title_id, school_id, barcode) SELECT ?1, ?2, printf('INV-%06d', "
+                            "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'copies'), 0) + 1)");
     for (std::int64_t i = 0; i < count; ++i) {
         insert.bind(1, title_id);
         insert.bind(2, school_id);
@@ -161,7 +184,7 @@ void add_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title
 }
 
 void remove_available_copies(SQLite::Database& db, std::int64_t title_id, std::int64_t count) {
-    SQLite::Statement remove(db,
+    PreparedStatement remove(db,
                              "DELETE FROM copies WHERE id IN (SELECT id FROM copies WHERE title_id = ? AND "
                              "status = 'available' ORDER BY id DESC LIMIT ?)");
     remove.bind(1, title_id);
@@ -170,14 +193,14 @@ void remove_available_copies(SQLite::Database& db, std::int64_t title_id, std::i
 }
 
 void delete_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement remove(db, "DELETE FROM titles WHERE school_id = ? AND id = ?");
+    PreparedStatement remove(db, "DELETE FROM titles WHERE school_id = ? AND id = ?");
     remove.bind(1, school_id);
     remove.bind(2, id);
     remove.exec();
 }
 
 json all_books(SQLite::Database& db, std::int64_t school_id) {
-    SQLite::Statement query(db, kBookSelect + std::string("WHERE t.school_id = ? ORDER BY t.id"));
+    PreparedStatement query(db, kBookSelect + std::string("WHERE t.school_id = ? ORDER BY t.id"));
     query.bind(1, school_id);
     json rows = json::array();
     while (query.executeStep()) rows.push_back(book_from(query));

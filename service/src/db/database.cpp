@@ -15,14 +15,21 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
 }
 
 ConnectionPool::ConnectionPool(const std::string& path, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) idle_.push_back(open_database(path));
+    for (std::size_t i = 0; i < size; ++i) {
+        Connection connection{open_database(path), nullptr};
+        connection.statements = std::make_unique<StatementCache>(*connection.db);
+        idle_.push_back(std::move(connection));
+    }
 }
 
-ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<SQLite::Database> connection)
-    : pool_(&pool), connection_(std::move(connection)) {}
+ConnectionPool::Lease::Lease(ConnectionPool& pool, Connection connection)
+    : pool_(&pool), connection_(std::move(connection)), previous_(StatementCache::current()) {
+    StatementCache::set_current(connection_.statements.get());
+}
 
 ConnectionPool::Lease::~Lease() {
-    if (connection_) pool_->release(std::move(connection_));
+    StatementCache::set_current(previous_);
+    pool_->release(std::move(connection_));
 }
 
 ConnectionPool::Lease ConnectionPool::acquire() {
@@ -30,10 +37,11 @@ ConnectionPool::Lease ConnectionPool::acquire() {
     available_.wait(lock, [this] { return !idle_.empty(); });
     auto connection = std::move(idle_.back());
     idle_.pop_back();
+    lock.unlock();
     return Lease(*this, std::move(connection));
 }
 
-void ConnectionPool::release(std::unique_ptr<SQLite::Database> connection) {
+void ConnectionPool::release(Connection connection) {
     {
         std::lock_guard lock(mutex_);
         idle_.push_back(std::move(connection));

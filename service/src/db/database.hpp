@@ -8,6 +8,8 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include "db/prepared_statement.hpp"
+
 namespace kawira::db {
 
 // Opens the library database with the settings every connection needs:
@@ -15,33 +17,41 @@ namespace kawira::db {
 // foreign keys and a busy timeout; creates or upgrades the schema.
 std::unique_ptr<SQLite::Database> open_database(const std::string& path);
 
-// A fixed set of connections shared by the server threads. A lease returns
-// its connection to the pool when it goes out of scope.
+// A fixed set of connections shared by the server threads, each with its
+// prepared statements. A lease returns its connection to the pool when it
+// goes out of scope; while it lives, its thread's statements come from the
+// connection's cache (see PreparedStatement).
 class ConnectionPool {
 public:
     ConnectionPool(const std::string& path, std::size_t size);
 
+    struct Connection {
+        std::unique_ptr<SQLite::Database> db;
+        std::unique_ptr<StatementCache> statements;  // destroyed before db
+    };
+
     class Lease {
     public:
-        Lease(ConnectionPool& pool, std::unique_ptr<SQLite::Database> connection);
-        Lease(Lease&&) noexcept = default;
-        Lease& operator=(Lease&&) = delete;
+        Lease(ConnectionPool& pool, Connection connection);
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
         ~Lease();
-        SQLite::Database& operator*() const { return *connection_; }
+        SQLite::Database& operator*() const { return *connection_.db; }
 
     private:
         ConnectionPool* pool_;
-        std::unique_ptr<SQLite::Database> connection_;
+        Connection connection_;
+        StatementCache* previous_;
     };
 
     Lease acquire();
 
 private:
-    void release(std::unique_ptr<SQLite::Database> connection);
+    void release(Connection connection);
 
     std::mutex mutex_;
     std::condition_variable available_;
-    std::vector<std::unique_ptr<SQLite::Database>> idle_;
+    std::vector<Connection> idle_;
 };
 
 }  // namespace kawira::db

@@ -1,6 +1,6 @@
 #include "db/ddc_repository.hpp"
 
-#include <SQLiteCpp/Statement.h>
+#include "db/prepared_statement.hpp"
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace kawira::db {
 
 std::int64_t insert_missing_ddc_classes(SQLite::Database& db, std::int64_t school_id,
                                         std::span<const domain::DdcEntry> entries) {
-    SQLite::Statement insert(db, "INSERT OR IGNORE INTO ddc_classes (school_id, code, name, description) VALUES (?, ?, ?, ?)");
+    PreparedStatement insert(db, "INSERT OR IGNORE INTO ddc_classes (school_id, code, name, description) VALUES (?, ?, ?, ?)");
     std::int64_t added = 0;
     for (const domain::DdcEntry& entry : entries) {
         insert.bind(1, school_id);
@@ -22,7 +22,7 @@ std::int64_t insert_missing_ddc_classes(SQLite::Database& db, std::int64_t schoo
 }
 
 std::int64_t count_ddc_classes(SQLite::Database& db, std::int64_t school_id) {
-    SQLite::Statement query(db, "SELECT COUNT(*) FROM ddc_classes WHERE school_id = ?");
+    PreparedStatement query(db, "SELECT COUNT(*) FROM ddc_classes WHERE school_id = ?");
     query.bind(1, school_id);
     query.executeStep();
     return query.getColumn(0).getInt64();

@@ -1,6 +1,6 @@
 #include "db/loan_repository.hpp"
 
-#include <SQLiteCpp/Statement.h>
+#include "db/prepared_statement.hpp"
 
 #include <algorithm>
 
@@ -89,7 +89,7 @@ LoanClock LoanClock::now(SQLite::Database& db, std::int64_t school_id) {
 }
 
 std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(db, kLoanSelect + std::string("WHERE l.school_id = ? AND l.id = ?"));
+    PreparedStatement query(db, kLoanSelect + std::string("WHERE l.school_id = ? AND l.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
@@ -128,23 +128,35 @@ LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilt
                      limit, offset, bind_filter, [&](SQLite::Statement& row) { return loan_from(row, clock); });
 }
 
+json active_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t member_id, const LoanClock& clock,
+                  std::int64_t limit) {
+    PreparedStatement query(db, kLoanSelect + std::string("WHERE l.school_id = ?1 AND l.member_id = ?2 AND "
+                                                          "l.status = 'borrowed' ORDER BY l.loan_date DESC, l.id DESC "
+                                                          "LIMIT ?3"));
+    query.bind(1, school_id);
+    query.bind(2, member_id);
+    query.bind(3, limit);
+    json rows = json::array();
+    while (query.executeStep()) rows.push_back(loan_from(query, clock));
+    return rows;
+}
+
 std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id) {
-    SQLite::Statement query(db, "SELECT COUNT(*) FROM loans WHERE member_id = ? AND status = 'borrowed'");
+    PreparedStatement query(db, "SELECT COUNT(*) FROM loans WHERE member_id = ? AND status = 'borrowed'");
     query.bind(1, member_id);
     query.executeStep();
     return query.getColumn(0).getInt64();
 }
 
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id) {
-    SQLite::Statement query(
-        db, "SELECT id, barcode FROM copies WHERE title_id = ? AND status = 'available' ORDER BY id LIMIT 1");
+    PreparedStatement query(db, "SELECT id, barcode FROM copies WHERE title_id = ? AND status = 'available' ORDER BY id LIMIT 1");
     query.bind(1, title_id);
     if (!query.executeStep()) return std::nullopt;
     return FreeCopy{query.getColumn(0).getInt64(), query.getColumn(1).getString()};
 }
 
 std::optional<CopyState> find_copy(SQLite::Database& db, std::int64_t school_id, const std::string& barcode) {
-    SQLite::Statement query(db, "SELECT id, title_id, barcode, status FROM copies WHERE school_id = ? AND barcode = ?");
+    PreparedStatement query(db, "SELECT id, title_id, barcode, status FROM copies WHERE school_id = ? AND barcode = ?");
     query.bind(1, school_id);
     query.bind(2, barcode);
     if (!query.executeStep()) return std::nullopt;
@@ -153,7 +165,7 @@ std::optional<CopyState> find_copy(SQLite::Database& db, std::int64_t school_id,
 }
 
 std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan) {
-    SQLite::Statement insert(db,
+    PreparedStatement insert(db,
                              "INSERT INTO loans (school_id, member_id, title_id, copy_id, book_title, call_number, "
                              "copy_barcode, loan_date, due_date, status, created_at) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'borrowed', ?)");
@@ -171,16 +183,58 @@ std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan) {
     return db.getLastInsertRowid();
 }
 
+void insert_loan_record(SQLite::Database& db, const NewLoan& loan, const std::optional<LoanClosing>& closing) {
+    PreparedStatement insert(db,
+                             "INSERT INTO loans (school_id, member_id, title_id, copy_id, book_title, call_number, "
+                             "copy_barcode, loan_date, due_date, return_date, status, return_condition, late_fine, "
+                             "extra_fine, fine_amount, fine_paid, created_at) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?13 + ?14, ?15, "
+                             "?8 || 'T08:00:00Z')");
+    insert.bind(1, loan.school_id);
+    insert.bind(2, loan.member_id);
+    insert.bind(3, loan.title_id);
+    insert.bind(4, loan.copy_id);
+    insert.bind(5, loan.book_title);
+    insert.bind(6, loan.call_number);
+    insert.bind(7, loan.copy_barcode);
+    insert.bind(8, loan.loan_date);
+    insert.bind(9, loan.due_date);
+    if (closing) {
+        insert.bind(10, closing->return_date);
+        insert.bind(11, "returned");
+        insert.bind(12, closing->condition);
+        insert.bind(13, closing->late_fine);
+        insert.bind(14, closing->extra_fine);
+        insert.bind(15, closing->paid ? 1 : 0);
+    } else {
+        insert.bind(11, "borrowed");
+        insert.bind(13, 0);
+        insert.bind(14, 0);
+        insert.bind(15, 0);
+    }
+    insert.exec();
+}
+
+std::vector<std::pair<std::int64_t, FreeCopy>> school_copies(SQLite::Database& db, std::int64_t school_id) {
+    PreparedStatement query(db, "SELECT title_id, id, barcode FROM copies WHERE school_id = ? ORDER BY id");
+    query.bind(1, school_id);
+    std::vector<std::pair<std::int64_t, FreeCopy>> copies;
+    while (query.executeStep()) {
+        copies.emplace_back(query.getColumn(0).getInt64(),
+                            FreeCopy{query.getColumn(1).getInt64(), query.getColumn(2).getString()});
+    }
+    return copies;
+}
+
 void set_copy_status(SQLite::Database& db, std::int64_t copy_id, const std::string& status) {
-    SQLite::Statement update(db, "UPDATE copies SET status = ? WHERE id = ?");
+    PreparedStatement update(db, "UPDATE copies SET status = ? WHERE id = ?");
     update.bind(1, status);
     update.bind(2, copy_id);
     update.exec();
 }
 
 std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(
-        db, "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date FROM loans WHERE school_id = ? AND id = ?");
+    PreparedStatement query(db, "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date FROM loans WHERE school_id = ? AND id = ?");
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
@@ -189,7 +243,7 @@ std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t scho
 }
 
 void close_loan(SQLite::Database& db, std::int64_t id, const LoanClosing& closing) {
-    SQLite::Statement update(db,
+    PreparedStatement update(db,
                              "UPDATE loans SET status = 'returned', return_date = ?, return_condition = ?, "
                              "late_fine = ?, extra_fine = ?, fine_amount = ?, fine_paid = ? WHERE id = ?");
     update.bind(1, closing.return_date);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
@@ -81,10 +83,18 @@ std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std:
 LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilter& filter, std::int64_t offset,
                     std::int64_t limit);
 
+// The member's loans still out, newest first, at most `limit` (no count).
+json active_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t member_id, const LoanClock& clock,
+                  std::int64_t limit);
+
 std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id);
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id);
 std::optional<CopyState> find_copy(SQLite::Database& db, std::int64_t school_id, const std::string& barcode);
 std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan);
+// A loan as it stands, out (`closing` empty) or already returned, for filling a library at once.
+void insert_loan_record(SQLite::Database& db, const NewLoan& loan, const std::optional<LoanClosing>& closing);
+// Every copy of the school with its title, in id order.
+std::vector<std::pair<std::int64_t, FreeCopy>> school_copies(SQLite::Database& db, std::int64_t school_id);
 void set_copy_status(SQLite::Database& db, std::int64_t copy_id, const std::string& status);
 
 std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id);

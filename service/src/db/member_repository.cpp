@@ -1,18 +1,20 @@
 #include "db/member_repository.hpp"
 
-#include <SQLiteCpp/Statement.h>
+#include "db/prepared_statement.hpp"
 
 #include "db/like_pattern.hpp"
+#include "db/trigram_query.hpp"
 
 namespace kawira::db {
 namespace {
 
-constexpr const char* kMemberSelect =
+constexpr const char* kMemberColumns =
     "SELECT m.id, m.member_type, m.name, m.email, m.nisn, m.nis, m.class_name, m.nip, m.nik, m.job_title, "
     "m.member_code, m.photo_url, "
     "(SELECT COUNT(*) FROM loans l WHERE l.member_id = m.id AND l.status = 'borrowed'), "
-    "(SELECT COALESCE(SUM(l.fine_amount), 0) FROM loans l WHERE l.member_id = m.id AND l.fine_paid = 0) "
-    "FROM members m ";
+    "(SELECT COALESCE(SUM(l.fine_amount), 0) FROM loans l WHERE l.member_id = m.id AND l.fine_paid = 0 "
+    "AND l.fine_amount > 0) ";
+const std::string kMemberSelect = std::string(kMemberColumns) + "FROM members m ";
 
 json member_from(SQLite::Statement& row) {
     const std::string type = row.getColumn(1).getString();
@@ -40,7 +42,7 @@ json member_from(SQLite::Statement& row) {
 }  // namespace
 
 std::optional<json> find_member(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(db, kMemberSelect + std::string("WHERE m.school_id = ? AND m.id = ?"));
+    PreparedStatement query(db, kMemberSelect + std::string("WHERE m.school_id = ? AND m.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
@@ -49,7 +51,7 @@ std::optional<json> find_member(SQLite::Database& db, std::int64_t school_id, st
 
 std::optional<json> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
                                          const std::vector<std::string>& codes) {
-    SQLite::Statement query(db, kMemberSelect +
+    PreparedStatement query(db, kMemberSelect +
                                     std::string("WHERE m.school_id = ?1 AND ?2 <> '' AND (m.nisn = ?2 OR m.nis = ?2 OR "
                                                 "m.nip = ?2 OR m.nik = ?2 OR m.member_code = ?2) ORDER BY m.id LIMIT 1"));
     for (const std::string& code : codes) {
@@ -63,6 +65,20 @@ std::optional<json> find_member_by_codes(SQLite::Database& db, std::int64_t scho
 
 MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std::string& member_type,
                         const std::string& search, std::int64_t offset, std::int64_t limit) {
+    if (search_indexable(search)) {
+        // The trigram index finds the matching members (CROSS JOIN keeps it the outer loop); only
+        // they are sorted by name.
+        const std::string from = "FROM members_search s CROSS JOIN members m ON m.id = s.rowid WHERE members_search MATCH ?3 "
+                                 "AND m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) ";
+        const auto bind_match = [&](SQLite::Statement& statement) {
+            statement.bind(1, school_id);
+            statement.bind(2, member_type);
+            statement.bind(3, search_phrase(search));
+        };
+        return read_page(db, "SELECT COUNT(*) " + from,
+                         std::string(kMemberColumns) + from + "ORDER BY m.name COLLATE NOCASE, m.id LIMIT ?4 OFFSET ?5",
+                         4, limit, offset, bind_match, member_from);
+    }
     const std::string where =
         "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) AND (?3 = '' OR m.name LIKE ?4 ESCAPE '\\' OR "
         "m.nisn LIKE ?4 ESCAPE '\\' OR m.nis LIKE ?4 ESCAPE '\\' OR m.nip LIKE ?4 ESCAPE '\\' OR "
@@ -80,7 +96,7 @@ MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std:
 }
 
 std::int64_t insert_member(SQLite::Database& db, std::int64_t school_id, const MemberFields& fields) {
-    SQLite::Statement insert(db,
+    PreparedStatement insert(db,
                              "INSERT INTO members (school_id, member_type, name, email, nisn, nis, class_name, nip, "
                              "nik, job_title, member_code, photo_url) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, school_id);

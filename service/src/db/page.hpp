@@ -5,6 +5,8 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+
+#include "db/prepared_statement.hpp"
 #include <nlohmann/json.hpp>
 
 namespace kawira::db {
@@ -21,12 +23,12 @@ template <typename Bind, typename Row>
 Page read_page(SQLite::Database& db, const std::string& count_sql, const std::string& page_sql, int limit_index,
                std::int64_t limit, std::int64_t offset, const Bind& bind, const Row& row) {
     Page page;
-    SQLite::Statement count(db, count_sql);
+    PreparedStatement count(db, count_sql);
     bind(count);
     count.executeStep();
     page.total = count.getColumn(0).getInt64();
 
-    SQLite::Statement query(db, page_sql);
+    PreparedStatement query(db, page_sql);
     bind(query);
     query.bind(limit_index, limit);
     query.bind(limit_index + 1, offset);

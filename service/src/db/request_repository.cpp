@@ -1,6 +1,6 @@
 #include "db/request_repository.hpp"
 
-#include <SQLiteCpp/Statement.h>
+#include "db/prepared_statement.hpp"
 
 #include "domain/calendar.hpp"
 #include "domain/member_card.hpp"
@@ -53,7 +53,7 @@ RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const st
 }
 
 std::optional<json> find_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(db, kRequestSelect + std::string("WHERE r.school_id = ? AND r.id = ?"));
+    PreparedStatement query(db, kRequestSelect + std::string("WHERE r.school_id = ? AND r.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
@@ -61,7 +61,7 @@ std::optional<json> find_request(SQLite::Database& db, std::int64_t school_id, s
 }
 
 std::optional<std::string> request_status(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    SQLite::Statement query(db, "SELECT status FROM borrow_requests WHERE school_id = ? AND id = ?");
+    PreparedStatement query(db, "SELECT status FROM borrow_requests WHERE school_id = ? AND id = ?");
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<std::string> request_status(SQLite::Database& db, std::int64_t sch
 }
 
 void set_request_status(SQLite::Database& db, std::int64_t id, const std::string& status) {
-    SQLite::Statement update(db, "UPDATE borrow_requests SET status = ?, decided_at = ? WHERE id = ?");
+    PreparedStatement update(db, "UPDATE borrow_requests SET status = ?, decided_at = ? WHERE id = ?");
     update.bind(1, status);
     update.bind(2, domain::now_iso_timestamp());
     update.bind(3, id);
@@ -77,7 +77,7 @@ void set_request_status(SQLite::Database& db, std::int64_t id, const std::string
 }
 
 std::int64_t insert_request(SQLite::Database& db, const NewBorrowRequest& request) {
-    SQLite::Statement insert(db,
+    PreparedStatement insert(db,
                              "INSERT INTO borrow_requests (school_id, member_id, title_id, book_title, call_number, "
                              "notes, status, created_at) SELECT ?1, ?2, t.id, t.title, t.call_number, ?4, ?5, ?6 "
                              "FROM titles t WHERE t.id = ?3");

@@ -1,6 +1,6 @@
 #include "db/settings_repository.hpp"
 
-#include <SQLiteCpp/Statement.h>
+#include "db/prepared_statement.hpp"
 
 #include <string>
 
@@ -8,7 +8,7 @@ namespace kawira::db {
 
 domain::LibrarySettings load_settings(SQLite::Database& db, std::int64_t school_id) {
     domain::LibrarySettings settings;
-    SQLite::Statement query(db, "SELECT key, value FROM settings WHERE school_id = ?");
+    PreparedStatement query(db, "SELECT key, value FROM settings WHERE school_id = ?");
     query.bind(1, school_id);
     while (query.executeStep()) {
         if (std::int64_t* field = settings.field(query.getColumn(0).getString())) {
@@ -19,7 +19,7 @@ domain::LibrarySettings load_settings(SQLite::Database& db, std::int64_t school_
 }
 
 void store_setting(SQLite::Database& db, std::int64_t school_id, std::string_view key, std::int64_t value) {
-    SQLite::Statement upsert(db,
+    PreparedStatement upsert(db,
                              "INSERT INTO settings (school_id, key, value) VALUES (?, ?, ?) "
                              "ON CONFLICT (school_id, key) DO UPDATE SET value = excluded.value");
     upsert.bind(1, school_id);

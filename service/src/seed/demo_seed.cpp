@@ -6,15 +6,21 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "api/api_error.hpp"
 #include "db/account_repository.hpp"
 #include "db/book_repository.hpp"
+#include "db/derived_schema.hpp"
+#include "db/loan_repository.hpp"
 #include "db/ddc_repository.hpp"
 #include "db/member_repository.hpp"
 #include "db/request_repository.hpp"
 #include "domain/circulation.hpp"
 #include "domain/ddc_standard.hpp"
+#include "domain/library_settings.hpp"
 #include "domain/text.hpp"
 #include "security/secrets.hpp"
 #include "seed/demo_words.hpp"
@@ -202,7 +208,7 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
 }
 
 void seed_requests(SQLite::Database& db, std::int64_t school_id, const std::vector<std::int64_t>& members,
-                   domain::Date today, SeededRandom& random) {
+                   std::int64_t first_title_id, std::int64_t title_count, domain::Date today, SeededRandom& random) {
     static constexpr std::array<std::string_view, 24> kStatuses{
         "pending",  "pending",  "approved", "pending",  "rejected",  "pending",   "cancelled", "approved",
         "pending",  "rejected", "pending",  "approved", "cancelled", "pending",   "rejected",  "pending",
@@ -212,8 +218,146 @@ void seed_requests(SQLite::Database& db, std::int64_t school_id, const std::vect
         const std::string created_at = domain::format_iso_date(day) + "T" + padded(7 + random.below(8), 2) + ":" +
                                        padded(random.below(60), 2) + ":00Z";
         db::insert_request(db, db::NewBorrowRequest{school_id, members[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(members.size())))],
-                                                    1 + random.below(kTitleCount), std::string(random.pick(words::kRequestNotes)),
+                                                    first_title_id + random.below(title_count), std::string(random.pick(words::kRequestNotes)),
                                                     std::string(kStatuses[i]), created_at});
+    }
+}
+
+// A title of the large school as its loans need it.
+struct ShelfTitle {
+    std::int64_t id = 0;
+    std::string title;
+    std::string call_number;
+    std::vector<db::FreeCopy> copies;
+};
+
+std::vector<ShelfTitle> seed_large_titles(SQLite::Database& db, std::int64_t school_id, std::int64_t count,
+                                          SeededRandom& random) {
+    std::vector<ShelfTitle> titles;
+    titles.reserve(static_cast<std::size_t>(count));
+    std::unordered_map<std::int64_t, std::size_t> index_of;
+    for (std::int64_t k = 0; k < count; ++k) {
+        db::BookFields book;
+        // Every 5 000th title is a well-known book, so a search for one of them finds only a few.
+        const bool notable = k % 5000 == 4999;
+        const auto& known = words::kNotableBooks[static_cast<std::size_t>((k / 5000) % 16)];
+        const auto class_index =
+            notable ? static_cast<std::size_t>(known.ddc_code.front() - '0') : static_cast<std::size_t>(k % 10);
+        const auto& topics = words::kClasses[class_index];
+        if (notable) {
+            book.title = std::string(known.title);
+            book.author = std::string(known.author);
+            book.publisher = std::string(known.publisher);
+            book.ddc_code = std::string(known.ddc_code);
+        } else {
+            const auto topic_index = static_cast<std::size_t>((k / 10) % 10);
+            const auto pattern = words::kTitlePatterns[static_cast<std::size_t>((k / 100) % 8)];
+            const std::int64_t volume = k / 800 + 1;
+            book.title = with_topic(pattern, topics.topics[topic_index]) +
+                         (volume > 1 ? " Jilid " + std::to_string(volume) : std::string());
+            book.author = std::string(random.pick(words::kFirstNames)) + " " + std::string(random.pick(words::kLastNames));
+            book.publisher = std::string(random.pick(words::kPublishers));
+            book.ddc_code = std::string(topics.ddc_codes[topic_index % 4]);
+        }
+        book.year_published = std::to_string(1990 + random.below(35));
+        book.isbn = isbn_for(200000 + k);
+        book.call_number = call_number_for(book.ddc_code, book.author, book.title);
+        book.category = std::string(topics.category);
+        book.shelf_location = "Rak " + std::string(1, static_cast<char>('A' + class_index)) + "-" + padded(1 + random.below(40), 2);
+        book.total_copies = 1 + random.below(4);
+        const std::int64_t id = db::insert_book(db, school_id, book);
+        index_of.emplace(id, titles.size());
+        titles.push_back(ShelfTitle{id, book.title, book.call_number, {}});
+    }
+    for (const auto& [title_id, copy] : db::school_copies(db, school_id)) {
+        titles[index_of.at(title_id)].copies.push_back(copy);
+    }
+    return titles;
+}
+
+struct LargeMember {
+    std::int64_t id = 0;
+    bool student = true;
+};
+
+std::vector<LargeMember> seed_large_members(SQLite::Database& db, std::int64_t school_id, std::int64_t count,
+                                            std::string_view login, SeededRandom& random) {
+    const std::string domain_name = mail_domain(login);
+    const std::int64_t students = count - count / 16;
+    std::vector<LargeMember> members;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const bool student = i < students;
+        const auto first = random.pick(words::kFirstNames);
+        const auto last = random.pick(words::kLastNames);
+        db::MemberFields member;
+        member.name = std::string(first) + " " + std::string(last);
+        if (student) {
+            member.member_type = "student";
+            member.email = domain::to_lower_ascii(first) + "." + domain::to_lower_ascii(last) + std::to_string(i + 1) +
+                           "@siswa." + domain_name;
+            member.nisn = padded(3100000000 + i, 10);
+            member.nis = "26" + padded(i + 1, 5);
+            member.class_name = std::string(std::array{"VII", "VIII", "IX"}[static_cast<std::size_t>(i % 3)]) + " " +
+                                std::string(1, static_cast<char>('A' + (i / 3) % 12));
+            member.member_code = "SIS-B" + padded(i + 1, 5);
+        } else {
+            const std::int64_t staff = i - students;
+            member.member_type = "employee";
+            member.name += staff % 3 == 2 ? ", S.Kom." : ", S.Pd.";
+            member.email = domain::to_lower_ascii(first) + "." + domain::to_lower_ascii(last) + std::to_string(staff + 1) +
+                           "@" + domain_name;
+            member.nip = "19800101200501" + padded(1000 + staff, 4);
+            member.nik = "3204" + padded(500000000000 + staff, 12);
+            member.job_title = std::string(words::kJobTitles[static_cast<std::size_t>(staff % 14)]);
+            member.member_code = "PEG-B" + padded(staff + 1, 5);
+        }
+        members.push_back(LargeMember{db::insert_member(db, school_id, member), student});
+    }
+    return members;
+}
+
+// Five years of loans, spread evenly over the days. Most came back (some
+// late, with fines mostly paid); a share of the last month's and a few older
+// ones are still out, as the quotas and free copies allow.
+void seed_large_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<ShelfTitle>& titles,
+                      const std::vector<LargeMember>& members, std::int64_t count, domain::Date today,
+                      SeededRandom& random) {
+    constexpr std::int64_t kDays = 5 * 365;
+    const domain::LibrarySettings rules;
+    std::vector<std::int64_t> active(members.size(), 0);
+    std::unordered_set<std::int64_t> copies_out;
+    for (std::int64_t d = 0; d < kDays; ++d) {
+        const domain::Date day = today - std::chrono::days(kDays - d);
+        const std::int64_t age = kDays - d;
+        const std::string loan_date = domain::format_iso_date(day);
+        const std::int64_t loans_today = count * (d + 1) / kDays - count * d / kDays;
+        for (std::int64_t n = 0; n < loans_today; ++n) {
+            const auto m = static_cast<std::size_t>(random.below(static_cast<std::int64_t>(members.size())));
+            const ShelfTitle& title = titles[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(titles.size())))];
+            const db::FreeCopy& copy = title.copies[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(title.copies.size())))];
+            const std::string type = members[m].student ? "student" : "employee";
+            const std::int64_t loan_days = rules.loan_days_for(type);
+            const db::NewLoan loan{school_id,         members[m].id, title.id, copy.id, title.title, title.call_number,
+                                   copy.barcode,      loan_date,     domain::format_iso_date(day + std::chrono::days(loan_days))};
+            const std::int64_t roll = random.below(10000);
+            const bool stays_out = (age <= 30 && roll < 600) || (age <= 365 && roll < 3);
+            if (stays_out && active[m] < rules.max_books_for(type) && copies_out.insert(copy.id).second) {
+                ++active[m];
+                db::insert_loan_record(db, loan, std::nullopt);
+                db::set_copy_status(db, copy.id, "borrowed");
+                continue;
+            }
+            std::int64_t kept = 1 + random.below(loan_days + 3);
+            if (random.below(50) == 0) kept += random.below(30);
+            const domain::Date returned = std::min(today, day + std::chrono::days(kept));
+            db::LoanClosing closing;
+            closing.return_date = domain::format_iso_date(returned);
+            closing.condition = random.below(50) == 0 ? "minor_damage" : "good";
+            closing.late_fine = domain::late_fine(domain::days_between(day + std::chrono::days(loan_days), returned), rules);
+            closing.extra_fine = closing.condition == "good" ? 0 : 5000;
+            closing.paid = random.below(10) < 8;
+            db::insert_loan_record(db, loan, closing);
+        }
     }
 }
 
@@ -240,9 +384,47 @@ bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain:
     seed_titles(db, school_id, random);
     const std::vector<std::int64_t> members = seed_members(db, school_id, account.login, random);
     seed_loans(db, school_id, members, today, random);
-    seed_requests(db, school_id, members, today, random);
+    seed_requests(db, school_id, members, 1, kTitleCount, today, random);
     transaction.commit();
     return true;
+}
+
+}  // namespace kawira::seed
+
+namespace kawira::seed {
+
+std::string large_school_code(std::string_view demo_code) {
+    return std::string(demo_code) + "-BESAR";
+}
+
+void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain::Date today,
+                       const LargeSchoolSize& size) {
+    db::WriteTransaction transaction(db);
+    // Loaded without the search tables and figures, which are then built
+    // from the data in one pass each.
+    db::drop_derived_schema(db);
+    const std::int64_t school_id = db::insert_school(
+        db, db::School{0, std::string(account.school_code), std::string(account.school_name),
+                       security::token_digest(account.api_token)});
+    db::Operator admin;
+    admin.school_id = school_id;
+    admin.name = "Administrator Perpustakaan";
+    admin.email = std::string(account.login);
+    admin.username = "admin";
+    admin.password_hash = security::hash_password(account.password);
+    admin.role = "admin";
+    db::insert_operator(db, admin);
+    db::insert_missing_ddc_classes(db, school_id, domain::standard_ddc_classes().first(10));
+
+    SeededRandom random(0x4B41574952414CULL);
+    const std::vector<ShelfTitle> titles = seed_large_titles(db, school_id, size.titles, random);
+    const std::vector<LargeMember> members = seed_large_members(db, school_id, size.members, account.login, random);
+    seed_large_loans(db, school_id, titles, members, size.loans, today, random);
+    std::vector<std::int64_t> member_ids;
+    for (const LargeMember& member : members) member_ids.push_back(member.id);
+    seed_requests(db, school_id, member_ids, titles.front().id, static_cast<std::int64_t>(titles.size()), today, random);
+    db::create_derived_schema(db);
+    transaction.commit();
 }
 
 }  // namespace kawira::seed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <SQLiteCpp/Database.h>
@@ -23,5 +25,25 @@ struct DemoAccount {
 // are counted back from `today`. Does nothing, and returns false, when the
 // database already holds a school.
 bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain::Date today);
+
+// A large school for measuring the service against.
+struct LargeSchoolSize {
+    std::int64_t titles = 100000;  // about 2.5 copies each
+    std::int64_t members = 5000;   // one in sixteen staff, the rest pupils
+    std::int64_t loans = 1000000;  // over the past five years
+};
+
+// The large school's code beside the demo school's: "<demo code>-BESAR".
+std::string large_school_code(std::string_view demo_code);
+
+// Adds a school of the given size with the account's code, name, API token
+// and administrator: titles across the ten DDC classes with their copies
+// (inventory numbers INV-…, a few well-known books among them), pupils with
+// NIS 26xxxxx and codes SIS-Bxxxxx, staff with codes PEG-Bxxxxx, and loans
+// spread over the past five years: most returned (some late, fines mostly
+// paid), some still out and some of those overdue. Deterministic for the
+// same size and day; dates are counted back from `today`.
+void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain::Date today,
+                       const LargeSchoolSize& size);
 
 }  // namespace kawira::seed

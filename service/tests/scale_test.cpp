@@ -1,0 +1,281 @@
+// The trigram searches and the kept figures give what the plain queries over
+// every row give: on the demo library, and on a (smaller) large school from
+// the same generator as `--seed-demo large`.
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Statement.h>
+
+#include <set>
+
+#include "db/book_repository.hpp"
+#include "db/database.hpp"
+#include "db/like_pattern.hpp"
+#include "db/member_repository.hpp"
+#include "domain/calendar.hpp"
+#include "seed/demo_account.hpp"
+#include "support/test_service.hpp"
+
+namespace kawira::testing {
+namespace {
+
+// The catalogue search as it was: LIKE over every title.
+std::pair<std::int64_t, std::vector<std::int64_t>> books_by_like(SQLite::Database& db, std::int64_t school_id,
+                                                                 const std::string& search, const std::string& ddc_class,
+                                                                 std::int64_t offset, std::int64_t limit) {
+    const std::string where =
+        "WHERE school_id = ?1 AND (?2 = '' OR ddc_class = ?2) AND (?3 = '' OR title LIKE ?4 ESCAPE '\\' OR "
+        "author LIKE ?4 ESCAPE '\\' OR publisher LIKE ?4 ESCAPE '\\' OR call_number LIKE ?4 ESCAPE '\\' OR "
+        "isbn LIKE ?4 ESCAPE '\\' OR replace(isbn, '-', '') LIKE ?4 ESCAPE '\\') ";
+    const auto bind = [&](SQLite::Statement& statement) {
+        statement.bind(1, school_id);
+        statement.bind(2, ddc_class);
+        statement.bind(3, search);
+        statement.bind(4, db::contains_pattern(search));
+    };
+    SQLite::Statement count(db, "SELECT COUNT(*) FROM titles " + where);
+    bind(count);
+    count.executeStep();
+    SQLite::Statement page(db, "SELECT id FROM titles " + where + "ORDER BY id DESC LIMIT ?5 OFFSET ?6");
+    bind(page);
+    page.bind(5, limit);
+    page.bind(6, offset);
+    std::vector<std::int64_t> ids;
+    while (page.executeStep()) ids.push_back(page.getColumn(0).getInt64());
+    return {count.getColumn(0).getInt64(), ids};
+}
+
+// The member search as it was: LIKE over every member, by name.
+std::pair<std::int64_t, std::vector<std::int64_t>> members_by_like(SQLite::Database& db, std::int64_t school_id,
+                                                                   const std::string& type, const std::string& search,
+                                                                   std::int64_t offset, std::int64_t limit) {
+    const std::string where =
+        "WHERE school_id = ?1 AND (?2 = '' OR member_type = ?2) AND (?3 = '' OR name LIKE ?4 ESCAPE '\\' OR "
+        "nisn LIKE ?4 ESCAPE '\\' OR nis LIKE ?4 ESCAPE '\\' OR nip LIKE ?4 ESCAPE '\\' OR nik LIKE ?4 ESCAPE '\\' OR "
+        "member_code LIKE ?4 ESCAPE '\\' OR class_name LIKE ?4 ESCAPE '\\' OR job_title LIKE ?4 ESCAPE '\\') ";
+    const auto bind = [&](SQLite::Statement& statement) {
+        statement.bind(1, school_id);
+        statement.bind(2, type);
+        statement.bind(3, search);
+        statement.bind(4, db::contains_pattern(search));
+    };
+    SQLite::Statement count(db, "SELECT COUNT(*) FROM members " + where);
+    bind(count);
+    count.executeStep();
+    SQLite::Statement page(db, "SELECT id FROM members " + where +
+                                   "ORDER BY name COLLATE NOCASE, id LIMIT ?5 OFFSET ?6");
+    bind(page);
+    page.bind(5, limit);
+    page.bind(6, offset);
+    std::vector<std::int64_t> ids;
+    while (page.executeStep()) ids.push_back(page.getColumn(0).getInt64());
+    return {count.getColumn(0).getInt64(), ids};
+}
+
+std::vector<std::int64_t> ids_of(const nlohmann::json& rows) {
+    std::vector<std::int64_t> ids;
+    for (const auto& row : rows) ids.push_back(row["id"].get<std::int64_t>());
+    return ids;
+}
+
+// Texts an operator types: pieces of the library's own values in several
+// cases, ISBNs with and without hyphens, call-number prefixes, short texts,
+// LIKE's wildcards taken literally, quotes, non-ASCII letters.
+std::set<std::string> search_texts(SQLite::Database& db, const char* sql) {
+    std::set<std::string> texts{"",      "a",     "la",   "ka'",  "%",      "_",     "\\",   "\"",   "\"la",
+                                "50%",   "a_b",   "Jilid", "SEJARAH", "sEjArAh", "813 ", "959.8", "978-602",
+                                "978602", "-",    "é",    "ée",   "Café",   "xyzzy", "  ",   "S.Pd", ", S."};
+    SQLite::Statement values(db, sql);
+    int n = 0;
+    while (values.executeStep()) {
+        const std::string value = values.getColumn(0).getString();
+        if (value.size() < 4 || n++ % 3 != 0) continue;
+        texts.insert(value.substr(0, 3));
+        texts.insert(value.substr(value.size() / 2 - 1, 4));
+        texts.insert(value.substr(value.size() - 4));
+    }
+    return texts;
+}
+
+class DemoLibrary : public ::testing::Test {
+protected:
+    DemoLibrary() : db_(db::open_database((dir_.path() / "demo.db").string())) {
+        seed::seed_demo_library(*db_, seed::kDemoAccount, domain::today_utc());
+        school_id_ = db_->execAndGet("SELECT id FROM schools").getInt64();
+    }
+    TempDir dir_;
+    std::unique_ptr<SQLite::Database> db_;
+    std::int64_t school_id_ = 0;
+};
+
+TEST_F(DemoLibrary, BookSearchFindsWhatTheScanOfEveryTitleFinds) {
+    const auto texts = search_texts(*db_, "SELECT title FROM titles UNION ALL SELECT author FROM titles UNION ALL "
+                                          "SELECT publisher FROM titles UNION ALL SELECT call_number FROM titles "
+                                          "UNION ALL SELECT isbn FROM titles");
+    ASSERT_GT(texts.size(), 300u);
+    for (const std::string& text : texts) {
+        for (const auto& [ddc_class, offset, limit] :
+             std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{{"", 0, 15}, {"", 15, 15}, {"", 0, 100}, {"800", 0, 15}}) {
+            const db::BookPage page = db::list_books(*db_, school_id_, text, ddc_class, offset, limit);
+            const auto expected = books_by_like(*db_, school_id_, text, ddc_class, offset, limit);
+            EXPECT_EQ(page.total, expected.first) << "'" << text << "' " << ddc_class;
+            EXPECT_EQ(ids_of(page.rows), expected.second) << "'" << text << "' " << ddc_class << " " << offset;
+        }
+    }
+}
+
+TEST_F(DemoLibrary, MemberSearchFindsWhatTheScanOfEveryMemberFinds) {
+    const auto texts = search_texts(*db_, "SELECT name FROM members UNION ALL SELECT nisn FROM members UNION ALL "
+                                          "SELECT nip FROM members UNION ALL SELECT class_name FROM members UNION ALL "
+                                          "SELECT job_title FROM members UNION ALL SELECT member_code FROM members");
+    for (const std::string& text : texts) {
+        for (const std::string type : {"", "student", "employee"}) {
+            const db::MemberPage page = db::list_members(*db_, school_id_, type, text, 0, 15);
+            const auto expected = members_by_like(*db_, school_id_, type, text, 0, 15);
+            EXPECT_EQ(page.total, expected.first) << "'" << text << "' " << type;
+            EXPECT_EQ(ids_of(page.rows), expected.second) << "'" << text << "' " << type;
+        }
+    }
+}
+
+TEST_F(DemoLibrary, SearchFollowsEditsAndDeletions) {
+    const auto before = db::list_books(*db_, school_id_, "Laskar", "", 0, 15);
+    ASSERT_EQ(before.total, 1);
+    const std::int64_t id = before.rows[0]["id"].get<std::int64_t>();
+    db_->exec("UPDATE titles SET title = 'Pelangi di Timur' WHERE id = " + std::to_string(id));
+    EXPECT_EQ(db::list_books(*db_, school_id_, "Laskar", "", 0, 15).total, 0);
+    EXPECT_EQ(ids_of(db::list_books(*db_, school_id_, "di timur", "", 0, 15).rows), std::vector<std::int64_t>{id});
+    db_->exec("DELETE FROM loans WHERE title_id = " + std::to_string(id));
+    db_->exec("DELETE FROM titles WHERE id = " + std::to_string(id));
+    EXPECT_EQ(db::list_books(*db_, school_id_, "di timur", "", 0, 15).total, 0);
+    const std::int64_t member = db_->execAndGet("SELECT id FROM members ORDER BY id LIMIT 1").getInt64();
+    db_->exec("UPDATE members SET name = 'Zulkarnain Baru' WHERE id = " + std::to_string(member));
+    EXPECT_EQ(ids_of(db::list_members(*db_, school_id_, "", "karnain", 0, 15).rows), std::vector<std::int64_t>{member});
+}
+
+// The large school's generator at a tenth of a tenth of its size, beside the
+// test school, read through the real service.
+class LargeSchool : public ::testing::Test {
+protected:
+    static constexpr const char* kCode = "SMPUJI-BESAR";
+    LargeSchool() {
+        const seed::DemoAccount account{kCode, "SMP Uji Besar", kSchoolToken, kOperatorEmail, kOperatorPassword};
+        seed::seed_large_school(service_.db(), account, domain::today_utc(), seed::LargeSchoolSize{1000, 200, 20000});
+        school_id_ = service_.db().execAndGet(std::string("SELECT id FROM schools WHERE code = '") + kCode + "'").getInt64();
+        const HttpResult signed_in = service_.anonymous("POST", "/api/perpustakaan/desktop/login",
+                                                        json{{"school_identifier", kCode},
+                                                             {"api_token", kSchoolToken},
+                                                             {"login", kOperatorEmail},
+                                                             {"password", kOperatorPassword}}
+                                                            .dump());
+        token_ = signed_in.json()["data"]["token"].get<std::string>();
+    }
+
+    HttpResult call(const std::string& method, const std::string& target, const json& body = nullptr) {
+        return http_request(service_.port(), method, target, body.is_null() ? std::string() : body.dump(),
+                            {{"Authorization", "Bearer " + token_}, {"Content-Type", "application/json"}});
+    }
+
+    std::int64_t count(const std::string& sql) {
+        SQLite::Statement query(service_.db(), sql);
+        query.bind(1, school_id_);
+        query.executeStep();
+        return query.getColumn(0).getInt64();
+    }
+
+    // The dashboard against the same figures counted over every row.
+    void expect_dashboard_counted_the_slow_way() {
+        const json figures = call("GET", "/api/modules/perpustakaan/dashboard").json()["data"];
+        const std::string today = domain::format_iso_date(domain::today_utc());
+        EXPECT_EQ(figures["total_books"], count("SELECT COUNT(*) FROM titles WHERE school_id = ?1"));
+        EXPECT_EQ(figures["total_copies"], count("SELECT COUNT(*) FROM copies WHERE school_id = ?1 AND status <> 'lost'"));
+        EXPECT_EQ(figures["total_members"], count("SELECT COUNT(*) FROM members WHERE school_id = ?1"));
+        EXPECT_EQ(figures["active_loans"], count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed'"));
+        EXPECT_EQ(figures["overdue_loans"], count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND "
+                                                  "status = 'borrowed' AND due_date < '" + today + "'"));
+        EXPECT_EQ(figures["total_fines_collected"],
+                  count("SELECT COALESCE(SUM(fine_amount), 0) FROM loans WHERE school_id = ?1 AND fine_paid = 1"));
+        EXPECT_EQ(figures["unpaid_fines_total"],
+                  count("SELECT COALESCE(SUM(fine_amount), 0) FROM loans WHERE school_id = ?1 AND fine_paid = 0"));
+        for (const json& day : figures["daily_circulation"]) {
+            const std::string date = day["date"];
+            EXPECT_EQ(day["loans"], count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND loan_date = '" + date + "'"))
+                << date;
+            EXPECT_EQ(day["returns"],
+                      count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND return_date = '" + date + "'"))
+                << date;
+        }
+        for (const json& main_class : figures["loans_by_ddc"]) {
+            const std::string code = main_class["class"];
+            EXPECT_EQ(main_class["loans"], count("SELECT COUNT(*) FROM loans l JOIN titles t ON t.id = l.title_id "
+                                                 "WHERE l.school_id = ?1 AND t.ddc_class = '" + code + "'"))
+                << code;
+        }
+        const json overdue = call("GET", "/api/modules/perpustakaan/loans?status=overdue&per_page=100").json();
+        EXPECT_EQ(overdue["meta"]["total"], figures["overdue_loans"]);
+    }
+
+    TestService service_;
+    std::int64_t school_id_ = 0;
+    std::string token_;
+};
+
+TEST_F(LargeSchool, HoldsFiveYearsOfLoansSomeOutSomeOverdueSomeFined) {
+    EXPECT_EQ(count("SELECT COUNT(*) FROM titles WHERE school_id = ?1"), 1000);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM members WHERE school_id = ?1"), 200);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1"), 20000);
+    EXPECT_GT(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND loan_date < date('now', '-4 years')"), 0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed' AND due_date < date('now')"), 0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed' AND due_date >= date('now')"), 0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND fine_amount > 0 AND fine_paid = 0"), 0);
+    // Every copy marked lent is lent by exactly one loan still out.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM copies c WHERE c.school_id = ?1 AND c.status = 'borrowed'"),
+              count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed'"));
+}
+
+TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {
+    expect_dashboard_counted_the_slow_way();
+
+    // Loans, returns with fines, a class change, deletions: the kept figures follow.
+    const std::int64_t member = count("SELECT MAX(id) FROM members WHERE school_id = ?1 AND member_type = 'employee'");
+    const std::int64_t book = count("SELECT MIN(t.id) FROM titles t WHERE t.school_id = ?1 AND EXISTS "
+                                    "(SELECT 1 FROM copies c WHERE c.title_id = t.id AND c.status = 'available')");
+    const HttpResult lent = call("POST", "/api/modules/perpustakaan/loans",
+                                 json{{"borrower_id", member}, {"book_id", book},
+                                      {"loan_date", domain::format_iso_date(domain::today_utc() - std::chrono::days(20))},
+                                      {"loan_days", 7}});
+    ASSERT_EQ(lent.status, 201) << lent.body;
+    ASSERT_EQ(call("POST", "/api/modules/perpustakaan/loans/" + std::to_string(lent.json()["data"]["id"].get<int>()) + "/return",
+                   json{{"condition", "minor_damage"}, {"fine_amount", 2500}}).status, 200);
+    ASSERT_EQ(call("PUT", "/api/modules/perpustakaan/books/" + std::to_string(book),
+                   json{{"title", "Buku Pindah Kelas"}, {"ddc_code", "920"}}).status, 200);
+    const std::int64_t idle = count("SELECT MAX(t.id) FROM titles t WHERE t.school_id = ?1 AND NOT EXISTS "
+                                    "(SELECT 1 FROM copies c WHERE c.title_id = t.id AND c.status = 'borrowed')");
+    ASSERT_EQ(call("DELETE", "/api/modules/perpustakaan/books/" + std::to_string(idle)).status, 200);
+    expect_dashboard_counted_the_slow_way();
+}
+
+TEST_F(LargeSchool, OverdueListIsTheLongestOverdueFirst) {
+    const json first = call("GET", "/api/modules/perpustakaan/loans?status=overdue&per_page=50").json();
+    ASSERT_FALSE(first["data"].empty());
+    std::string previous;
+    for (const json& loan : first["data"]) {
+        EXPECT_EQ(loan["status"], "borrowed");
+        EXPECT_GE(loan["due_date"].get<std::string>(), previous);
+        EXPECT_GT(loan["days_late"], 0);
+        previous = loan["due_date"];
+    }
+}
+
+TEST_F(LargeSchool, TheOtherSchoolsCatalogueStaysOutOfTheSearch) {
+    service_.add_book("Sejarah Sekolah Uji", 1);
+    for (const std::string text : {"sejarah", "Jilid", "978-602", "813"}) {
+        const db::BookPage page = db::list_books(service_.db(), school_id_, text, "", 0, 15);
+        const auto expected = books_by_like(service_.db(), school_id_, text, "", 0, 15);
+        EXPECT_EQ(page.total, expected.first) << text;
+        EXPECT_EQ(ids_of(page.rows), expected.second) << text;
+    }
+    EXPECT_EQ(db::list_books(service_.db(), service_.school_id(), "sejarah", "", 0, 15).total, 1);
+}
+
+}  // namespace
+}  // namespace kawira::testing
