@@ -128,8 +128,8 @@ test('local storage survives a restart of the program', async () => {
   assert.equal(await session.run('return localStorage.getItem("kawira_window_test");'), 'tetap');
 });
 
-test('close through the bridge ends the program', async () => {
-  await session.run('window.kawiraHost.invoke("close", {}).catch(() => {});');
+test('two close requests back to back end the program cleanly', async () => {
+  await session.run('window.kawiraHost.invoke("close", {}).catch(() => {}); window.kawiraHost.invoke("close", {}).catch(() => {});');
   await until(() => {
     try {
       windowId();
@@ -139,4 +139,5 @@ test('close through the bridge ends the program', async () => {
     }
   }, 'the window to be gone');
   session = null;
+  assert.doesNotMatch(driver.stderr(), /CRITICAL|Trace\/breakpoint|Segmentation/);
 });
