@@ -274,7 +274,7 @@ describe('"Tambah Buku" in the workspace', () => {
 
   // The views present in the work area when add_book arrives.
   let viewsAtEvent;
-  const onAddBook = () => viewsAtEvent.push(document.querySelectorAll('main > *').length);
+  const onAddBook = () => viewsAtEvent.push(document.querySelectorAll('main > :not(h1)').length);
 
   async function startWorkspace() {
     localStorage.clear();
