@@ -391,9 +391,9 @@ TEST(LoanList, OverdueLoansLongestOverdueFirstWithTheirLatenessAndFine) {
     const auto very_late = service.lend(guru, book, days_from_today(-30), 14);  // 16 days late
     service.lend(ani, book, days_from_today(-3), 7);                           // not due yet
     const auto due_today = service.lend(guru, book, days_from_today(-7), 7);   // due today: not late
-    const auto returned = service.lend(ani, book, days_from_today(-20), 7);
-    ASSERT_EQ(service.post(kLoans + "/" + std::to_string(returned) + "/return",
-                           json{{"return_date", days_from_today(-10)}}).status, 200);  // returned 3 days late
+    const auto returned = service.lend(ani, book, days_from_today(-10), 7);
+    ASSERT_EQ(service.post(kLoans + "/" + std::to_string(returned) + "/return", json::object()).status,
+              200);  // returned today, 3 days late
 
     const json overdue = service.get(kLoans + "?status=overdue").json();
     ASSERT_EQ(overdue["data"].size(), 2u);
@@ -421,7 +421,8 @@ TEST(LoanList, OverdueLoansLongestOverdueFirstWithTheirLatenessAndFine) {
     EXPECT_EQ(second_page["data"][0]["id"], a_bit_late);
     EXPECT_EQ(second_page["meta"]["last_page"], 2);
 
-    for (const json& loan : service.get(kLoans + "?per_page=50").json()["data"]) {
+    const json all_loans = service.get(kLoans + "?per_page=50").json();
+    for (const json& loan : all_loans["data"]) {
         const auto id = loan["id"].get<std::int64_t>();
         if (id == due_today || id == returned) {
             EXPECT_EQ(loan["fine_accrued"], 0) << id;

@@ -165,11 +165,10 @@ TEST(Dashboard, SeriesOfTheLastThirtyDaysAndOfTheMainClasses) {
     service.lend(budi, novel, days_from_today(-3), 7);
     service.lend(budi, science, days_from_today(0), 7);
     service.lend(ani, unclassed, days_from_today(-40), 7);  // before the 30 days; no class
-    const auto returned_old = service.lend(budi, science, days_from_today(-29), 7);
+    const auto returned_late = service.lend(budi, science, days_from_today(-9), 7);
     const std::string returns = "/api/modules/perpustakaan/loans/";
     ASSERT_EQ(service.post(returns + std::to_string(returns_today) + "/return", json::object()).status, 200);
-    ASSERT_EQ(service.post(returns + std::to_string(returned_old) + "/return",
-                           json{{"return_date", days_from_today(-20)}}).status, 200);
+    ASSERT_EQ(service.post(returns + std::to_string(returned_late) + "/return", json::object()).status, 200);
 
     const json figures = service.get("/api/modules/perpustakaan/dashboard").json()["data"];
     EXPECT_EQ(figures["unpaid_fines_total"], 2000);  // the loan returned 2 days late
@@ -177,7 +176,8 @@ TEST(Dashboard, SeriesOfTheLastThirtyDaysAndOfTheMainClasses) {
     ASSERT_EQ(days.size(), 30u);
     EXPECT_EQ(days[0]["date"], days_from_today(-29));
     EXPECT_EQ(days[29]["date"], days_from_today(0));
-    const std::map<int, std::pair<int, int>> active{{0, {1, 0}}, {9, {0, 1}}, {26, {2, 0}}, {29, {1, 1}}};
+    // Returns are taken only on the service's own day, so both fall on today.
+    const std::map<int, std::pair<int, int>> active{{20, {1, 0}}, {26, {2, 0}}, {29, {1, 2}}};
     for (int i = 0; i < 30; ++i) {
         const auto expected = active.contains(i) ? active.at(i) : std::pair{0, 0};
         EXPECT_EQ(days[i], (json{{"date", days_from_today(i - 29)}, {"loans", expected.first}, {"returns", expected.second}}))

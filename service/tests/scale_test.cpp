@@ -240,9 +240,7 @@ TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {
     const std::int64_t book = count("SELECT MIN(t.id) FROM titles t WHERE t.school_id = ?1 AND EXISTS "
                                     "(SELECT 1 FROM copies c WHERE c.title_id = t.id AND c.status = 'available')");
     const HttpResult lent = call("POST", "/api/modules/perpustakaan/loans",
-                                 json{{"borrower_id", member}, {"book_id", book},
-                                      {"loan_date", domain::format_iso_date(domain::today_utc() - std::chrono::days(20))},
-                                      {"loan_days", 7}});
+                                 json{{"borrower_id", member}, {"book_id", book}, {"loan_days", 7}});
     ASSERT_EQ(lent.status, 201) << lent.body;
     ASSERT_EQ(call("POST", "/api/modules/perpustakaan/loans/" + std::to_string(lent.json()["data"]["id"].get<int>()) + "/return",
                    json{{"condition", "minor_damage"}, {"fine_amount", 2500}}).status, 200);
