@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
+import { backdateLoan, launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
 import { bookField, dialogTitled, memberField, openDesk, scan, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -54,10 +54,10 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
       borrower_type: 'student',
       borrower_id: member.id,
       book_id: book.id,
-      loan_date: new Date(Date.now() - daysBack * 86400000).toISOString().slice(0, 10),
       loan_days: 7,
     });
     assert.equal(answer.status, 201, JSON.stringify(answer.body));
+    if (daysBack > 0) backdateLoan(service, answer.body.data.id, daysBack);
     return answer.body.data;
   }
 

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { demoSchool, launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
+import { backdateLoan, demoSchool, launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
 import {
   bookField,
   closeDialog,
@@ -29,18 +29,17 @@ describe('the counter without surprises', () => {
     assert.ok(next, `the demo data has another free ${kind}`);
     return next;
   };
-  const today = (daysBack = 0) => new Date(Date.now() - daysBack * 86400000).toISOString().slice(0, 10);
 
   async function lend(member, book, { copy, daysBack = 0 } = {}) {
     const answer = await api('POST', '/modules/perpustakaan/loans', {
       borrower_type: 'student',
       borrower_id: member.id,
       book_id: book.id,
-      loan_date: today(daysBack),
       loan_days: 7,
       ...(copy ? { copy_barcode: copy } : {}),
     });
     assert.equal(answer.status, 201, JSON.stringify(answer.body));
+    if (daysBack > 0) backdateLoan(service, answer.body.data.id, daysBack);
     return answer.body.data;
   }
 

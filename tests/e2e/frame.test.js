@@ -177,7 +177,8 @@ describe('office frame', () => {
       return box.x >= strip.x - 1 && box.x + box.width <= strip.x + strip.width + 1;
     };
     assert.equal(await visible('.document-tab-active'), true);
-    assert.equal(await visible('[data-tab-id="circulation"]'), false);
+    // The pinned desk tab stays at the strip's start while the others scroll.
+    assert.equal(await visible('[data-tab-id="circulation"]'), true);
     await page.locator('.quick-circulation').click();
     await page.waitForTimeout(100);
     assert.equal(await visible('[data-tab-id="circulation"]'), true);

@@ -1,7 +1,7 @@
 // Shared harness of the browser suite: the real local service on a fresh database, the built
 // web app on a loopback static server, and Debian's chromium driven by playwright-core.
 // Each flow file starts what it needs in `before` and stops it in `after`.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createReadStream } from 'node:fs';
 import { mkdtemp, rm, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -68,6 +68,7 @@ export async function startLocalService({ bin = serviceBin, startTimeoutMs = 200
   return {
     origin,
     apiUrl: `${origin}/api`,
+    dbPath: join(dataDir, 'library.db'),
     async stop() {
       if (child.exitCode === null) {
         const exited = new Promise((done) => child.once('exit', done));
@@ -77,6 +78,23 @@ export async function startLocalService({ bin = serviceBin, startTimeoutMs = 200
       await rm(dataDir, { recursive: true, force: true });
     },
   };
+}
+
+/**
+ * Dates loan `loanId` back as if it had been lent `daysBack` days ago for `loanDays` days. The
+ * service lends only on its own day, so a late loan can only be made this way.
+ */
+export function backdateLoan(service, loanId, daysBack, loanDays = 7) {
+  const [id, back, days] = [loanId, daysBack, loanDays].map((value) => {
+    if (!Number.isInteger(Number(value))) throw new TypeError(`not a whole number: ${value}`);
+    return Number(value);
+  });
+  execFileSync('sqlite3', [
+    '-cmd',
+    '.timeout 5000',
+    service.dbPath,
+    `UPDATE loans SET loan_date = date('now', '-${back} days'), due_date = date('now', '-${back - days} days') WHERE id = ${id};`,
+  ]);
 }
 
 const contentTypes = {
