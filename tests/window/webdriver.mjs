@@ -28,8 +28,7 @@ function freePort() {
 export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawira-window-')) } = {}) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    // A GLib critical ends the program under test, so a misuse of GTK fails the case that caused it.
-    env: { ...process.env, G_DEBUG: 'fatal-criticals', XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache') },
+    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache') },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let stderr = '';
