@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startDriver, openSession, keys, xdotool, windowId } from './webdriver.mjs';
-import { startLocalService } from '../e2e/harness.js';
+import { backdateLoan, startLocalService } from '../e2e/harness.js';
 import { signInAtService, signedInStorage, serviceApi } from '../e2e/deskSession.js';
 
 // A dialog's closing animation can take a while on a loaded machine.
@@ -29,10 +29,10 @@ async function lend(member, book, daysBack = 0) {
     borrower_type: 'student',
     borrower_id: member.id,
     book_id: book.id,
-    loan_date: new Date(Date.now() - daysBack * 86400000).toISOString().slice(0, 10),
     loan_days: 7,
   });
   assert.equal(answer.status, 201, JSON.stringify(answer.body));
+  if (daysBack > 0) backdateLoan(service, answer.body.data.id, daysBack);
   return answer.body.data;
 }
 
