@@ -2,8 +2,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, it } from 'node:test';
-import { backdateLoan, launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
-import { bookField, dialogTitled, memberField, openDesk, scan, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
+import { launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
+import { bookField, dialogTitled, lendToPupil, memberField, openDesk, scan, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -49,17 +49,7 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
     return page;
   }
 
-  async function lend(member, book, daysBack = 0) {
-    const answer = await api('POST', '/modules/perpustakaan/loans', {
-      borrower_type: 'student',
-      borrower_id: member.id,
-      book_id: book.id,
-      loan_days: 7,
-    });
-    assert.equal(answer.status, 201, JSON.stringify(answer.body));
-    if (daysBack > 0) backdateLoan(service, answer.body.data.id, daysBack);
-    return answer.body.data;
-  }
+  const lend = (member, book, daysBack) => lendToPupil(api, service, member, book, { daysBack });
 
   async function deskWithBasket(t) {
     const page = await freshDesk(t);

@@ -1,10 +1,11 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { backdateLoan, demoSchool, launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
+import { demoSchool, launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
 import {
   bookField,
   closeDialog,
   dialogTitled,
+  lendToPupil,
   memberField,
   openDesk,
   scan,
@@ -30,18 +31,7 @@ describe('the counter without surprises', () => {
     return next;
   };
 
-  async function lend(member, book, { copy, daysBack = 0 } = {}) {
-    const answer = await api('POST', '/modules/perpustakaan/loans', {
-      borrower_type: 'student',
-      borrower_id: member.id,
-      book_id: book.id,
-      loan_days: 7,
-      ...(copy ? { copy_barcode: copy } : {}),
-    });
-    assert.equal(answer.status, 201, JSON.stringify(answer.body));
-    if (daysBack > 0) backdateLoan(service, answer.body.data.id, daysBack);
-    return answer.body.data;
-  }
+  const lend = (member, book, options) => lendToPupil(api, service, member, book, options);
 
   async function loansOf(query) {
     return (await api('GET', `/modules/perpustakaan/loans?${new URLSearchParams({ per_page: '100', ...query })}`)).body.data;

@@ -2,7 +2,7 @@
 // set-up and sign-in screens (those have their own flows), the service's own view of the data,
 // and the desk's fields and keys as a scanner and an operator use them.
 import assert from 'node:assert/strict';
-import { demoSchool, postToService, waitForWorkspace } from './harness.js';
+import { backdateLoan, demoSchool, postToService, waitForWorkspace } from './harness.js';
 
 /** Signs the demo administrator in at the service; returns { token, user, school }. */
 export async function signInAtService(apiUrl) {
@@ -82,4 +82,21 @@ export async function dialogTitled(page, title) {
 export async function closeDialog(page) {
   await page.locator('.swal2-confirm').click();
   await page.locator('.swal2-container').waitFor({ state: 'detached' });
+}
+
+/**
+ * Lends `book` to the pupil `member` through the service (`api` from serviceApi). A loan
+ * `daysBack` days old is dated back in the service's database, which lends only on its own day.
+ */
+export async function lendToPupil(api, service, member, book, { copy, daysBack = 0 } = {}) {
+  const answer = await api('POST', '/modules/perpustakaan/loans', {
+    borrower_type: 'student',
+    borrower_id: member.id,
+    book_id: book.id,
+    loan_days: 7,
+    ...(copy ? { copy_barcode: copy } : {}),
+  });
+  assert.equal(answer.status, 201, JSON.stringify(answer.body));
+  if (daysBack > 0) backdateLoan(service, answer.body.data.id, daysBack);
+  return answer.body.data;
 }

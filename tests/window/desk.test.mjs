@@ -6,8 +6,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startDriver, openSession, keys, xdotool, windowId } from './webdriver.mjs';
-import { backdateLoan, startLocalService } from '../e2e/harness.js';
-import { signInAtService, signedInStorage, serviceApi } from '../e2e/deskSession.js';
+import { startLocalService } from '../e2e/harness.js';
+import { lendToPupil, signInAtService, signedInStorage, serviceApi } from '../e2e/deskSession.js';
 
 // A dialog's closing animation can take a while on a loaded machine.
 const DIALOG_GONE_MS = 30000;
@@ -24,17 +24,7 @@ const take = (kind) => {
   return next;
 };
 
-async function lend(member, book, daysBack = 0) {
-  const answer = await api('POST', '/modules/perpustakaan/loans', {
-    borrower_type: 'student',
-    borrower_id: member.id,
-    book_id: book.id,
-    loan_days: 7,
-  });
-  assert.equal(answer.status, 201, JSON.stringify(answer.body));
-  if (daysBack > 0) backdateLoan(service, answer.body.data.id, daysBack);
-  return answer.body.data;
-}
+const lend = (member, book, daysBack) => lendToPupil(api, service, member, book, { daysBack });
 
 const loansOf = async (book, status) =>
   (await api('GET', `/modules/perpustakaan/loans?book_id=${book.id}&per_page=100${status ? `&status=${status}` : ''}`)).body.data;
