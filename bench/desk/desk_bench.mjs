@@ -18,35 +18,45 @@ import {
 const BASKET_SIZE = 5;
 const rounds = Number(process.argv[2] ?? 12);
 
-// In the page: the time from the next `key` keydown to the first paint after one more
+// In the page: the time from the next `key` event of `type` (the desk's fields act when Enter is
+// released, F10 acts when pressed) to the first paint after one more
 // `selector` element shows up, and how much of it the requests to `path` took (resource
 // timing, preflights included). Armed before the key is sent; `readTimer` waits for the figures.
-async function armTimer(page, { key, selector, path }) {
+async function armTimer(page, { key, type, selector, path }) {
   await page.evaluate(
-    ({ key, selector, path }) => {
+    ({ key, type, selector, path }) => {
       performance.clearResourceTimings();
       const before = document.querySelectorAll(selector).length;
       window.deskBenchTiming = new Promise((resolve) => {
         const onKey = (event) => {
           if (event.key !== key) return;
-          window.removeEventListener('keydown', onKey, { capture: true });
+          window.removeEventListener(type, onKey, { capture: true });
           const started = performance.now();
+          let shownAt = 0;
           const finish = () => {
             const requests = performance.getEntriesByType('resource').filter((e) => e.startTime >= started && e.name.includes(path));
-            resolve({ total: performance.now() - started, network: requests.reduce((sum, e) => sum + e.duration, 0) });
+            const answeredAt = Math.max(started, ...requests.map((e) => e.responseEnd));
+            resolve({
+              total: performance.now() - started,
+              network: requests.reduce((sum, e) => sum + e.duration, 0),
+              beforeRequest: requests.length ? requests[0].startTime - started : 0,
+              answerToDom: shownAt - answeredAt,
+              domToPaint: performance.now() - shownAt,
+            });
           };
           const painted = () => requestAnimationFrame(() => setTimeout(finish));
           const observer = new MutationObserver(() => {
             if (document.querySelectorAll(selector).length <= before) return;
             observer.disconnect();
+            shownAt = performance.now();
             painted();
           });
           observer.observe(document.body, { childList: true, subtree: true });
         };
-        window.addEventListener('keydown', onKey, { capture: true });
+        window.addEventListener(type, onKey, { capture: true });
       });
     },
-    { key, selector, path },
+    { key, type, selector, path },
   );
 }
 
@@ -89,12 +99,12 @@ try {
     await scan(page, memberField(page), students[round].nisn);
     for (const book of lendable.slice(round * BASKET_SIZE, (round + 1) * BASKET_SIZE)) {
       await bookField(page).fill(book.barcode);
-      await armTimer(page, { key: 'Enter', selector: '.basket-row', path: '/qr/scan-book' });
+      await armTimer(page, { key: 'Enter', type: 'keyup', selector: '.basket-row', path: '/qr/scan-book' });
       await bookField(page).press('Enter');
       scans.push(await readTimer(page));
       await page.locator('.circulation-desk .fa-spin').waitFor({ state: 'detached' });
     }
-    await armTimer(page, { key: 'F10', selector: '.swal2-popup .swal2-success', path: '/modules/perpustakaan/loans' });
+    await armTimer(page, { key: 'F10', type: 'keydown', selector: '.swal2-popup .swal2-success', path: '/modules/perpustakaan/loans' });
     await page.keyboard.press('F10');
     lendings.push(await readTimer(page));
     await closeDialog(page);
@@ -107,10 +117,15 @@ try {
   }
   console.log(`circulation desk, chromium headless, local service on loopback, ${rounds - 1} counted rounds`);
   const part = (samples, name) => samples.map((sample) => sample[name]).sort((a, b) => a - b);
-  summary('scan: Enter -> basket row painted', part(scans, 'total'));
+  summary('scan: Enter released -> row painted', part(scans, 'total'));
   summary('  of which the book lookup request', part(scans, 'network'));
+  summary('  key -> request sent', part(scans, 'beforeRequest'));
+  summary('  answer -> row in the document', part(scans, 'answerToDom'));
+  summary('  row in the document -> painted', part(scans, 'domToPaint'));
   summary(`lend ${BASKET_SIZE} books: F10 -> success dialog`, part(lendings, 'total'));
   summary(`  of which the ${BASKET_SIZE} loan requests`, part(lendings, 'network'));
+  summary('  last answer -> dialog in the document', part(lendings, 'answerToDom'));
+  summary('  dialog in the document -> painted', part(lendings, 'domToPaint'));
 } finally {
   await browser.close();
   await ui.stop();

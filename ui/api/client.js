@@ -17,17 +17,22 @@ export const apiClient = axios.create({
 
 const absoluteAddress = /^([a-z][a-z\d+\-.]*:|\/\/)/i;
 
-apiClient.interceptors.request.use((config) => {
-  if (absoluteAddress.test(config.url ?? '')) {
-    throw new Error('Permintaan ditolak: alamat harus relatif terhadap alamat layanan.');
-  }
-  // Read afresh for every request, so a sign-in, sign-out or school change applies at once.
-  const authToken = readStored(storageKeys.authToken);
-  if (authToken) config.headers.set('Authorization', `Bearer ${authToken}`);
-  const schoolId = readStored(storageKeys.schoolId);
-  if (schoolId) config.headers.set('X-School-Id', schoolId);
-  return config;
-});
+// Synchronous, so the request leaves within the caller's own task, before the view re-renders for it.
+apiClient.interceptors.request.use(
+  (config) => {
+    if (absoluteAddress.test(config.url ?? '')) {
+      throw new Error('Permintaan ditolak: alamat harus relatif terhadap alamat layanan.');
+    }
+    // Read afresh for every request, so a sign-in, sign-out or school change applies at once.
+    const authToken = readStored(storageKeys.authToken);
+    if (authToken) config.headers.set('Authorization', `Bearer ${authToken}`);
+    const schoolId = readStored(storageKeys.schoolId);
+    if (schoolId) config.headers.set('X-School-Id', schoolId);
+    return config;
+  },
+  null,
+  { synchronous: true },
+);
 
 /** Normalises a typed service address to a base ending in "/api", stores it and applies it. */
 export function applyServerUrl(address) {
