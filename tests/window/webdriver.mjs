@@ -28,7 +28,13 @@ function freePort() {
 export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawira-window-')) } = {}) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: join(dataHome, 'cache') },
+    // A GLib critical anywhere in the program stops it, so the suite cannot pass over one.
+    env: {
+      ...process.env,
+      G_DEBUG: 'fatal-criticals',
+      XDG_DATA_HOME: dataHome,
+      XDG_CACHE_HOME: join(dataHome, 'cache'),
+    },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let stderr = '';
