@@ -10,5 +10,7 @@ int main(int argc, char** argv) {
 }
 #else
 // The program takes no command line.
-int main() { return kawira::runHost(false, KAWIRA_WEBKIT_LIBRARY); }
+int main() {
+    return kawira::runHost(false, KAWIRA_WEBKIT_LIBRARY);
+}
 #endif

@@ -40,9 +40,9 @@ bool compress(File& file) {
     std::size_t size = BrotliEncoderMaxCompressedSize(file.raw.size());
     if (size == 0) size = file.raw.size() + 1024;
     file.compressed.resize(size);
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, modeFor(file.key),
-                               file.raw.size(), reinterpret_cast<const uint8_t*>(file.raw.data()),
-                               &size, reinterpret_cast<uint8_t*>(file.compressed.data()))) {
+    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, modeFor(file.key), file.raw.size(),
+                               reinterpret_cast<const uint8_t*>(file.raw.data()), &size,
+                               reinterpret_cast<uint8_t*>(file.compressed.data()))) {
         return false;
     }
     file.compressed.resize(size);
@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     std::vector<File> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         File file;
         file.key = "/" + fs::relative(it->path(), root).generic_string();
@@ -119,8 +118,8 @@ int main(int argc, char** argv) {
     }
     out << "constexpr AssetEntry kEntries[] = {\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
-        out << "    {" << cppString(files[i].key) << ", {kAsset" << i << ", "
-            << files[i].compressed.size() << "}, " << files[i].raw.size() << "},\n";
+        out << "    {" << cppString(files[i].key) << ", {kAsset" << i << ", " << files[i].compressed.size() << "}, "
+            << files[i].raw.size() << "},\n";
     }
     out << "};\n\n}  // namespace\n\nAssetTable embeddedAssetTable() { return AssetTable(kEntries); }\n\n"
         << "}  // namespace kawira\n";

@@ -176,7 +176,14 @@ describe('work views', () => {
 
   it('a view is created only when its tab is first shown', async () => {
     const workspace = await signedInWorkspace();
-    workspace.tabs.push({ id: 'later', title: 'Nanti', icon: 'fa-folder', closable: true, component: 'SettingsTab', params: {} });
+    workspace.tabs.push({
+      id: 'later',
+      title: 'Nanti',
+      icon: 'fa-folder',
+      closable: true,
+      component: 'SettingsTab',
+      params: {},
+    });
     await flushPromises();
     expect(views()).toHaveLength(1);
     workspace.focusTab('later');

@@ -26,7 +26,9 @@ async function armTimer(page, { fromClick }) {
       }
       let sawLoading = false;
       const finish = () => {
-        const request = performance.getEntriesByType('resource').find((e) => e.name.includes('/modules/perpustakaan/books?'));
+        const request = performance
+          .getEntriesByType('resource')
+          .find((e) => e.name.includes('/modules/perpustakaan/books?'));
         const started = fromClick ? pressed : request.startTime;
         resolve({ total: performance.now() - started, network: request ? request.duration : 0 });
       };
@@ -49,7 +51,9 @@ function summary(name, samples) {
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
   const mean = sorted.reduce((sum, v) => sum + v, 0) / sorted.length;
   const ms = (v) => v.toFixed(1).padStart(7);
-  console.log(`${name.padEnd(40)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`);
+  console.log(
+    `${name.padEnd(40)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
+  );
 }
 
 const service = await startLocalService();

@@ -34,7 +34,9 @@ async function armTimer(page, { key, type, selector, path }) {
           const started = performance.now();
           let shownAt = 0;
           const finish = () => {
-            const requests = performance.getEntriesByType('resource').filter((e) => e.startTime >= started && e.name.includes(path));
+            const requests = performance
+              .getEntriesByType('resource')
+              .filter((e) => e.startTime >= started && e.name.includes(path));
             const answeredAt = Math.max(started, ...requests.map((e) => e.responseEnd));
             resolve({
               total: performance.now() - started,
@@ -69,7 +71,9 @@ function summary(name, samples) {
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
   const mean = sorted.reduce((sum, v) => sum + v, 0) / sorted.length;
   const ms = (v) => v.toFixed(1).padStart(7);
-  console.log(`${name.padEnd(34)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`);
+  console.log(
+    `${name.padEnd(34)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
+  );
 }
 
 const service = await startLocalService();
@@ -90,7 +94,8 @@ try {
     shelf.push(...(await api('GET', `/modules/perpustakaan/books?per_page=100&page=${pageNo}`)).body.data);
   }
   const lendable = shelf.filter((b) => b.available_copies >= 1 && b.barcode);
-  if (students.length < rounds || lendable.length < rounds * BASKET_SIZE) throw new Error('not enough demo data for that many rounds');
+  if (students.length < rounds || lendable.length < rounds * BASKET_SIZE)
+    throw new Error('not enough demo data for that many rounds');
 
   await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
   const scans = [];
@@ -104,7 +109,12 @@ try {
       scans.push(await readTimer(page));
       await page.locator('.circulation-desk .fa-spin').waitFor({ state: 'detached' });
     }
-    await armTimer(page, { key: 'F10', type: 'keydown', selector: '.swal2-popup .swal2-success', path: '/modules/perpustakaan/loans' });
+    await armTimer(page, {
+      key: 'F10',
+      type: 'keydown',
+      selector: '.swal2-popup .swal2-success',
+      path: '/modules/perpustakaan/loans',
+    });
     await page.keyboard.press('F10');
     lendings.push(await readTimer(page));
     await closeDialog(page);

@@ -41,7 +41,9 @@ function summary(name, samples) {
   const sorted = [...samples].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
   const ms = (v) => v.toFixed(2).padStart(7);
-  console.log(`${name.padEnd(46)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`);
+  console.log(
+    `${name.padEnd(46)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
+  );
 }
 
 const service = await startLocalService();
@@ -61,7 +63,9 @@ try {
     ['barcodeLine', (i) => `*813 HIR l${i}*`, 'number line: 50 labels + 1 new Code 128 symbol'],
     ['isbnLine', (i) => isbn13(`978602001${String(1000 + i).slice(-3)}`), 'ISBN line: 50 labels + 1 new EAN-13 symbol'],
   ];
-  console.log(`label preview, chromium headless, ${COPIES} copies in barcode mode, ${rounds} keystrokes per line (first 5 not counted)`);
+  console.log(
+    `label preview, chromium headless, ${COPIES} copies in barcode mode, ${rounds} keystrokes per line (first 5 not counted)`,
+  );
   for (const [name, text, title] of cases) {
     const script = [];
     const frame = [];

@@ -30,7 +30,9 @@ async function armTimer(page, { startEvent, offset, selector, expectText, path }
           [...document.querySelectorAll(selector)].some((el) => el.offsetParent && el.textContent.includes(expectText));
         const finish = () => {
           const from = started + offset;
-          const requests = performance.getEntriesByType('resource').filter((e) => e.name.includes(path) && e.startTime >= started);
+          const requests = performance
+            .getEntriesByType('resource')
+            .filter((e) => e.name.includes(path) && e.startTime >= started);
           resolve({ total: performance.now() - from, network: requests.reduce((sum, e) => sum + e.duration, 0) });
         };
         const observer = new MutationObserver(() => {
@@ -53,7 +55,9 @@ function summary(name, samples) {
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
   const mean = sorted.reduce((sum, v) => sum + v, 0) / sorted.length;
   const ms = (v) => v.toFixed(1).padStart(7);
-  console.log(`${name.padEnd(40)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`);
+  console.log(
+    `${name.padEnd(40)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
+  );
 }
 
 const part = (samples, name) => samples.map((sample) => sample[name]);
@@ -75,9 +79,18 @@ try {
   for (let round = 0; round <= rounds; round += 1) {
     const wanted = students[(round * 7 + 40) % students.length];
     await search.fill('');
-    await page.locator('.members-tab .members-total').filter({ hasText: new RegExp(`^${memberTotal}$`) }).waitFor();
+    await page
+      .locator('.members-tab .members-total')
+      .filter({ hasText: new RegExp(`^${memberTotal}$`) })
+      .waitFor();
     await page.locator('.members-tab .table-loading-row').waitFor({ state: 'detached' });
-    await armTimer(page, { startEvent: 'input', offset: SEARCH_PAUSE_MS, selector: '.members-tab .member-name', expectText: wanted.name, path: '/members' });
+    await armTimer(page, {
+      startEvent: 'input',
+      offset: SEARCH_PAUSE_MS,
+      selector: '.members-tab .member-name',
+      expectText: wanted.name,
+      path: '/members',
+    });
     // The keys of the name within one task, as a fast typist's burst: one pause follows the last.
     await search.evaluate((input, text) => {
       for (let length = 1; length <= text.length; length += 1) {
@@ -93,9 +106,17 @@ try {
   const overdueLists = [];
   const probe = await api('GET', '/modules/perpustakaan/loans?status=overdue&per_page=1');
   if (probe.status === 200) {
-    const firstCard = (await api('GET', '/modules/perpustakaan/loans?status=overdue&per_page=1')).body.data[0]?.borrower_identifier ?? '';
+    const firstCard =
+      (await api('GET', '/modules/perpustakaan/loans?status=overdue&per_page=1')).body.data[0]?.borrower_identifier ??
+      '';
     for (let round = 0; round <= rounds; round += 1) {
-      await armTimer(page, { startEvent: 'click', offset: 0, selector: '.overdue-row', expectText: firstCard, path: '/loans' });
+      await armTimer(page, {
+        startEvent: 'click',
+        offset: 0,
+        selector: '.overdue-row',
+        expectText: firstCard,
+        path: '/loans',
+      });
       await page.locator('.ribbon-commands button', { hasText: 'Pinjaman Jatuh Tempo' }).click();
       const sample = await readTimer(page);
       if (round > 0) overdueLists.push(sample);
@@ -104,7 +125,9 @@ try {
     }
   }
 
-  console.log(`members and overdue list, chromium headless, local service on loopback, ${rounds} counted rounds, ${memberTotal} students`);
+  console.log(
+    `members and overdue list, chromium headless, local service on loopback, ${rounds} counted rounds, ${memberTotal} students`,
+  );
   summary('search: pause -> found rows painted', part(searches, 'total'));
   summary('  of which the member list request', part(searches, 'network'));
   if (overdueLists.length > 0) {

@@ -25,7 +25,11 @@ async function armTimer(page) {
             .filter((e) => e.startTime >= started && /\/modules\/perpustakaan\/(dashboard|loans)/.test(e.name));
           const total = performance.now() - started;
           const lastAnswer = Math.max(started, ...requests.map((e) => e.responseEnd));
-          resolve({ total, network: requests.reduce((sum, e) => sum + e.duration, 0), afterAnswer: performance.now() - lastAnswer });
+          resolve({
+            total,
+            network: requests.reduce((sum, e) => sum + e.duration, 0),
+            afterAnswer: performance.now() - lastAnswer,
+          });
         };
         const observer = new MutationObserver(() => {
           const loading = document.querySelector('.reports-view .refresh-reports .fa-spin') !== null;
@@ -34,7 +38,12 @@ async function armTimer(page) {
           observer.disconnect();
           requestAnimationFrame(() => setTimeout(finish));
         });
-        observer.observe(document.querySelector('.reports-view'), { childList: true, subtree: true, attributes: true, characterData: true });
+        observer.observe(document.querySelector('.reports-view'), {
+          childList: true,
+          subtree: true,
+          attributes: true,
+          characterData: true,
+        });
       };
       button.addEventListener('click', onClick, { capture: true, once: true });
     });
@@ -46,7 +55,9 @@ function summary(name, samples) {
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
   const mean = sorted.reduce((sum, v) => sum + v, 0) / sorted.length;
   const ms = (v) => v.toFixed(1).padStart(7);
-  console.log(`${name.padEnd(44)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`);
+  console.log(
+    `${name.padEnd(44)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
+  );
 }
 
 const service = await startLocalService();
@@ -69,9 +80,18 @@ try {
     if (round > 0) samples.push(timing);
   }
   console.log(`reports view, chromium headless, local service on loopback (demo school), ${rounds} counted rounds`);
-  summary('refresh -> figures and 50-loan log painted', samples.map((s) => s.total));
-  summary('  of which the two requests', samples.map((s) => s.network));
-  summary('  last answer -> painted (client work)', samples.map((s) => s.afterAnswer));
+  summary(
+    'refresh -> figures and 50-loan log painted',
+    samples.map((s) => s.total),
+  );
+  summary(
+    '  of which the two requests',
+    samples.map((s) => s.network),
+  );
+  summary(
+    '  last answer -> painted (client work)',
+    samples.map((s) => s.afterAnswer),
+  );
 } finally {
   await browser.close();
   await ui.stop();

@@ -13,8 +13,8 @@
 
 namespace {
 
-using CallAsync = void (*)(GObject*, const char*, gssize, GVariant*, const char*, const char*,
-                           GCancellable*, GAsyncReadyCallback, gpointer);
+using CallAsync = void (*)(GObject*, const char*, gssize, GVariant*, const char*, const char*, GCancellable*,
+                           GAsyncReadyCallback, gpointer);
 
 void reportPainted(GObject*, GAsyncResult*, gpointer) {
     const char* fd = std::getenv("KAWIRA_PAINT_FD");
@@ -31,8 +31,7 @@ void onLoadChanged(GObject* view, int event, gpointer) {
     reported = true;
     auto call = reinterpret_cast<CallAsync>(dlsym(RTLD_DEFAULT, "webkit_web_view_call_async_javascript_function"));
     if (call == nullptr) return;
-    const char* body =
-        "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); return 1;";
+    const char* body = "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); return 1;";
     call(view, body, -1, nullptr, nullptr, nullptr, nullptr, reportPainted, nullptr);
 }
 

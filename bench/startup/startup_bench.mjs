@@ -60,7 +60,9 @@ async function measure(start) {
   const wall = Number(process.hrtime.bigint() - begin) / 1e9;
   const cpu = cpuSeconds(treeOf(child.pid));
   await sleep(3000);
-  const memory = Number(execFileSync(join(build, 'bench/unique_memory'), treeOf(child.pid).map(String), { encoding: 'utf8' }));
+  const memory = Number(
+    execFileSync(join(build, 'bench/unique_memory'), treeOf(child.pid).map(String), { encoding: 'utf8' }),
+  );
   for (const pid of treeOf(child.pid).reverse()) {
     try {
       process.kill(pid, 'SIGKILL');
@@ -82,7 +84,14 @@ function probed(program, extraEnv = {}) {
   return async () => {
     const home = mkdtempSync(join(tmpdir(), 'kawira-bench-'));
     const child = spawn(program, [], {
-      env: { ...process.env, ...extraEnv, LD_PRELOAD: join(build, 'bench/libpaint_probe.so'), KAWIRA_PAINT_FD: '3', XDG_DATA_HOME: home, XDG_CACHE_HOME: join(home, 'cache') },
+      env: {
+        ...process.env,
+        ...extraEnv,
+        LD_PRELOAD: join(build, 'bench/libpaint_probe.so'),
+        KAWIRA_PAINT_FD: '3',
+        XDG_DATA_HOME: home,
+        XDG_CACHE_HOME: join(home, 'cache'),
+      },
       stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
     });
     const painted = new Promise((r) => child.stdio[3].once('data', r));
@@ -93,9 +102,18 @@ function probed(program, extraEnv = {}) {
 // Our web build from loopback; the entry document gains one probe line that
 // reports the paint back to this server.
 async function serveBuild() {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.jpg': 'image/jpeg', '.woff2': 'font/woff2', '.ttf': 'font/ttf' };
+  const types = {
+    '.html': 'text/html',
+    '.js': 'text/javascript',
+    '.css': 'text/css',
+    '.svg': 'image/svg+xml',
+    '.jpg': 'image/jpeg',
+    '.woff2': 'font/woff2',
+    '.ttf': 'font/ttf',
+  };
   const waiting = [];
-  const probe = '<script>addEventListener("load",()=>requestAnimationFrame(()=>requestAnimationFrame(()=>fetch("/__painted"))))</script>';
+  const probe =
+    '<script>addEventListener("load",()=>requestAnimationFrame(()=>requestAnimationFrame(()=>fetch("/__painted"))))</script>';
   const server = createServer((req, res) => {
     if (req.url === '/__painted') {
       res.end();
@@ -115,17 +133,32 @@ async function serveBuild() {
     res.end(body);
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  return { url: `http://127.0.0.1:${server.address().port}/`, nextPaint: () => new Promise((r) => waiting.push(r)), close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    nextPaint: () => new Promise((r) => waiting.push(r)),
+    close: () => server.close(),
+  };
 }
 
 function chromiumApp(site) {
   return async () => {
     const profile = mkdtempSync(join(tmpdir(), 'kawira-bench-chromium-'));
     const painted = site.nextPaint();
-    const child = spawn('/usr/bin/chromium', [
-      `--app=${site.url}`, `--user-data-dir=${profile}`, '--window-size=1280,820', '--no-sandbox', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
-    ], { stdio: 'ignore' });
+    const child = spawn(
+      '/usr/bin/chromium',
+      [
+        `--app=${site.url}`,
+        `--user-data-dir=${profile}`,
+        '--window-size=1280,820',
+        '--no-sandbox',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--disable-quic',
+      ],
+      { stdio: 'ignore' },
+    );
     return { child, painted, cleanup: () => rmSync(profile, { recursive: true, force: true }) };
   };
 }
@@ -149,10 +182,22 @@ site.close();
 
 const floor = results.get('floor (WebKitGTK)');
 const floorOf = (key) => median(floor.map((r) => r[key]));
-console.log(`start-up to first paint, medians of ${runs} runs${noRenderNode ? ' (no GPU render node: shared-memory renderer)' : ''}`);
-console.log('subject'.padEnd(20), 'wall s'.padStart(8), 'CPU s'.padStart(8), 'unique MiB'.padStart(11), '  ×floor (wall / CPU / memory)');
+console.log(
+  `start-up to first paint, medians of ${runs} runs${noRenderNode ? ' (no GPU render node: shared-memory renderer)' : ''}`,
+);
+console.log(
+  'subject'.padEnd(20),
+  'wall s'.padStart(8),
+  'CPU s'.padStart(8),
+  'unique MiB'.padStart(11),
+  '  ×floor (wall / CPU / memory)',
+);
 for (const [name, list] of results) {
-  const m = { wall: median(list.map((r) => r.wall)), cpu: median(list.map((r) => r.cpu)), memory: median(list.map((r) => r.memory)) };
+  const m = {
+    wall: median(list.map((r) => r.wall)),
+    cpu: median(list.map((r) => r.cpu)),
+    memory: median(list.map((r) => r.memory)),
+  };
   console.log(
     name.padEnd(20),
     m.wall.toFixed(2).padStart(8),

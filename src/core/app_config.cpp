@@ -17,8 +17,7 @@ void* runWorker(void* arg) {
     try {
         job->result.config = (*job->build)();
     } catch (const std::exception& e) {
-        job->result.error =
-            std::string("building the generated application configuration failed: ") + e.what();
+        job->result.error = std::string("building the generated application configuration failed: ") + e.what();
     } catch (...) {
         job->result.error = "building the generated application configuration failed";
     }
@@ -36,8 +35,7 @@ ConfigResult buildConfigOnWorker(const std::function<AppConfig()>& build, Thread
     if (rc == 0) rc = create(&thread, &attr, runWorker, &job);
     pthread_attr_destroy(&attr);
     if (rc != 0) {
-        return {std::nullopt, std::string("unable to create thread with 8MiB stack: ") +
-                                  std::strerror(rc)};
+        return {std::nullopt, std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc)};
     }
     pthread_join(thread, nullptr);
     return std::move(job.result);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <pthread.h>
 #include <functional>
 #include <optional>
-#include <pthread.h>
 #include <string>
 #include <string_view>
 
@@ -48,7 +48,6 @@ struct ConfigResult {
 
 // Runs `build` on a worker thread with an 8 MiB stack and waits for it.
 // `create` is the thread primitive, replaceable so its failure can be tested.
-ConfigResult buildConfigOnWorker(const std::function<AppConfig()>& build,
-                                 ThreadCreator create = pthread_create);
+ConfigResult buildConfigOnWorker(const std::function<AppConfig()>& build, ThreadCreator create = pthread_create);
 
 }  // namespace kawira

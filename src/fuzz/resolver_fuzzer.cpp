@@ -11,12 +11,8 @@
 namespace {
 
 constexpr kawira::AssetEntry kEntries[] = {
-    {"/about.html", "", 0},
-    {"/assets/index-AB12.js", "", 0},
-    {"/assets/window-CD34.js", "", 0},
-    {"/docs/index.html", "", 0},
-    {"/favicon.svg", "", 0},
-    {"/index.html", "", 0},
+    {"/about.html", "", 0},      {"/assets/index-AB12.js", "", 0}, {"/assets/window-CD34.js", "", 0},
+    {"/docs/index.html", "", 0}, {"/favicon.svg", "", 0},          {"/index.html", "", 0},
 };
 
 }  // namespace

@@ -22,18 +22,17 @@ nlohmann::json monitorJson(GdkMonitor* monitor) {
 
 }  // namespace
 
-GtkWindowOperations::GtkWindowOperations(GtkWidget* window, GtkWidget* content)
-    : window_(window), content_(content) {
-    g_signal_connect(content_, "button-press-event", G_CALLBACK(&GtkWindowOperations::onButtonPress),
-                     this);
+GtkWindowOperations::GtkWindowOperations(GtkWidget* window, GtkWidget* content) : window_(window), content_(content) {
+    g_signal_connect(content_, "button-press-event", G_CALLBACK(&GtkWindowOperations::onButtonPress), this);
 }
 
-GtkWindowOperations::~GtkWindowOperations() { g_signal_handlers_disconnect_by_data(content_, this); }
+GtkWindowOperations::~GtkWindowOperations() {
+    g_signal_handlers_disconnect_by_data(content_, this);
+}
 
 gboolean GtkWindowOperations::onButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
     auto* ops = static_cast<GtkWindowOperations*>(self);
-    ops->lastPress_ = {event->button, static_cast<gint>(event->x_root),
-                       static_cast<gint>(event->y_root), event->time};
+    ops->lastPress_ = {event->button, static_cast<gint>(event->x_root), static_cast<gint>(event->y_root), event->time};
     return FALSE;  // the page gets the press as usual
 }
 
@@ -67,8 +66,8 @@ nlohmann::json GtkWindowOperations::perform(std::string_view operation) {
         g_idle_add(&GtkWindowOperations::closeLater, window_);
     } else if (operation == "start_dragging") {
         if (lastPress_.button == 0) throw std::runtime_error("no mouse press to drag the window from");
-        gtk_window_begin_move_drag(window, static_cast<gint>(lastPress_.button), lastPress_.x,
-                                   lastPress_.y, lastPress_.time);
+        gtk_window_begin_move_drag(window, static_cast<gint>(lastPress_.button), lastPress_.x, lastPress_.y,
+                                   lastPress_.time);
     } else if (operation == "is_maximized") {
         return static_cast<bool>(gtk_window_is_maximized(window));
     } else if (operation == "is_minimized") {
@@ -105,8 +104,8 @@ nlohmann::json GtkWindowOperations::perform(std::string_view operation) {
     } else if (operation == "theme") {
         gboolean preferDark = FALSE;
         gchar* name = nullptr;
-        g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &preferDark,
-                     "gtk-theme-name", &name, nullptr);
+        g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &preferDark, "gtk-theme-name",
+                     &name, nullptr);
         const GCharPtr themeName(name);
         const bool dark = preferDark || (themeName && g_str_has_suffix(themeName.get(), "-dark"));
         return dark ? "dark" : "light";

@@ -26,7 +26,9 @@ void chooseRenderer() {
     if (!renderNode) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
 
-void printFatal(const std::string& message) { std::fprintf(stderr, "kawira-arsana: %s\n", message.c_str()); }
+void printFatal(const std::string& message) {
+    std::fprintf(stderr, "kawira-arsana: %s\n", message.c_str());
+}
 
 }  // namespace
 
@@ -70,8 +72,7 @@ void HostApplication::createWindows() {
     WebKitLoadResult loaded = loadWebKit(webkitLibrary_);
     if (!loaded.api) {
         showRuntimeMissingDialog();
-        fail("creating the main window failed: the web view runtime is not available (" +
-             loaded.error + ")");
+        fail("creating the main window failed: the web view runtime is not available (" + loaded.error + ")");
         return;
     }
     webkit_ = std::move(loaded.api);

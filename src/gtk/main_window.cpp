@@ -24,41 +24,39 @@ constexpr const char* kFrameCss =
 
 }  // namespace
 
-MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKitApi& webkit,
-                       bool automation)
+MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKitApi& webkit, bool automation)
     : webkit_(webkit), settings_(config.mainWindow), assets_(config.assets) {
     const std::string identifier(config.identifier);
     GCharPtr dataDir(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
     GCharPtr cacheDir(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
     // Local storage lives in the data folder, so the connection settings and the
     // signed-in operator survive restarts.
-    GObjectPtr<GObject> dataManager(static_cast<GObject*>(
-        g_object_new(webkit_.webkit_website_data_manager_get_type(), "base-data-directory",
-                     dataDir.get(), "base-cache-directory", cacheDir.get(), nullptr)));
-    context_.reset(static_cast<WebKitWebContext*>(g_object_new(
-        webkit_.webkit_web_context_get_type(), "website-data-manager", dataManager.get(), nullptr)));
+    GObjectPtr<GObject> dataManager(
+        static_cast<GObject*>(g_object_new(webkit_.webkit_website_data_manager_get_type(), "base-data-directory",
+                                           dataDir.get(), "base-cache-directory", cacheDir.get(), nullptr)));
+    context_.reset(static_cast<WebKitWebContext*>(
+        g_object_new(webkit_.webkit_web_context_get_type(), "website-data-manager", dataManager.get(), nullptr)));
 
     // The one custom scheme. Registered with no extra security class: the
     // engine then gives it a stable origin "kawira://localhost" whose local
     // storage persists, and pages on it may reach http and https services
     // (CORS still applies) without a mixed-content block.
-    webkit_.webkit_web_context_register_uri_scheme(context_.get(), "kawira", &MainWindow::onSchemeRequest,
-                                                   this, nullptr);
+    webkit_.webkit_web_context_register_uri_scheme(context_.get(), "kawira", &MainWindow::onSchemeRequest, this,
+                                                   nullptr);
 
-    GObjectPtr<GObject> webSettings(static_cast<GObject*>(
-        g_object_new(webkit_.webkit_settings_get_type(), "enable-developer-extras", FALSE,
-                     "enable-javascript", TRUE, "enable-webaudio", TRUE, nullptr)));
-    contentManager_.reset(static_cast<WebKitUserContentManager*>(
-        g_object_new(webkit_.webkit_user_content_manager_get_type(), nullptr)));
+    GObjectPtr<GObject> webSettings(
+        static_cast<GObject*>(g_object_new(webkit_.webkit_settings_get_type(), "enable-developer-extras", FALSE,
+                                           "enable-javascript", TRUE, "enable-webaudio", TRUE, nullptr)));
+    contentManager_.reset(
+        static_cast<WebKitUserContentManager*>(g_object_new(webkit_.webkit_user_content_manager_get_type(), nullptr)));
     installBridge(contentManager_.get());
-    webView_ = static_cast<GtkWidget*>(g_object_new(
-        webkit_.webkit_web_view_get_type(), "web-context", context_.get(), "settings",
-        webSettings.get(), "user-content-manager", contentManager_.get(),
-        "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+    webView_ = static_cast<GtkWidget*>(g_object_new(webkit_.webkit_web_view_get_type(), "web-context", context_.get(),
+                                                    "settings", webSettings.get(), "user-content-manager",
+                                                    contentManager_.get(), "is-controlled-by-automation",
+                                                    automation ? TRUE : FALSE, nullptr));
     if (automation) {
         webkit_.webkit_web_context_set_automation_allowed(context_.get(), TRUE);
-        g_signal_connect(context_.get(), "automation-started",
-                         G_CALLBACK(&MainWindow::onAutomationStarted), this);
+        g_signal_connect(context_.get(), "automation-started", G_CALLBACK(&MainWindow::onAutomationStarted), this);
     }
     // The minimum belongs to the page area so the page never gets smaller than
     // it, whatever the frame around it adds.
@@ -76,8 +74,7 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKi
 
     GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
     gtk_css_provider_load_from_data(css.get(), kFrameCss, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(window_),
-                                              GTK_STYLE_PROVIDER(css.get()),
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(window_), GTK_STYLE_PROVIDER(css.get()),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     GtkWidget* titlebar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_style_context_add_class(gtk_widget_get_style_context(titlebar), "kawira-empty-titlebar");
@@ -108,10 +105,10 @@ void MainWindow::installBridge(WebKitUserContentManager* manager) {
     // in an isolated world that only the host's own script, injected into the
     // top frame of the private origin, can reach; that script relays only
     // what its own window posts on that origin.
-    webkit_.webkit_user_content_manager_register_script_message_handler_with_reply(
-        manager, kBridgeHandler, kBridgeWorld);
-    g_signal_connect(manager, "script-message-with-reply-received::kawiraHost",
-                     G_CALLBACK(&MainWindow::onHostRequest), this);
+    webkit_.webkit_user_content_manager_register_script_message_handler_with_reply(manager, kBridgeHandler,
+                                                                                   kBridgeWorld);
+    g_signal_connect(manager, "script-message-with-reply-received::kawiraHost", G_CALLBACK(&MainWindow::onHostRequest),
+                     this);
     const char* const allowList[] = {"kawira://localhost/*", nullptr};
     const WebKitPtr<WebKitUserScript> page(
         webkit_.webkit_user_script_new(kPageBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -119,8 +116,8 @@ void MainWindow::installBridge(WebKitUserContentManager* manager) {
         webkit_.webkit_user_script_unref);
     const WebKitPtr<WebKitUserScript> isolated(
         webkit_.webkit_user_script_new_for_world(kIsolatedBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld,
-                                                 allowList, nullptr),
+                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allowList,
+                                                 nullptr),
         webkit_.webkit_user_script_unref);
     webkit_.webkit_user_content_manager_add_script(manager, isolated.get());
     webkit_.webkit_user_content_manager_add_script(manager, page.get());
@@ -142,13 +139,13 @@ void MainWindow::answerHostRequest(JSCValue* message, WebKitScriptMessageReply* 
         webkit_.webkit_script_message_reply_return_error_message(reply, answer.error.c_str());
         return;
     }
-    GObjectPtr<JSCValue> value(webkit_.jsc_value_new_from_json(
-        webkit_.jsc_value_get_context(message), answer.value.dump().c_str()));
+    GObjectPtr<JSCValue> value(
+        webkit_.jsc_value_new_from_json(webkit_.jsc_value_get_context(message), answer.value.dump().c_str()));
     webkit_.webkit_script_message_reply_return_value(reply, value.get());
 }
 
-gboolean MainWindow::onHostRequest(WebKitUserContentManager*, JSCValue* message,
-                                   WebKitScriptMessageReply* reply, gpointer self) {
+gboolean MainWindow::onHostRequest(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                   gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
     try {
         window->answerHostRequest(message, reply);
@@ -167,13 +164,12 @@ void MainWindow::serve(WebKitURISchemeRequest* request) {
     const std::string_view uri = webkit_.webkit_uri_scheme_request_get_uri(request);
     const AssetResponse answer = assets_.serve(pathOfUri(uri));
     // The body stays valid for the process: the server keeps decoded entries.
-    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(
-        answer.body.data(), static_cast<gssize>(answer.body.size()), nullptr));
-    GObjectPtr<WebKitURISchemeResponse> response(webkit_.webkit_uri_scheme_response_new(
-        stream.get(), static_cast<gint64>(answer.body.size())));
+    GObjectPtr<GInputStream> stream(
+        g_memory_input_stream_new_from_data(answer.body.data(), static_cast<gssize>(answer.body.size()), nullptr));
+    GObjectPtr<WebKitURISchemeResponse> response(
+        webkit_.webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
     const std::string type(answer.contentType);
-    webkit_.webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status),
-                                                  nullptr);
+    webkit_.webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
     webkit_.webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
     webkit_.webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -188,8 +184,8 @@ void MainWindow::onSchemeRequest(WebKitURISchemeRequest* request, gpointer self)
     }
 }
 
-gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                    WebKitPolicyDecisionType type, gpointer self) {
+gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer self) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     const auto& webkit = static_cast<MainWindow*>(self)->webkit_;
     auto* action = webkit.webkit_navigation_policy_decision_get_navigation_action(
@@ -217,8 +213,7 @@ GtkWidget* MainWindow::onCreate(WebKitWebView*, WebKitNavigationAction* action, 
     return nullptr;
 }
 
-void MainWindow::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session,
-                                     gpointer self) {
+void MainWindow::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
     auto* window = static_cast<MainWindow*>(self);
     const auto& webkit = window->webkit_;
     const WebKitPtr<WebKitApplicationInfo> info(webkit.webkit_application_info_new(),

@@ -7,9 +7,9 @@
 
 #include "core/app_config.h"
 #include "core/asset_server.h"
+#include "core/host_bridge.h"
 #include "gtk/glib_ptr.h"
 #include "gtk/gtk_window_operations.h"
-#include "core/host_bridge.h"
 #include "gtk/webkit_api.h"
 
 namespace kawira {
@@ -19,8 +19,7 @@ namespace kawira {
 class MainWindow {
 public:
     // `automation`: the WebDriver test build only; lets WebKitWebDriver drive this view.
-    MainWindow(GtkApplication* app, const AppConfig& config, const WebKitApi& webkit,
-               bool automation);
+    MainWindow(GtkApplication* app, const AppConfig& config, const WebKitApi& webkit, bool automation);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -29,15 +28,14 @@ public:
 
 private:
     static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
-    static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self);
+    static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
     static gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
-    static void onAutomationStarted(WebKitWebContext* context, WebKitAutomationSession* session,
-                                    gpointer self);
+    static void onAutomationStarted(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
     static WebKitWebView* onAutomationCreateView(WebKitAutomationSession* session, gpointer self);
-    static gboolean onHostRequest(WebKitUserContentManager* manager, JSCValue* message,
-                                  WebKitScriptMessageReply* reply, gpointer self);
+    static gboolean onHostRequest(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
+                                  gpointer self);
 
     void installBridge(WebKitUserContentManager* manager);
     void answerHostRequest(JSCValue* message, WebKitScriptMessageReply* reply);
@@ -47,8 +45,8 @@ private:
     const WebKitApi& webkit_;
     const WindowSettings settings_;
     AssetServer assets_;
-    GtkWidget* window_ = nullptr;    // owned by GTK's toplevel list
-    GtkWidget* webView_ = nullptr;   // owned by window_
+    GtkWidget* window_ = nullptr;   // owned by GTK's toplevel list
+    GtkWidget* webView_ = nullptr;  // owned by window_
     GObjectPtr<WebKitWebContext> context_;
     GObjectPtr<WebKitUserContentManager> contentManager_;
     std::unique_ptr<GtkWindowOperations> windowOperations_;

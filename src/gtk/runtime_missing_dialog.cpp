@@ -11,9 +11,8 @@ constexpr const char* kRuntimeDownloadUri = "https://webkitgtk.org/";
 }  // namespace
 
 void showRuntimeMissingDialog() {
-    GtkWidget* dialog =
-        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s",
-                               "Could not find the WebView2 Runtime.");
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s",
+                                               "Could not find the WebView2 Runtime.");
     gtk_window_set_title(GTK_WINDOW(dialog), "Error");
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     const GCharPtr secondary(g_markup_printf_escaped(

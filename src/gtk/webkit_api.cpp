@@ -11,8 +11,8 @@ WebKitLoadResult loadWebKit(const char* libraryName) {
         return {nullptr, reason ? reason : std::string("cannot open ") + libraryName};
     }
     auto api = std::make_unique<WebKitApi>();
-#define KAWIRA_WEBKIT_RESOLVE(name)                                                   \
-    api->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));            \
+#define KAWIRA_WEBKIT_RESOLVE(name)                                        \
+    api->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
     if (api->name == nullptr) return {nullptr, std::string(libraryName) + " lacks " #name};
     KAWIRA_WEBKIT_FUNCTIONS(KAWIRA_WEBKIT_RESOLVE)
 #undef KAWIRA_WEBKIT_RESOLVE

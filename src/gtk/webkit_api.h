@@ -12,40 +12,40 @@ namespace kawira {
 // failing in the dynamic loader before any code of ours runs. Type macros such
 // as WEBKIT_WEB_VIEW() would link against the library, so the host casts with
 // reinterpret_cast and asks this table for GTypes.
-#define KAWIRA_WEBKIT_FUNCTIONS(X)                       \
-    X(webkit_website_data_manager_get_type)              \
-    X(webkit_web_context_get_type)                       \
-    X(webkit_web_context_register_uri_scheme)            \
-    X(webkit_settings_get_type)                          \
-    X(webkit_web_view_get_type)                          \
-    X(webkit_web_view_load_uri)                          \
-    X(webkit_uri_scheme_request_get_uri)                 \
-    X(webkit_uri_scheme_request_finish_with_response)    \
-    X(webkit_uri_scheme_request_finish_error)            \
-    X(webkit_uri_scheme_response_new)                    \
-    X(webkit_uri_scheme_response_set_content_type)       \
-    X(webkit_uri_scheme_response_set_status)             \
-    X(webkit_navigation_policy_decision_get_navigation_action) \
-    X(webkit_navigation_action_get_request)              \
-    X(webkit_uri_request_get_uri)                        \
-    X(webkit_policy_decision_ignore)                     \
-    X(webkit_web_view_get_uri)                           \
-    X(webkit_user_content_manager_get_type)              \
+#define KAWIRA_WEBKIT_FUNCTIONS(X)                                            \
+    X(webkit_website_data_manager_get_type)                                   \
+    X(webkit_web_context_get_type)                                            \
+    X(webkit_web_context_register_uri_scheme)                                 \
+    X(webkit_settings_get_type)                                               \
+    X(webkit_web_view_get_type)                                               \
+    X(webkit_web_view_load_uri)                                               \
+    X(webkit_uri_scheme_request_get_uri)                                      \
+    X(webkit_uri_scheme_request_finish_with_response)                         \
+    X(webkit_uri_scheme_request_finish_error)                                 \
+    X(webkit_uri_scheme_response_new)                                         \
+    X(webkit_uri_scheme_response_set_content_type)                            \
+    X(webkit_uri_scheme_response_set_status)                                  \
+    X(webkit_navigation_policy_decision_get_navigation_action)                \
+    X(webkit_navigation_action_get_request)                                   \
+    X(webkit_uri_request_get_uri)                                             \
+    X(webkit_policy_decision_ignore)                                          \
+    X(webkit_web_view_get_uri)                                                \
+    X(webkit_user_content_manager_get_type)                                   \
     X(webkit_user_content_manager_register_script_message_handler_with_reply) \
-    X(webkit_user_content_manager_add_script)            \
-    X(webkit_user_script_new)                            \
-    X(webkit_user_script_new_for_world)                  \
-    X(webkit_user_script_unref)                          \
-    X(webkit_script_message_reply_return_value)          \
-    X(webkit_script_message_reply_return_error_message)  \
-    X(jsc_value_to_json)                                 \
-    X(jsc_value_get_context)                             \
-    X(jsc_value_new_from_json)                           \
-    X(webkit_web_context_set_automation_allowed)         \
-    X(webkit_automation_session_set_application_info)    \
-    X(webkit_application_info_new)                       \
-    X(webkit_application_info_set_name)                  \
-    X(webkit_application_info_set_version)               \
+    X(webkit_user_content_manager_add_script)                                 \
+    X(webkit_user_script_new)                                                 \
+    X(webkit_user_script_new_for_world)                                       \
+    X(webkit_user_script_unref)                                               \
+    X(webkit_script_message_reply_return_value)                               \
+    X(webkit_script_message_reply_return_error_message)                       \
+    X(jsc_value_to_json)                                                      \
+    X(jsc_value_get_context)                                                  \
+    X(jsc_value_new_from_json)                                                \
+    X(webkit_web_context_set_automation_allowed)                              \
+    X(webkit_automation_session_set_application_info)                         \
+    X(webkit_application_info_new)                                            \
+    X(webkit_application_info_set_name)                                       \
+    X(webkit_application_info_set_version)                                    \
     X(webkit_application_info_unref)
 
 struct WebKitApi {

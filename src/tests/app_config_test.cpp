@@ -30,18 +30,15 @@ TEST(ConfigWorker, RunsOnAThreadWithAnEightMebibyteStack) {
 
 TEST(ConfigWorker, ThreadThatCannotBeCreatedIsReportedWithTheSystemReason) {
     ConfigResult result = buildConfigOnWorker(
-        [] { return AppConfig{}; },
-        [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; });
+        [] { return AppConfig{}; }, [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { return EAGAIN; });
     EXPECT_FALSE(result.config.has_value());
     EXPECT_EQ(result.error, "unable to create thread with 8MiB stack: Resource temporarily unavailable");
 }
 
 TEST(ConfigWorker, FailingBuildIsReportedNotThrown) {
-    ConfigResult result =
-        buildConfigOnWorker([]() -> AppConfig { throw std::runtime_error("no entry document"); });
+    ConfigResult result = buildConfigOnWorker([]() -> AppConfig { throw std::runtime_error("no entry document"); });
     EXPECT_FALSE(result.config.has_value());
-    EXPECT_EQ(result.error,
-              "building the generated application configuration failed: no entry document");
+    EXPECT_EQ(result.error, "building the generated application configuration failed: no entry document");
 }
 
 TEST(AppConfig, MainWindowSettings) {

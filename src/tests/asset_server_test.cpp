@@ -24,14 +24,13 @@ std::string compress(const std::string& raw) {
 class AssetFixture : public ::testing::Test {
 protected:
     AssetFixture() {
-        for (const char* path : {"/about.html", "/assets/index-AB12.js", "/assets/window-CD34.js",
-                                 "/docs/index.html", "/favicon.svg", "/index.html"}) {
+        for (const char* path : {"/about.html", "/assets/index-AB12.js", "/assets/window-CD34.js", "/docs/index.html",
+                                 "/favicon.svg", "/index.html"}) {
             raws_.push_back(std::string("content of ") + path);
             compressed_.push_back(compress(raws_.back()));
         }
-        static const char* const paths[] = {"/about.html", "/assets/index-AB12.js",
-                                             "/assets/window-CD34.js", "/docs/index.html",
-                                             "/favicon.svg", "/index.html"};
+        static const char* const paths[] = {"/about.html",      "/assets/index-AB12.js", "/assets/window-CD34.js",
+                                            "/docs/index.html", "/favicon.svg",          "/index.html"};
         for (std::size_t i = 0; i < raws_.size(); ++i) {
             entries_.push_back({paths[i], compressed_[i], raws_[i].size()});
         }
@@ -57,21 +56,21 @@ TEST_F(AssetFixture, ResolvesRequestPaths) {
         {"/members/", "/index.html"},
         {"/assets/index-AB12.js", "/assets/index-AB12.js"},
         {"/assets/window-CD34.js", "/assets/window-CD34.js"},
-        {"/assets/window-CD34.js/", "/assets/window-CD34.js"},   // one trailing slash removed
-        {"/assets/window-CD34.js//", "/index.html"},             // only one
-        {"/about", "/about.html"},                               // ".html" fallback
-        {"/docs", "/docs/index.html"},                           // "/index.html" fallback
+        {"/assets/window-CD34.js/", "/assets/window-CD34.js"},  // one trailing slash removed
+        {"/assets/window-CD34.js//", "/index.html"},            // only one
+        {"/about", "/about.html"},                              // ".html" fallback
+        {"/docs", "/docs/index.html"},                          // "/index.html" fallback
         {"/docs/", "/docs/index.html"},
-        {"/fav%69con.svg", "/favicon.svg"},                      // escapes decoded
+        {"/fav%69con.svg", "/favicon.svg"},  // escapes decoded
         {"/assets%2Findex-AB12.js", "/assets/index-AB12.js"},
-        {"/%2e%2e/%2e%2e/etc/passwd", "/index.html"},            // no way out of the table
+        {"/%2e%2e/%2e%2e/etc/passwd", "/index.html"},  // no way out of the table
         {"/../index.html", "/index.html"},
-        {"/assets/../favicon.svg", "/index.html"},               // no path normalisation either
+        {"/assets/../favicon.svg", "/index.html"},  // no path normalisation either
         {"/favicon.svg%00.js", "/index.html"},
-        {"/%zz%4", "/index.html"},                               // malformed escapes kept
-        {"/\xff\xfe", "/index.html"},                            // invalid UTF-8
+        {"/%zz%4", "/index.html"},     // malformed escapes kept
+        {"/\xff\xfe", "/index.html"},  // invalid UTF-8
         {"/%C3%28", "/index.html"},
-        {"/INDEX.HTML", "/index.html"},                          // case-sensitive: falls back
+        {"/INDEX.HTML", "/index.html"},  // case-sensitive: falls back
         {"/Favicon.svg", "/index.html"},
         {longPath, "/index.html"},
     };
@@ -125,8 +124,7 @@ TEST_F(AssetFixture, ServesDecompressedBodyWithTypeAndStatus) {
         std::string_view type;
         std::string body;
     };
-    for (const Case& c : {Case{"/", "text/html", raws_[5]},
-                          Case{"/members", "text/html", raws_[5]},
+    for (const Case& c : {Case{"/", "text/html", raws_[5]}, Case{"/members", "text/html", raws_[5]},
                           Case{"/assets/window-CD34.js", "text/javascript", raws_[2]},
                           Case{"/favicon.svg", "image/svg+xml", raws_[4]}}) {
         for (int repeat = 0; repeat < 2; ++repeat) {  // first from the table, then kept

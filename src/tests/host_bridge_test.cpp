@@ -22,16 +22,31 @@ public:
 TEST(WindowPermission, AllowsOnlyTheInterfacesOperations) {
     for (const char* allowed :
          {"minimize", "maximize", "unmaximize", "toggle_maximize", "close", "start_dragging",
-          "toggle_maximize_from_drag", "is_maximized", "is_minimized", "is_focused", "is_visible",
-          "is_resizable", "inner_size", "outer_position", "scale_factor", "current_monitor",
-          "available_monitors", "theme", "title"}) {
+          "toggle_maximize_from_drag", "is_maximized", "is_minimized", "is_focused", "is_visible", "is_resizable",
+          "inner_size", "outer_position", "scale_factor", "current_monitor", "available_monitors", "theme", "title"}) {
         EXPECT_EQ(windowPermission(allowed), Permission::Allowed) << allowed;
     }
-    for (const char* refused :
-         {"show", "hide", "unminimize", "set_focus", "set_size", "set_position", "set_min_size",
-          "set_max_size", "set_title", "set_decorations", "set_always_on_top", "set_fullscreen",
-          "set_icon", "set_cursor_icon", "set_progress_bar", "start_resize_dragging", "create",
-          "destroy", "", "MINIMIZE", "minimize "}) {
+    for (const char* refused : {"show",
+                                "hide",
+                                "unminimize",
+                                "set_focus",
+                                "set_size",
+                                "set_position",
+                                "set_min_size",
+                                "set_max_size",
+                                "set_title",
+                                "set_decorations",
+                                "set_always_on_top",
+                                "set_fullscreen",
+                                "set_icon",
+                                "set_cursor_icon",
+                                "set_progress_bar",
+                                "start_resize_dragging",
+                                "create",
+                                "destroy",
+                                "",
+                                "MINIMIZE",
+                                "minimize "}) {
         EXPECT_EQ(windowPermission(refused), Permission::Refused) << refused;
     }
 }
@@ -47,10 +62,8 @@ TEST(HostBridge, AnswersRequestsForItsWindow) {
     const std::vector<Case> cases = {
         {R"({"operation":"minimize","args":{"label":"main"}})", true, ""},
         {R"({"operation":"toggle_maximize"})", true, ""},  // label defaults to its window
-        {R"({"operation":"set_size","args":{"label":"main","width":10}})", false,
-         "window.set_size not allowed"},
-        {R"({"operation":"set_title","args":{"label":"main","title":"x"}})", false,
-         "window.set_title not allowed"},
+        {R"({"operation":"set_size","args":{"label":"main","width":10}})", false, "window.set_size not allowed"},
+        {R"({"operation":"set_title","args":{"label":"main","title":"x"}})", false, "window.set_title not allowed"},
         {R"({"operation":"minimize","args":{"label":"other"}})", false, "window not found: other"},
         {R"({"operation":"minimize","args":{"label":5}})", false, "malformed host request"},
         {R"({"operation":42})", false, "malformed host request"},

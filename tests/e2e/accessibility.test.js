@@ -3,13 +3,26 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
-import { bookField, dialogTitled, lendToPupil, memberField, openDesk, scan, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
+import {
+  bookField,
+  dialogTitled,
+  lendToPupil,
+  memberField,
+  openDesk,
+  scan,
+  serviceApi,
+  signInAtService,
+  signedInStorage,
+} from './deskSession.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // Colours fixed exactly by the look of the program, which no screen may change: the ribbon's
 // group captions (#94a3b8) and the confirm buttons of returns, failures and the quota warning.
-const FIXED_COLOURS = Object.freeze({ captions: '.office-ribbon-group-title', confirmBackgrounds: ['rgb(16, 185, 129)', 'rgb(239, 68, 68)', 'rgb(245, 158, 11)'] });
+const FIXED_COLOURS = Object.freeze({
+  captions: '.office-ribbon-group-title',
+  confirmBackgrounds: ['rgb(16, 185, 129)', 'rgb(239, 68, 68)', 'rgb(245, 158, 11)'],
+});
 
 /** The critical and serious violations on the page, apart from the fixed colours. */
 async function seriousViolations(page) {
@@ -20,12 +33,17 @@ async function seriousViolations(page) {
       const element = document.querySelector(target);
       if (!element) return false;
       if (element.matches(fixed.captions)) return true;
-      return element.matches('.swal2-confirm') && fixed.confirmBackgrounds.includes(getComputedStyle(element).backgroundColor);
+      return (
+        element.matches('.swal2-confirm') &&
+        fixed.confirmBackgrounds.includes(getComputedStyle(element).backgroundColor)
+      );
     };
     const { violations } = await window.axe.run(document);
     return violations
       .filter((v) => v.impact === 'critical' || v.impact === 'serious')
-      .flatMap((v) => v.nodes.filter((node) => !exempt(v.id, node.target[0])).map((node) => `${v.id}: ${node.target.join(' ')}`));
+      .flatMap((v) =>
+        v.nodes.filter((node) => !exempt(v.id, node.target[0])).map((node) => `${v.id}: ${node.target.join(' ')}`),
+      );
   }, FIXED_COLOURS);
 }
 
@@ -114,82 +132,124 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
   });
 
   const dialogs = [
-    ['Anggota Tidak Dikenali', async (t) => {
-      const page = await freshDesk(t);
-      await scan(page, memberField(page), 'TIDAK-ADA-1');
-      return page;
-    }],
-    ['Buku Tidak Ditemukan', async (t) => {
-      const { page } = await deskWithBasket(t);
-      await scan(page, bookField(page), 'TIDAK-ADA-2');
-      return page;
-    }],
-    ['Buku Sudah di Keranjang', async (t) => {
-      const { page, book } = await deskWithBasket(t);
-      await scan(page, bookField(page), book.barcode);
-      return page;
-    }],
-    ['Batas Kuota Pinjam Tercapai', async (t) => {
-      const { page } = await deskWithBasket(t);
-      await scan(page, bookField(page), take('books').barcode);
-      await scan(page, bookField(page), take('books').barcode);
-      await scan(page, bookField(page), take('books').barcode);
-      return page;
-    }],
-    ['Kartu Anggota Terpindai', async (t) => {
-      const { page } = await deskWithBasket(t);
-      await scan(page, bookField(page), take('members').nisn);
-      return page;
-    }],
-    ['Konfirmasi Peminjaman?', async (t) => {
-      const { page } = await deskWithBasket(t);
-      await page.locator('.basket-row').dragTo(page.locator('.loan-area'));
-      return page;
-    }],
-    ['Peminjaman Berhasil!', async (t) => {
-      const { page } = await deskWithBasket(t);
-      await page.keyboard.press('F10');
-      return page;
-    }],
-    ['Pengembalian Buku', async (t) => {
-      const page = await freshDesk(t);
-      const member = take('members');
-      await lend(member, take('books'), 11);
-      await scan(page, memberField(page), member.nisn);
-      await page.locator('.return-button').click();
-      return page;
-    }],
-    ['Pindai Pengembalian Kilat', async (t) => {
-      const page = await freshDesk(t);
-      await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
-      return page;
-    }],
-    ['Pengembalian Berhasil!', async (t) => {
-      const page = await freshDesk(t);
-      const loan = await lend(take('members'), take('books'), 11);
-      await quickReturn(page, loan.copy_barcode);
-      return page;
-    }],
-    ['Pengembalian Gagal', async (t) => {
-      const page = await freshDesk(t);
-      await quickReturn(page, take('books').barcode);
-      return page;
-    }],
-    ['Pinjaman Siapa yang Dikembalikan?', async (t) => {
-      const page = await freshDesk(t);
-      const book = take('books');
-      await lend(take('members'), book);
-      await lend(take('members'), book);
-      await quickReturn(page, book.barcode);
-      return page;
-    }],
+    [
+      'Anggota Tidak Dikenali',
+      async (t) => {
+        const page = await freshDesk(t);
+        await scan(page, memberField(page), 'TIDAK-ADA-1');
+        return page;
+      },
+    ],
+    [
+      'Buku Tidak Ditemukan',
+      async (t) => {
+        const { page } = await deskWithBasket(t);
+        await scan(page, bookField(page), 'TIDAK-ADA-2');
+        return page;
+      },
+    ],
+    [
+      'Buku Sudah di Keranjang',
+      async (t) => {
+        const { page, book } = await deskWithBasket(t);
+        await scan(page, bookField(page), book.barcode);
+        return page;
+      },
+    ],
+    [
+      'Batas Kuota Pinjam Tercapai',
+      async (t) => {
+        const { page } = await deskWithBasket(t);
+        await scan(page, bookField(page), take('books').barcode);
+        await scan(page, bookField(page), take('books').barcode);
+        await scan(page, bookField(page), take('books').barcode);
+        return page;
+      },
+    ],
+    [
+      'Kartu Anggota Terpindai',
+      async (t) => {
+        const { page } = await deskWithBasket(t);
+        await scan(page, bookField(page), take('members').nisn);
+        return page;
+      },
+    ],
+    [
+      'Konfirmasi Peminjaman?',
+      async (t) => {
+        const { page } = await deskWithBasket(t);
+        await page.locator('.basket-row').dragTo(page.locator('.loan-area'));
+        return page;
+      },
+    ],
+    [
+      'Peminjaman Berhasil!',
+      async (t) => {
+        const { page } = await deskWithBasket(t);
+        await page.keyboard.press('F10');
+        return page;
+      },
+    ],
+    [
+      'Pengembalian Buku',
+      async (t) => {
+        const page = await freshDesk(t);
+        const member = take('members');
+        await lend(member, take('books'), 11);
+        await scan(page, memberField(page), member.nisn);
+        await page.locator('.return-button').click();
+        return page;
+      },
+    ],
+    [
+      'Pindai Pengembalian Kilat',
+      async (t) => {
+        const page = await freshDesk(t);
+        await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
+        return page;
+      },
+    ],
+    [
+      'Pengembalian Berhasil!',
+      async (t) => {
+        const page = await freshDesk(t);
+        const loan = await lend(take('members'), take('books'), 11);
+        await quickReturn(page, loan.copy_barcode);
+        return page;
+      },
+    ],
+    [
+      'Pengembalian Gagal',
+      async (t) => {
+        const page = await freshDesk(t);
+        await quickReturn(page, take('books').barcode);
+        return page;
+      },
+    ],
+    [
+      'Pinjaman Siapa yang Dikembalikan?',
+      async (t) => {
+        const page = await freshDesk(t);
+        const book = take('books');
+        await lend(take('members'), book);
+        await lend(take('members'), book);
+        await quickReturn(page, book.barcode);
+        return page;
+      },
+    ],
   ];
   for (const [title, open] of dialogs) {
     it(`the desk's dialog "${title}"`, async (t) => {
       const page = await open(t);
       await dialogTitled(page, title);
       await page.locator('.swal2-popup.swal2-show').waitFor();
-      await page.waitForFunction(() => !document.querySelector('.swal2-popup')?.getAnimations().some((a) => a.playState === 'running'));
+      await page.waitForFunction(
+        () =>
+          !document
+            .querySelector('.swal2-popup')
+            ?.getAnimations()
+            .some((a) => a.playState === 'running'),
+      );
       assert.deepEqual(await seriousViolations(page), []);
     });
   }

@@ -132,7 +132,10 @@ describe('book catalogue against the local service', () => {
     await turnPage('Selanjutnya');
     const numbers = (await rowCells(page)).map((cells) => Number(cells[0]));
     assert.equal(numbers[0], 16);
-    assert.deepEqual(numbers, numbers.map((_, i) => 16 + i));
+    assert.deepEqual(
+      numbers,
+      numbers.map((_, i) => 16 + i),
+    );
     assert.equal(await pagerButton('Sebelumnya').isEnabled(), true);
   });
 
@@ -153,7 +156,16 @@ describe('book catalogue against the local service', () => {
     await noticeShown('Buku Berhasil Ditambahkan');
 
     const [added] = await titlesFound(title);
-    const stored = ['title', 'author', 'publisher', 'call_number', 'ddc_code', 'total_copies', 'isbn', 'shelf_location'];
+    const stored = [
+      'title',
+      'author',
+      'publisher',
+      'call_number',
+      'ddc_code',
+      'total_copies',
+      'isbn',
+      'shelf_location',
+    ];
     assert.deepEqual(Object.fromEntries(stored.map((key) => [key, added[key]])), {
       title,
       author: 'Penulis Uji',
@@ -182,7 +194,14 @@ describe('book catalogue against the local service', () => {
     await waitForRows(page);
 
     assert.deepEqual(bodies, [
-      { title, author: 'Penulis Baru', publisher: 'Penerbit Uji', call_number: '813.01 UJI t', ddc_code: '813', total_copies: 2 },
+      {
+        title,
+        author: 'Penulis Baru',
+        publisher: 'Penerbit Uji',
+        call_number: '813.01 UJI t',
+        ddc_code: '813',
+        total_copies: 2,
+      },
     ]);
     const [edited] = await titlesFound(title);
     assert.equal(edited.author, 'Penulis Baru');
@@ -217,7 +236,10 @@ describe('book catalogue against the local service', () => {
     await formField('title').fill(title);
     await formField('total_copies').fill('0');
     await popup().getByRole('button', { name: 'Simpan Buku' }).click();
-    assert.deepEqual(await dialogNamed(page, 'Gagal Menyimpan'), { title: 'Gagal Menyimpan', text: refusal.body.message });
+    assert.deepEqual(await dialogNamed(page, 'Gagal Menyimpan'), {
+      title: 'Gagal Menyimpan',
+      text: refusal.body.message,
+    });
     await pressDialogButton(page, 'OK');
     assert.deepEqual(await titlesFound(title), []);
   });
@@ -243,7 +265,10 @@ describe('book catalogue against the local service', () => {
     await answered;
     await waitForRows(page);
     assert.deepEqual(seen, [{ page: '2', per_page: '15', search: word }]);
-    assert.equal(await catalogue().locator('.table-empty-row').innerText(), 'Tidak ada koleksi buku yang sesuai dengan pencarian.');
+    assert.equal(
+      await catalogue().locator('.table-empty-row').innerText(),
+      'Tidak ada koleksi buku yang sesuai dengan pencarian.',
+    );
     assert.equal(await pager(), 'Halaman 2 dari 1');
     assert.match(await catalogue().locator('.total-count').innerText(), /^Total Koleksi: 15 Judul$/);
 
@@ -263,7 +288,10 @@ describe('book catalogue against the local service', () => {
     await catalogue().locator('.book-row').getByRole('button', { name: 'Hapus Buku' }).click();
     await dialogNamed(page, 'Hapus Koleksi Buku?');
     await page.locator('.swal2-confirm').click();
-    assert.deepEqual(await dialogNamed(page, 'Gagal Menghapus'), { title: 'Gagal Menghapus', text: refusal.body.message });
+    assert.deepEqual(await dialogNamed(page, 'Gagal Menghapus'), {
+      title: 'Gagal Menghapus',
+      text: refusal.body.message,
+    });
     await pressDialogButton(page, 'OK');
     assert.equal((await titlesFound(lent.isbn)).length, 1);
   });
@@ -294,7 +322,9 @@ describe('book catalogue against the local service', () => {
     const answer = await exported;
     assert.equal(answer.status(), 200);
     assert.match(answer.headers()['content-type'], /^text\/csv/);
-    assert.deepEqual(await page.evaluate(() => window.openedWindows), [[`${service.apiUrl}${BOOKS}/export`, '_blank', 'noopener']]);
+    assert.deepEqual(await page.evaluate(() => window.openedWindows), [
+      [`${service.apiUrl}${BOOKS}/export`, '_blank', 'noopener'],
+    ]);
 
     // With the desk in front the catalogue last in front takes the command, once.
     await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();

@@ -2,7 +2,14 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
 import { launchBrowser, serveUi, startServiceDouble } from './harness.js';
 import { openDesk } from './deskSession.js';
-import { dialogNamed, frontCatalogue, openCatalogue, pressDialogButton, rowCells, waitForRows } from './catalogSession.js';
+import {
+  dialogNamed,
+  frontCatalogue,
+  openCatalogue,
+  pressDialogButton,
+  rowCells,
+  waitForRows,
+} from './catalogSession.js';
 
 // Answers the real service never gives: hostile record values, a failing or shapeless list,
 // a page object of the second list shape, a failure without a message.
@@ -96,7 +103,11 @@ describe('catalogue and DDC reference with a scripted service', () => {
 
   it('hostile values in the list are shown as text; the rose pill marks a title with no copy on the shelf', async () => {
     const [cells] = await rowCells(page);
-    assert.deepEqual(cells.slice(1, 4), [`${hostileCallNumber}\nRak: <u>Rak</u>`, `${hostileTitle}\nUmum`, `${hostileAuthor}\n<i>Penerbit</i>`]);
+    assert.deepEqual(cells.slice(1, 4), [
+      `${hostileCallNumber}\nRak: <u>Rak</u>`,
+      `${hostileTitle}\nUmum`,
+      `${hostileAuthor}\n<i>Penerbit</i>`,
+    ]);
     assert.match(await hostileRow().locator('.copies').getAttribute('class'), /bg-rose-100/);
     assert.deepEqual(await noMarkupFromRecords(), clean);
   });
@@ -111,9 +122,19 @@ describe('catalogue and DDC reference with a scripted service', () => {
     assert.deepEqual(await noMarkupFromRecords(), clean);
     await page.locator('.swal2-confirm', { hasText: 'Perbarui Data' }).click();
     await page.locator('.swal2-title', { hasText: 'Buku Berhasil Diperbarui' }).waitFor();
-    assert.deepEqual(requestsOf('PUT').map((request) => request.body), [
-      { title: hostileTitle, author: hostileAuthor, publisher: '<i>Penerbit</i>', call_number: hostileCallNumber, ddc_code: '813', total_copies: 2 },
-    ]);
+    assert.deepEqual(
+      requestsOf('PUT').map((request) => request.body),
+      [
+        {
+          title: hostileTitle,
+          author: hostileAuthor,
+          publisher: '<i>Penerbit</i>',
+          call_number: hostileCallNumber,
+          ddc_code: '813',
+          total_copies: 2,
+        },
+      ],
+    );
   });
 
   it('the delete question names the hostile title as text', async () => {
@@ -123,7 +144,10 @@ describe('catalogue and DDC reference with a scripted service', () => {
     assert.deepEqual(await noMarkupFromRecords(), clean);
     await pressDialogButton(page, 'Ya, Hapus');
     await waitForRows(page);
-    assert.deepEqual(requestsOf('DELETE').map((request) => request.path), ['/api/modules/perpustakaan/books/7']);
+    assert.deepEqual(
+      requestsOf('DELETE').map((request) => request.path),
+      ['/api/modules/perpustakaan/books/7'],
+    );
   });
 
   it('a failed list request or a shapeless answer leaves the rows; the failure goes to the console', async () => {
@@ -143,7 +167,10 @@ describe('catalogue and DDC reference with a scripted service', () => {
     listAnswer = () => ({ body: { data: { data: [], total: 0, last_page: 0 } } });
     await refresh();
     const catalogue = frontCatalogue(page);
-    assert.equal(await catalogue.locator('.table-empty-row').innerText(), 'Tidak ada koleksi buku yang sesuai dengan pencarian.');
+    assert.equal(
+      await catalogue.locator('.table-empty-row').innerText(),
+      'Tidak ada koleksi buku yang sesuai dengan pencarian.',
+    );
     assert.equal(await catalogue.locator('.total-count').innerText(), 'Total Koleksi: 0 Judul');
     assert.equal(await catalogue.locator('.pager-position').innerText(), 'Halaman 1 dari 1');
     assert.equal(await catalogue.getByRole('button', { name: 'Selanjutnya' }).isDisabled(), true);
@@ -157,7 +184,10 @@ describe('catalogue and DDC reference with a scripted service', () => {
     await button.click();
     await dialogNamed(page, 'Generate DDC Standar?');
     await page.locator('.swal2-confirm', { hasText: 'Ya, Generate' }).click();
-    assert.deepEqual(await dialogNamed(page, 'Sinkronisasi Gagal'), { title: 'Sinkronisasi Gagal', text: 'Request failed with status code 500' });
+    assert.deepEqual(await dialogNamed(page, 'Sinkronisasi Gagal'), {
+      title: 'Sinkronisasi Gagal',
+      text: 'Request failed with status code 500',
+    });
     assert.equal(await button.isEnabled(), true);
     await pressDialogButton(page, 'OK');
   });

@@ -4,7 +4,10 @@
 /** Opens the catalogue from the ribbon and waits until its first page is shown. */
 export async function openCatalogue(page) {
   await page.locator('.ribbon-tab', { hasText: 'BERANDA' }).click();
-  await page.locator('.ribbon-commands button').filter({ hasText: /^Katalog$/ }).click();
+  await page
+    .locator('.ribbon-commands button')
+    .filter({ hasText: /^Katalog$/ })
+    .click();
   await waitForRows(page);
 }
 

@@ -34,14 +34,16 @@ describe('the counter without surprises', () => {
   const lend = (member, book, options) => lendToPupil(api, service, member, book, options);
 
   async function loansOf(query) {
-    return (await api('GET', `/modules/perpustakaan/loans?${new URLSearchParams({ per_page: '100', ...query })}`)).body.data;
+    return (await api('GET', `/modules/perpustakaan/loans?${new URLSearchParams({ per_page: '100', ...query })}`)).body
+      .data;
   }
 
   // The two copies of a title, learnt by lending both and taking them back.
   async function copiesOf(book) {
     const holder = take('members');
     const loans = [await lend(holder, book), await lend(holder, book)];
-    for (const loan of loans) await api('POST', `/modules/perpustakaan/loans/${loan.id}/return`, { condition: 'good', fine_amount: 0 });
+    for (const loan of loans)
+      await api('POST', `/modules/perpustakaan/loans/${loan.id}/return`, { condition: 'good', fine_amount: 0 });
     return loans.map((loan) => loan.copy_barcode);
   }
 
@@ -90,10 +92,13 @@ describe('the counter without surprises', () => {
     await dialogTitled(page, 'Peminjaman Berhasil!');
     await closeDialog(page);
     const loans = await loansOf({ book_id: String(book.id) });
-    assert.deepEqual(loans.map((loan) => loan.borrower_id), [member.id]);
+    assert.deepEqual(
+      loans.map((loan) => loan.borrower_id),
+      [member.id],
+    );
   });
 
-  it('the quick return of one copy among two closes that copy\'s loan only and names its borrower and fine', async (t) => {
+  it("the quick return of one copy among two closes that copy's loan only and names its borrower and fine", async (t) => {
     const page = await freshDesk(t);
     const [late, onTime, book] = [take('members'), take('members'), take('books')];
     const lateLoan = await lend(late, book, { daysBack: 11 });
@@ -106,10 +111,16 @@ describe('the counter without surprises', () => {
     assert.ok(returned.fine_amount > 0, 'the service charged a late fine');
     assert.equal(await page.locator('.return-borrower').innerText(), `Peminjam: ${late.name}`);
     const fine = `Rp ${returned.fine_amount.toLocaleString('id-ID')}`;
-    assert.equal(await page.locator('.return-fine').innerText(), `Terlambat ${returned.days_late} hari. Tagih denda ${fine} dari peminjam.`);
+    assert.equal(
+      await page.locator('.return-fine').innerText(),
+      `Terlambat ${returned.days_late} hari. Tagih denda ${fine} dari peminjam.`,
+    );
     await closeDialog(page);
     const stillOut = await loansOf({ book_id: String(book.id), status: 'borrowed' });
-    assert.deepEqual(stillOut.map((loan) => loan.id), [onTimeLoan.id]);
+    assert.deepEqual(
+      stillOut.map((loan) => loan.id),
+      [onTimeLoan.id],
+    );
   });
 
   it('a title barcode with two copies out asks whose loan to close, listing both borrowers', async (t) => {
@@ -119,14 +130,21 @@ describe('the counter without surprises', () => {
     const secondLoan = await lend(second, book);
     await quickReturn(page, book.barcode);
     await dialogTitled(page, 'Pinjaman Siapa yang Dikembalikan?');
-    const names = (await page.locator('#return-borrower option').allInnerTexts()).map((text) => text.replace(/ \(Jatuh Tempo: .*\)$/, ''));
+    const names = (await page.locator('#return-borrower option').allInnerTexts()).map((text) =>
+      text.replace(/ \(Jatuh Tempo: .*\)$/, ''),
+    );
     assert.deepEqual(names.sort(), [first.name, second.name].sort());
-    await page.locator('#return-borrower').selectOption({ label: (await page.locator('#return-borrower option', { hasText: second.name }).innerText()) });
+    await page
+      .locator('#return-borrower')
+      .selectOption({ label: await page.locator('#return-borrower option', { hasText: second.name }).innerText() });
     await page.getByRole('button', { name: 'Ya, Kembalikan' }).click();
     await dialogTitled(page, 'Pengembalian Berhasil!');
     assert.equal(await page.locator('.return-borrower').innerText(), `Peminjam: ${second.name}`);
     const stillOut = await loansOf({ book_id: String(book.id), status: 'borrowed' });
-    assert.deepEqual(stillOut.map((loan) => loan.id), [firstLoan.id]);
+    assert.deepEqual(
+      stillOut.map((loan) => loan.id),
+      [firstLoan.id],
+    );
     assert.notEqual(firstLoan.id, secondLoan.id);
   });
 
@@ -141,7 +159,9 @@ describe('the counter without surprises', () => {
     await page.keyboard.press('F10');
     await dialogTitled(page, 'Peminjaman Berhasil!');
     await closeDialog(page);
-    const [loan] = (await loansOf({ book_id: String(book.id), status: 'borrowed' })).filter((out) => out.borrower_id === member.id);
+    const [loan] = (await loansOf({ book_id: String(book.id), status: 'borrowed' })).filter(
+      (out) => out.borrower_id === member.id,
+    );
     assert.equal(loan.copy_barcode, second);
   });
 
@@ -294,9 +314,19 @@ describe('the counter without surprises', () => {
         for (let parent = element.parentElement; parent; parent = parent.parentElement) {
           if (getComputedStyle(parent).overflowY === 'visible') continue;
           const p = parent.getBoundingClientRect();
-          clip = { top: Math.max(clip.top, p.top), bottom: Math.min(clip.bottom, p.bottom), left: Math.max(clip.left, p.left), right: Math.min(clip.right, p.right) };
+          clip = {
+            top: Math.max(clip.top, p.top),
+            bottom: Math.min(clip.bottom, p.bottom),
+            left: Math.max(clip.left, p.left),
+            right: Math.min(clip.right, p.right),
+          };
         }
-        return box.top >= clip.top - 0.5 && box.bottom <= clip.bottom + 0.5 && box.left >= clip.left - 0.5 && box.right <= clip.right + 0.5;
+        return (
+          box.top >= clip.top - 0.5 &&
+          box.bottom <= clip.bottom + 0.5 &&
+          box.left >= clip.left - 0.5 &&
+          box.right <= clip.right + 0.5
+        );
       };
       const button = document.querySelector('.lend-button');
       const lineHeight = parseFloat(getComputedStyle(button).lineHeight);

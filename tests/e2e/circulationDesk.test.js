@@ -59,7 +59,10 @@ describe('circulation desk against the local service', () => {
     [books.first, books.second, books.third, books.spareA, books.spareB, books.spareC, books.notOut] = plenty;
     books.lastCopy = shelf.find((b) => b.available_copies === 1);
     books.outOfStock = shelf.find((b) => b.available_copies === 0);
-    assert.ok(members.citra && books.notOut && books.lastCopy && books.outOfStock, 'the demo data has what the flows need');
+    assert.ok(
+      members.citra && books.notOut && books.lastCopy && books.outOfStock,
+      'the demo data has what the flows need',
+    );
 
     const lookup = await api('POST', '/modules/perpustakaan/qr/scan-member', { qr_content: members.ani.nisn });
     policy = lookup.body.data.policy;
@@ -81,7 +84,10 @@ describe('circulation desk against the local service', () => {
     assert.match(panel, /SISWA/);
     assert.match(panel, new RegExp(`NISN: ${members.ani.nisn}`));
     assert.equal(await page.locator('.loans-tile p').nth(1).innerText(), `0 / ${policy.max_borrow_books}`);
-    assert.match(await page.locator('.loan-duration').innerText(), new RegExp(`Durasi Pinjam: ${policy.loan_duration_days} Hari`));
+    assert.match(
+      await page.locator('.loan-duration').innerText(),
+      new RegExp(`Durasi Pinjam: ${policy.loan_duration_days} Hari`),
+    );
     assert.match(panel, /Tidak ada peminjaman aktif\./);
     assert.equal(await page.evaluate(() => document.activeElement?.name), 'bookCode');
   });
@@ -99,7 +105,10 @@ describe('circulation desk against the local service', () => {
     assert.match(dialog.text, new RegExp(`Buku berhasil dipinjamkan kepada ${members.ani.name}\\.`));
     assert.match(dialog.text, /Berhasil: 3 buku/);
     assert.match(dialog.text, new RegExp(`Jatuh Tempo: ${preview}`));
-    assert.deepEqual(await page.locator('.lent-books div').allInnerTexts(), [books.first, books.second, books.third].map((b) => `✓ ${b.title}`));
+    assert.deepEqual(
+      await page.locator('.lent-books div').allInnerTexts(),
+      [books.first, books.second, books.third].map((b) => `✓ ${b.title}`),
+    );
     await closeDialog(page);
     await page.getByText('Belum Ada Anggota Terpilih').waitFor();
     assert.equal(await page.locator('.basket-row').count(), 0);
@@ -107,7 +116,10 @@ describe('circulation desk against the local service', () => {
 
     for (const book of [books.first, books.second, books.third]) {
       const out = await loansOf(book.id, 'borrowed');
-      assert.ok(out.some((loan) => loan.borrower_id === members.ani.id), `${book.title} is lent to ${members.ani.name}`);
+      assert.ok(
+        out.some((loan) => loan.borrower_id === members.ani.id),
+        `${book.title} is lent to ${members.ani.name}`,
+      );
     }
   });
 
@@ -140,7 +152,10 @@ describe('circulation desk against the local service', () => {
     await page.locator('.swal2-input').fill(books.second.barcode);
     await page.locator('.swal2-input').press('Enter');
     await dialogTitled(page, 'Pengembalian Berhasil!');
-    assert.equal(await page.locator('.swal2-html-container p').first().innerText(), `Buku ${books.second.title} telah berhasil dicatat kembali ke perpustakaan.`);
+    assert.equal(
+      await page.locator('.swal2-html-container p').first().innerText(),
+      `Buku ${books.second.title} telah berhasil dicatat kembali ke perpustakaan.`,
+    );
     assert.equal(await page.locator('.return-borrower').innerText(), `Peminjam: ${members.ani.name}`);
     await closeDialog(page);
     assert.equal((await loansOf(books.second.id, 'borrowed')).length, 0);
@@ -164,7 +179,10 @@ describe('circulation desk against the local service', () => {
     for (const book of extra) await scan(page, bookField(page), book.barcode);
     await scan(page, bookField(page), books.second.barcode);
     const dialog = await dialogTitled(page, 'Batas Kuota Pinjam Tercapai');
-    assert.equal(dialog.text, `Anggota ini hanya diizinkan meminjam maksimal ${policy.max_borrow_books} buku sekaligus.`);
+    assert.equal(
+      dialog.text,
+      `Anggota ini hanya diizinkan meminjam maksimal ${policy.max_borrow_books} buku sekaligus.`,
+    );
     await closeDialog(page);
     assert.equal(await bookField(page).inputValue(), books.second.barcode);
     await page.keyboard.press('Escape');
@@ -174,7 +192,10 @@ describe('circulation desk against the local service', () => {
     await scan(page, memberField(page), members.budi.nisn);
     await scan(page, bookField(page), books.outOfStock.barcode);
     const dialog = await dialogTitled(page, 'Stok Buku Habis');
-    assert.equal(dialog.text, `Seluruh eksemplar buku "${books.outOfStock.title}" sedang dipinjam atau tidak tersedia.`);
+    assert.equal(
+      dialog.text,
+      `Seluruh eksemplar buku "${books.outOfStock.title}" sedang dipinjam atau tidak tersedia.`,
+    );
     await closeDialog(page);
     assert.equal(await page.locator('.basket-row').count(), 0);
     await page.keyboard.press('Escape');
@@ -194,7 +215,10 @@ describe('circulation desk against the local service', () => {
 
     await page.getByRole('button', { name: 'Konfirmasi Peminjaman (F10)' }).click();
     await dialogTitled(page, 'Peminjaman Berhasil!');
-    assert.deepEqual(await page.locator('.lent-books div').allInnerTexts(), [`✓ ${books.spareA.title}`, `✓ ${books.spareB.title}`]);
+    assert.deepEqual(await page.locator('.lent-books div').allInnerTexts(), [
+      `✓ ${books.spareA.title}`,
+      `✓ ${books.spareB.title}`,
+    ]);
     const refusal = await api('POST', '/modules/perpustakaan/loans', {
       borrower_type: 'student',
       borrower_id: members.citra.id,
@@ -203,7 +227,9 @@ describe('circulation desk against the local service', () => {
       loan_days: 7,
     });
     assert.ok(refusal.status >= 400 && refusal.body.message);
-    assert.deepEqual(await page.locator('.refused-books div').allInnerTexts(), [`✗ ${books.lastCopy.title}: ${refusal.body.message}`]);
+    assert.deepEqual(await page.locator('.refused-books div').allInnerTexts(), [
+      `✗ ${books.lastCopy.title}: ${refusal.body.message}`,
+    ]);
     await closeDialog(page);
     await page.getByText('Belum Ada Anggota Terpilih').waitFor();
   });

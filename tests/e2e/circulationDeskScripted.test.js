@@ -48,7 +48,9 @@ describe('circulation desk with a scripted service', () => {
       'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }),
       'POST /api/modules/perpustakaan/qr/scan-member': (req, body) => scriptedMember(body.qr_content),
       'POST /api/modules/perpustakaan/qr/scan-book': (req, body) =>
-        scriptedBooks[body.qr_content] ? { body: { data: { book: scriptedBooks[body.qr_content] } } } : { status: 404, body: { message: 'Tidak ada.' } },
+        scriptedBooks[body.qr_content]
+          ? { body: { data: { book: scriptedBooks[body.qr_content] } } }
+          : { status: 404, body: { message: 'Tidak ada.' } },
       'POST /api/modules/perpustakaan/loans': (req, body) =>
         body.book_id === 8 ? { status: 422, body: { message: '<i>ditolak</i>' } } : { status: 201, body: { data: {} } },
       'GET /api/modules/perpustakaan/loans': () => ({ body: { data: [{ id: 9 }] } }),
@@ -81,7 +83,10 @@ describe('circulation desk with a scripted service', () => {
 
   it('an answer without data is "Data anggota tidak ditemukan."', async () => {
     await scan(page, memberField(page), 'EMPTY');
-    assert.deepEqual(await dialogTitled(page, 'Anggota Tidak Dikenali'), { title: 'Anggota Tidak Dikenali', text: 'Data anggota tidak ditemukan.' });
+    assert.deepEqual(await dialogTitled(page, 'Anggota Tidak Dikenali'), {
+      title: 'Anggota Tidak Dikenali',
+      text: 'Data anggota tidak ditemukan.',
+    });
     await closeDialog(page);
     assert.equal(await memberField(page).inputValue(), 'EMPTY');
   });
@@ -109,7 +114,10 @@ describe('circulation desk with a scripted service', () => {
     await page.locator('.swal2-container').waitFor({ state: 'detached' });
 
     await page.locator('.basket-row').dragTo(page.locator('.loan-area'));
-    assert.equal((await dialogTitled(page, 'Konfirmasi Peminjaman?')).text, `Proses peminjaman 1 buku kepada ${hostileName}?`);
+    assert.equal(
+      (await dialogTitled(page, 'Konfirmasi Peminjaman?')).text,
+      `Proses peminjaman 1 buku kepada ${hostileName}?`,
+    );
     await page.getByRole('button', { name: 'Batal' }).click();
     await page.locator('.swal2-container').waitFor({ state: 'detached' });
 
@@ -133,7 +141,10 @@ describe('circulation desk with a scripted service', () => {
     await dialogTitled(page, 'Pindai Pengembalian Kilat');
     await page.locator('.swal2-input').fill('BK-X');
     await page.locator('.swal2-input').press('Enter');
-    assert.equal((await dialogTitled(page, 'Pengembalian Berhasil!')).text, `Buku ${hostileTitle} telah berhasil dicatat kembali ke perpustakaan.`);
+    assert.equal(
+      (await dialogTitled(page, 'Pengembalian Berhasil!')).text,
+      `Buku ${hostileTitle} telah berhasil dicatat kembali ke perpustakaan.`,
+    );
     assert.deepEqual(await noMarkupFromRecords(), { images: 0, bold: 0, alerts: 0 });
     await closeDialog(page);
   });

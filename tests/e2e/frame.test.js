@@ -81,13 +81,21 @@ describe('office frame', () => {
       ['BERANDA', 'Reservasi Buku Mandiri', { tab: 'Reservasi Buku Mandiri' }],
       ['BERANDA', 'Katalog', { tab: 'Katalog Buku' }],
       ['BERANDA', 'Cetak Label', { tab: 'Cetak Label & Barcode' }],
-      ['KATALOG BUKU', 'Tambah Buku', { tab: 'Katalog Buku', events: ['kawira:add_book'], dialog: 'Tambah Judul Buku Baru' }],
+      [
+        'KATALOG BUKU',
+        'Tambah Buku',
+        { tab: 'Katalog Buku', events: ['kawira:add_book'], dialog: 'Tambah Judul Buku Baru' },
+      ],
       ['KATALOG BUKU', 'Import Excel', { events: ['kawira:import_books'] }],
       ['KATALOG BUKU', 'Daftar Seluruh Koleksi', { tab: 'Katalog Buku' }],
       ['KATALOG BUKU', 'Ekspor CSV / Excel', { events: ['kawira:export_books'] }],
       ['KATALOG BUKU', 'Klasifikasi DDC', { tab: 'Klasifikasi DDC 000-900' }],
       ['DDC & LABEL', 'Struktur DDC', { tab: 'Klasifikasi DDC 000-900' }],
-      ['DDC & LABEL', 'Generate DDC', { tab: 'Klasifikasi DDC 000-900', events: ['kawira:generate_ddc'], dialog: 'Generate DDC Standar?' }],
+      [
+        'DDC & LABEL',
+        'Generate DDC',
+        { tab: 'Klasifikasi DDC 000-900', events: ['kawira:generate_ddc'], dialog: 'Generate DDC Standar?' },
+      ],
       ['DDC & LABEL', 'Label Punggung Buku', { tab: 'Cetak Label & Barcode' }],
       ['DDC & LABEL', 'Barcode ISBN', { tab: 'Cetak Label & Barcode' }],
       ['ANGGOTA', 'Anggota Siswa', { tab: 'Anggota Siswa' }],
@@ -152,9 +160,17 @@ describe('office frame', () => {
     await page.locator('.tab-new').click();
     await page.waitForTimeout(5);
     await page.locator('.tab-new').click();
-    assert.deepEqual(await tabTitles(), ['Meja Sirkulasi Kilat (F1)', 'Koleksi Buku Baru', 'Koleksi Buku Baru', 'Koleksi Buku Baru']);
+    assert.deepEqual(await tabTitles(), [
+      'Meja Sirkulasi Kilat (F1)',
+      'Koleksi Buku Baru',
+      'Koleksi Buku Baru',
+      'Koleksi Buku Baru',
+    ]);
     const ids = await page.locator('.document-tab').evaluateAll((tabs) => tabs.map((tab) => tab.dataset.tabId));
-    assert.ok(ids.slice(1).every((id) => /^catalog-\d{13}$/.test(id)), ids.join());
+    assert.ok(
+      ids.slice(1).every((id) => /^catalog-\d{13}$/.test(id)),
+      ids.join(),
+    );
     assert.equal(await page.locator('.document-tab-active').getAttribute('data-tab-id'), ids[3]);
 
     await page.locator(`[data-tab-id="${ids[2]}"]`).click();
@@ -204,10 +220,11 @@ describe('office frame', () => {
     await page.locator('.window-close').click();
     const fallbackLines = () => consoleLines.filter((line) => line.startsWith('Window '));
     for (let i = 0; i < 100 && fallbackLines().length < 3; i++) await page.waitForTimeout(20);
-    assert.deepEqual(
-      fallbackLines(),
-      ['Window minimize fallback', 'Window toggle maximize fallback', 'Window close fallback'],
-    );
+    assert.deepEqual(fallbackLines(), [
+      'Window minimize fallback',
+      'Window toggle maximize fallback',
+      'Window close fallback',
+    ]);
   });
 
   it('at 760 px the pill and the figures are hidden and the clock still runs', async () => {
@@ -217,7 +234,9 @@ describe('office frame', () => {
     assert.equal(await page.locator('.product-name').isVisible(), true);
     const first = await page.locator('.status-clock').innerText();
     assert.match(first, /^\d{2}\.\d{2}\.\d{2}$/);
-    await page.waitForFunction((shown) => document.querySelector('.status-clock').textContent !== shown, first, { timeout: 3000 });
+    await page.waitForFunction((shown) => document.querySelector('.status-clock').textContent !== shown, first, {
+      timeout: 3000,
+    });
     await page.setViewportSize({ width: 620, height: 600 });
     assert.equal(await page.locator('.product-name').isVisible(), false);
     await page.setViewportSize({ width: 1280, height: 800 });

@@ -91,6 +91,9 @@ describe('title bar against the host page script', () => {
     await pressOn('.quick-refresh');
     assert.deepEqual(await takeRequests(), []);
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Meja Sirkulasi Kilat (F1)');
-    assert.deepEqual(await page.locator('.document-tab').allInnerTexts(), ['Meja Sirkulasi Kilat (F1)', 'Cetak Label & Barcode Buku']);
+    assert.deepEqual(await page.locator('.document-tab').allInnerTexts(), [
+      'Meja Sirkulasi Kilat (F1)',
+      'Cetak Label & Barcode Buku',
+    ]);
   });
 });

@@ -38,7 +38,12 @@ async function temporaryDir(prefix) {
  * the demo school; `database` names an existing file instead (kept), `args` replaces the seeding
  * option (for example the TLS options).
  */
-export async function startLocalService({ bin = serviceBin, startTimeoutMs = 20000, database, args = ['--seed-demo'] } = {}) {
+export async function startLocalService({
+  bin = serviceBin,
+  startTimeoutMs = 20000,
+  database,
+  args = ['--seed-demo'],
+} = {}) {
   const dataDir = await temporaryDir('kawira-e2e-db-');
   const child = spawn(bin, ['--db', database ?? join(dataDir, 'library.db'), '--listen', '127.0.0.1:0', ...args], {
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -115,7 +120,9 @@ export async function serveUi(dir = uiDir) {
     const path = decodeURIComponent(new URL(req.url, 'http://ui').pathname);
     let file = normalize(join(root, path));
     if (!file.startsWith(root + sep)) file = join(root, 'index.html');
-    const found = await stat(file).then((s) => s.isFile()).catch(() => false);
+    const found = await stat(file)
+      .then((s) => s.isFile())
+      .catch(() => false);
     if (!found) file = join(root, 'index.html');
     res.writeHead(200, { 'Content-Type': contentTypes[extname(file)] ?? 'application/octet-stream' });
     createReadStream(file).pipe(res);

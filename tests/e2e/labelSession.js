@@ -48,13 +48,18 @@ export async function formLines(page) {
 /** Sets the copy count and waits until the preview holds `expected` labels. */
 export async function setCopies(page, value, expected) {
   await labelField(page, 'copyCount').fill(String(value));
-  await page.waitForFunction((n) => document.querySelectorAll('#printable-spine-label-area .spine-label').length === n, expected);
+  await page.waitForFunction(
+    (n) => document.querySelectorAll('#printable-spine-label-area .spine-label').length === n,
+    expected,
+  );
 }
 
 /** Waits until every symbol image of the preview has been decoded by the page. */
 export async function symbolsDrawn(page) {
   await page.waitForFunction(() =>
-    [...document.querySelectorAll('#printable-spine-label-area img')].every((img) => img.complete && img.naturalWidth > 0),
+    [...document.querySelectorAll('#printable-spine-label-area img')].every(
+      (img) => img.complete && img.naturalWidth > 0,
+    ),
   );
 }
 
@@ -132,7 +137,18 @@ export async function pdfPageTexts(file) {
 
 /** Renders page `pageNo` of a PDF at `dpi` (a monochrome raster, as a thermal head prints it). */
 export async function rasterise(file, pageNo, dpi, prefix) {
-  await run('pdftoppm', ['-r', String(dpi), '-f', String(pageNo), '-l', String(pageNo), '-mono', '-singlefile', file, prefix]);
+  await run('pdftoppm', [
+    '-r',
+    String(dpi),
+    '-f',
+    String(pageNo),
+    '-l',
+    String(pageNo),
+    '-mono',
+    '-singlefile',
+    file,
+    prefix,
+  ]);
   return `${prefix}.pbm`;
 }
 
@@ -144,7 +160,16 @@ export async function rasterise(file, pageNo, dpi, prefix) {
 export async function decodeCells(file, { dpi, topMm, leftMm, cellMm: [widthMm, heightMm], columns, rows }) {
   const px = (valueMm) => Math.round((valueMm * dpi) / 25.4);
   const grid = `${px(widthMm * columns)}x${px(heightMm * rows)}+${px(leftMm)}+${px(topMm)}`;
-  await run('convert', [file, '-crop', grid, '+repage', '-crop', `${columns}x${rows}@`, '+repage', `${file}-cell-%02d.pbm`]);
+  await run('convert', [
+    file,
+    '-crop',
+    grid,
+    '+repage',
+    '-crop',
+    `${columns}x${rows}@`,
+    '+repage',
+    `${file}-cell-%02d.pbm`,
+  ]);
   const cells = [];
   for (let index = 0; index < columns * rows; index += 1) {
     cells.push(await decodeSymbols(`${file}-cell-${String(index).padStart(2, '0')}.pbm`));

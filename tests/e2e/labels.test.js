@@ -2,15 +2,7 @@ import assert from 'node:assert/strict';
 import { writeFile } from 'node:fs/promises';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { launchBrowser, serveUi, startLocalService } from './harness.js';
-import {
-  bookField,
-  memberField,
-  openDesk,
-  scan,
-  serviceApi,
-  signInAtService,
-  signedInStorage,
-} from './deskSession.js';
+import { bookField, memberField, openDesk, scan, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
 import {
   decodeCells,
   decodeSymbols,
@@ -111,7 +103,12 @@ describe('label printing against the local service', () => {
   });
 
   it('choosing a result fills the five lines and the label; the search text stays', async () => {
-    const book = await addBook({ title: unique('Senja di Pelabuhan'), author: 'Rina Kartika Wulandari', ddc_code: '899.221', call_number: callNumber('899.221', 's') });
+    const book = await addBook({
+      title: unique('Senja di Pelabuhan'),
+      author: 'Rina Kartika Wulandari',
+      ddc_code: '899.221',
+      call_number: callNumber('899.221', 's'),
+    });
     await openLabelsFromRibbon(page);
     await labelField(page, 'label-search').fill(book.call_number);
     await page.locator('.book-result', { hasText: book.title }).click();
@@ -131,8 +128,18 @@ describe('label printing against the local service', () => {
   });
 
   it('the catalogue opens the tab for a book, and again for another book while it is open', async () => {
-    const first = await addBook({ title: unique('Arus Balik'), author: 'Pramoedya Ananta Toer', ddc_code: '', call_number: callNumber('899.2', 'a') });
-    const second = await addBook({ title: unique('Negeri Lima Menara'), author: 'Fuadi', ddc_code: '', call_number: '' });
+    const first = await addBook({
+      title: unique('Arus Balik'),
+      author: 'Pramoedya Ananta Toer',
+      ddc_code: '',
+      call_number: callNumber('899.2', 'a'),
+    });
+    const second = await addBook({
+      title: unique('Negeri Lima Menara'),
+      author: 'Fuadi',
+      ddc_code: '',
+      call_number: '',
+    });
     await openLabelsForBook(page, first);
     assert.deepEqual(await formLines(page), {
       labelTitle: first.title,
@@ -165,7 +172,12 @@ describe('label printing against the local service', () => {
   });
 
   it('the printed number scans back to the text between the asterisks, and the desk finds the book by it', async () => {
-    const book = await addBook({ title: unique('Bumi Cahaya'), author: 'Dewi Lestari', ddc_code: '813', call_number: callNumber('813', 'b') });
+    const book = await addBook({
+      title: unique('Bumi Cahaya'),
+      author: 'Dewi Lestari',
+      ddc_code: '813',
+      call_number: callNumber('813', 'b'),
+    });
     await openLabelsForBook(page, book);
     await setCopies(page, 1, 1);
     const symbols = await scanLabelArea(page, files.path('label.png'));
@@ -181,29 +193,44 @@ describe('label printing against the local service', () => {
   });
 
   it('in barcode mode each label also carries the ISBN as EAN-13, and says so when a book has none', async () => {
-    const withIsbn = await addBook({ title: unique('Ronggeng Dukuh Paruk'), author: 'Ahmad Tohari', ddc_code: '899.221', call_number: callNumber('899.2', 'r'), isbn: '0-306-40615-2' });
-    const without = await addBook({ title: unique('Catatan Tanpa Nomor'), author: 'Anonim', ddc_code: '080', call_number: callNumber('080', 'c') });
+    const withIsbn = await addBook({
+      title: unique('Ronggeng Dukuh Paruk'),
+      author: 'Ahmad Tohari',
+      ddc_code: '899.221',
+      call_number: callNumber('899.2', 'r'),
+      isbn: '0-306-40615-2',
+    });
+    const without = await addBook({
+      title: unique('Catatan Tanpa Nomor'),
+      author: 'Anonim',
+      ddc_code: '080',
+      call_number: callNumber('080', 'c'),
+    });
     await openLabelsFromRibbon(page);
     assert.equal(await labelArea(page).locator('.label-isbn').count(), 0, 'no ISBN without the mode');
     await openLabelsFromRibbon(page, { barcode: true });
     await openLabelsForBook(page, withIsbn);
     await setCopies(page, 1, 1);
     const symbols = await scanLabelArea(page, files.path('isbn.png'));
-    assert.deepEqual(
-      symbols.map((s) => s.text).sort(),
-      ['9780306406157', withIsbn.call_number].sort(),
-    );
+    assert.deepEqual(symbols.map((s) => s.text).sort(), ['9780306406157', withIsbn.call_number].sort());
     assert.equal(await labelArea(page).locator('.label-isbn').innerText(), 'ISBN 0-306-40615-2');
 
     await openLabelsForBook(page, without);
     await symbolsDrawn(page);
     assert.equal(await labelArea(page).locator('.label-isbn').innerText(), 'TANPA ISBN');
     assert.match(await page.locator('.isbn-warning').innerText(), /tidak memiliki ISBN/);
-    assert.deepEqual(await scanLabelArea(page, files.path('no-isbn.png')), [{ type: 'CODE-128', text: without.call_number }]);
+    assert.deepEqual(await scanLabelArea(page, files.path('no-isbn.png')), [
+      { type: 'CODE-128', text: without.call_number },
+    ]);
   });
 
   it('thermal paper: six copies print as six 50 x 30 mm pages of one label each, and each scans at 203 dpi', async () => {
-    const book = await addBook({ title: unique('Laut Bercerita'), author: 'Leila S. Chudori', ddc_code: '899.221', call_number: callNumber('899', 'l') });
+    const book = await addBook({
+      title: unique('Laut Bercerita'),
+      author: 'Leila S. Chudori',
+      ddc_code: '899.221',
+      call_number: callNumber('899', 'l'),
+    });
     await openLabelsForBook(page, book);
     await setCopies(page, 6, 6);
     await symbolsDrawn(page);
@@ -211,7 +238,10 @@ describe('label printing against the local service', () => {
     await writeFile(pdf, await printToPdf(page));
     const info = await pdfPages(pdf);
     assert.equal(info.pages, 6);
-    assert.ok(Math.abs(info.width - 50 * MM_PT) < 1 && Math.abs(info.height - 30 * MM_PT) < 1, `page ${info.width} x ${info.height} pt`);
+    assert.ok(
+      Math.abs(info.width - 50 * MM_PT) < 1 && Math.abs(info.height - 30 * MM_PT) < 1,
+      `page ${info.width} x ${info.height} pt`,
+    );
     const texts = await pdfPageTexts(pdf);
     assert.equal(texts.length, 6);
     for (const text of texts) {
@@ -221,7 +251,11 @@ describe('label printing against the local service', () => {
     }
     for (const pageNo of [1, 6]) {
       const raster = await rasterise(pdf, pageNo, 203, files.path(`thermal-${pageNo}`));
-      assert.deepEqual(await decodeSymbols(raster), [{ type: 'CODE-128', text: book.call_number }], `page ${pageNo} at 203 dpi`);
+      assert.deepEqual(
+        await decodeSymbols(raster),
+        [{ type: 'CODE-128', text: book.call_number }],
+        `page ${pageNo} at 203 dpi`,
+      );
     }
   });
 
@@ -234,7 +268,10 @@ describe('label printing against the local service', () => {
     await writeFile(pdf, await printToPdf(page));
     const info = await pdfPages(pdf);
     assert.equal(info.pages, 2);
-    assert.ok(Math.abs(info.width - 210 * MM_PT) < 1 && Math.abs(info.height - 297 * MM_PT) < 1, `page ${info.width} x ${info.height} pt`);
+    assert.ok(
+      Math.abs(info.width - 210 * MM_PT) < 1 && Math.abs(info.height - 297 * MM_PT) < 1,
+      `page ${info.width} x ${info.height} pt`,
+    );
     const count = (text) => text.split('*BK-240101*').length - 1;
     const texts = await pdfPageTexts(pdf);
     assert.deepEqual(texts.map(count), [14, 6]);
@@ -245,13 +282,13 @@ describe('label printing against the local service', () => {
     assert.deepEqual(cells, Array(14).fill([{ type: 'CODE-128', text: 'BK-240101' }]));
   });
 
-  it('after the print style has served, another print of the page is the page\'s own again', async () => {
+  it("after the print style has served, another print of the page is the page's own again", async () => {
     await openLabelsFromRibbon(page);
     await printToPdf(page);
     assert.equal(await page.locator('#label-print-style').count(), 0);
     await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();
     await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
-    assert.equal(await page.locator('#label-print-style').count(), 0, 'a hidden label tab leaves others\' prints alone');
+    assert.equal(await page.locator('#label-print-style').count(), 0, "a hidden label tab leaves others' prints alone");
   });
 
   it('a hostile title, author and call number stay text in the results and on the label, and still scan', async () => {
@@ -260,19 +297,31 @@ describe('label printing against the local service', () => {
       dialogs.push(dialog.message());
       dialog.dismiss();
     });
-    const book = await addBook({ title: `${hostile} ${serial}`, author: hostile, ddc_code: '', call_number: `${hostile}${serial}` });
+    const book = await addBook({
+      title: `${hostile} ${serial}`,
+      author: hostile,
+      ddc_code: '',
+      call_number: `${hostile}${serial}`,
+    });
     await openLabelsFromRibbon(page);
     await labelField(page, 'label-search').fill('onerror');
     const row = page.locator('.book-result', { hasText: book.title });
     await row.waitFor();
-    assert.match(await row.innerText(), new RegExp(`Call No: ${book.call_number.replace(/[()]/g, '\\$&')} \\| Pengarang: ${hostile.replace(/[()]/g, '\\$&')}`));
+    assert.match(
+      await row.innerText(),
+      new RegExp(
+        `Call No: ${book.call_number.replace(/[()]/g, '\\$&')} \\| Pengarang: ${hostile.replace(/[()]/g, '\\$&')}`,
+      ),
+    );
     await row.click();
     await setCopies(page, 1, 1);
     const label = labelArea(page).locator('.spine-label');
     assert.equal(await label.locator('.label-number').innerText(), `*${book.call_number}*`);
     assert.equal(await label.locator('.label-ddc').innerText(), '<img');
     assert.equal(await page.locator('img[src="x"]').count(), 0);
-    assert.deepEqual(await scanLabelArea(page, files.path('hostile.png'), 4), [{ type: 'CODE-128', text: book.call_number }]);
+    assert.deepEqual(await scanLabelArea(page, files.path('hostile.png'), 4), [
+      { type: 'CODE-128', text: book.call_number },
+    ]);
     assert.deepEqual(dialogs, []);
   });
 });

@@ -47,9 +47,15 @@ describe('member directory against the local service', () => {
     const queries = await openStudents();
     assert.deepEqual(queries, [{ page: '1', per_page: '15', type: 'student' }]);
     const expected = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=15&page=1')).body;
-    assert.deepEqual(await names(), expected.data.map((m) => m.name));
+    assert.deepEqual(
+      await names(),
+      expected.data.map((m) => m.name),
+    );
     assert.equal(await table().locator('.members-total').innerText(), String(expected.meta.total));
-    assert.equal(await table().locator('.member-type-toggle button', { hasText: 'Siswa' }).getAttribute('aria-pressed'), 'true');
+    assert.equal(
+      await table().locator('.member-type-toggle button', { hasText: 'Siswa' }).getAttribute('aria-pressed'),
+      'true',
+    );
     assert.equal(await table().locator('thead th').nth(3).innerText(), 'KELAS');
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Anggota Siswa');
   });
@@ -57,21 +63,28 @@ describe('member directory against the local service', () => {
   it('pages through the students to the last page, where "Selanjutnya" is disabled', async (t) => {
     t.after(closePage);
     await openStudents();
-    const { last_page: lastPage } = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=15')).body.meta;
+    const { last_page: lastPage } = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=15')).body
+      .meta;
     assert.ok(lastPage >= 3, 'the demo school has at least three pages of students');
     const next = table().getByRole('button', { name: 'Selanjutnya' });
     const previous = table().getByRole('button', { name: 'Sebelumnya' });
     assert.equal(await previous.isDisabled(), true);
     for (let pageNo = 2; pageNo <= lastPage; pageNo += 1) {
       await next.click();
-      await table().locator('.pager-position', { hasText: `Halaman ${pageNo} dari ${lastPage}` }).waitFor();
+      await table()
+        .locator('.pager-position', { hasText: `Halaman ${pageNo} dari ${lastPage}` })
+        .waitFor();
       await table().locator('.member-row').first().waitFor();
       if (pageNo === 3) assert.equal(await firstNumber(), '31');
     }
     assert.equal(await next.isDisabled(), true);
     assert.equal(await previous.isDisabled(), false);
-    const expected = (await api('GET', `/modules/perpustakaan/members?type=student&per_page=15&page=${lastPage}`)).body.data;
-    assert.deepEqual(await names(), expected.map((m) => m.name));
+    const expected = (await api('GET', `/modules/perpustakaan/members?type=student&per_page=15&page=${lastPage}`)).body
+      .data;
+    assert.deepEqual(
+      await names(),
+      expected.map((m) => m.name),
+    );
   });
 
   it('typing a name sends one search after the last key', async (t) => {
@@ -109,7 +122,10 @@ describe('member directory against the local service', () => {
     assert.equal(await table().locator('thead th').nth(3).innerText(), 'JABATAN / POSISI');
     assert.deepEqual(queries[0], { page: '1', per_page: '15', type: 'employee' });
     const staff = (await api('GET', '/modules/perpustakaan/members?type=employee&per_page=15')).body.data;
-    assert.deepEqual(await names(), staff.map((m) => m.name));
+    assert.deepEqual(
+      await names(),
+      staff.map((m) => m.name),
+    );
   });
 
   it('the ribbon\'s "Guru & Pegawai" opens its own tab on teachers and staff', async (t) => {
@@ -119,8 +135,15 @@ describe('member directory against the local service', () => {
     await ribbonCommand(page, 'ANGGOTA', 'Guru & Pegawai');
     await table().locator('.member-row').first().waitFor();
     assert.deepEqual(queries, [{ page: '1', per_page: '15', type: 'employee' }]);
-    assert.equal(await table().locator('.member-type-toggle button', { hasText: 'Guru & Pegawai' }).getAttribute('aria-pressed'), 'true');
-    assert.deepEqual(await page.locator('.document-tab').allInnerTexts(), ['Meja Sirkulasi Kilat (F1)', 'Anggota Siswa', 'Anggota Guru & Pegawai']);
+    assert.equal(
+      await table().locator('.member-type-toggle button', { hasText: 'Guru & Pegawai' }).getAttribute('aria-pressed'),
+      'true',
+    );
+    assert.deepEqual(await page.locator('.document-tab').allInnerTexts(), [
+      'Meja Sirkulasi Kilat (F1)',
+      'Anggota Siswa',
+      'Anggota Guru & Pegawai',
+    ]);
   });
 
   it('"Sirkulasi" on a student identifies that student at the desk', async (t) => {

@@ -28,7 +28,10 @@ function admin(database, command, input = '') {
 async function setUpAndSignIn(page, appUrl, { apiUrl, code, token, schoolName, login, password }) {
   await page.goto(appUrl);
   await verifyThroughSetup(page, { apiUrl, code, token });
-  assert.deepEqual(await readDialog(page), { title: 'Sekolah Terverifikasi!', text: `Berhasil terhubung ke ${schoolName}.` });
+  assert.deepEqual(await readDialog(page), {
+    title: 'Sekolah Terverifikasi!',
+    text: `Berhasil terhubung ke ${schoolName}.`,
+  });
   await waitForWorkspace(page);
   await page.locator('.swal2-popup').waitFor({ state: 'detached' });
   await page.locator('input[name=login]').fill(login);
@@ -49,7 +52,11 @@ describe('a school and an operator made from the command line', () => {
     dir = await mkdtemp(join(tmpdir(), 'kawira-e2e-admin-'));
     const database = join(dir, 'library.db');
     token = admin(database, ['add-school', '--code', 'SMPBARU', '--name', 'SMP Negeri 9 Baru']);
-    admin(database, ['add-operator', '--school', 'SMPBARU', '--name', 'Bu Sari', '--email', 'sari@smpbaru.sch.id'], 'sandi-sari-2026\n');
+    admin(
+      database,
+      ['add-operator', '--school', 'SMPBARU', '--name', 'Bu Sari', '--email', 'sari@smpbaru.sch.id'],
+      'sandi-sari-2026\n',
+    );
     service = await startLocalService({ database, args: [] });
     ui = await serveUi();
     browser = await launchBrowser();
@@ -84,10 +91,29 @@ describe('the service over HTTPS', () => {
     dir = await mkdtemp(join(tmpdir(), 'kawira-e2e-tls-'));
     const cert = join(dir, 'cert.pem');
     const key = join(dir, 'key.pem');
-    execFileSync('openssl', [
-      'req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-days', '1',
-      '-subj', '/CN=127.0.0.1', '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', key, '-out', cert,
-    ], { stdio: 'ignore' });
+    execFileSync(
+      'openssl',
+      [
+        'req',
+        '-x509',
+        '-newkey',
+        'ec',
+        '-pkeyopt',
+        'ec_paramgen_curve:prime256v1',
+        '-nodes',
+        '-days',
+        '1',
+        '-subj',
+        '/CN=127.0.0.1',
+        '-addext',
+        'subjectAltName=IP:127.0.0.1',
+        '-keyout',
+        key,
+        '-out',
+        cert,
+      ],
+      { stdio: 'ignore' },
+    );
     // The browser trusts exactly this key (its SPKI digest), not every certificate.
     const publicKey = execFileSync('openssl', ['x509', '-in', cert, '-pubkey', '-noout']);
     const spki = execFileSync('openssl', ['pkey', '-pubin', '-outform', 'der'], { input: publicKey });

@@ -44,7 +44,7 @@ describe('overdue loans at the desk against the local service', () => {
 
   const panelRows = () => page.locator('.overdue-panel .overdue-row');
 
-  it('the ribbon\'s overdue command lists the loans past due, most overdue first, with days late', async (t) => {
+  it("the ribbon's overdue command lists the loans past due, most overdue first, with days late", async (t) => {
     t.after(closePage);
     const expected = await overdueAtService();
     assert.ok(expected.data.length > 0, 'the demo school has overdue loans');
@@ -52,11 +52,20 @@ describe('overdue loans at the desk against the local service', () => {
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Meja Sirkulasi Kilat (F1)');
     assert.equal(await page.locator('.overdue-total').innerText(), String(expected.meta.total));
     const cards = await page.locator('.overdue-panel .overdue-card').allInnerTexts();
-    assert.deepEqual(cards, expected.data.map((loan) => loan.borrower_identifier));
+    assert.deepEqual(
+      cards,
+      expected.data.map((loan) => loan.borrower_identifier),
+    );
     const days = await page.locator('.overdue-panel .overdue-days').allInnerTexts();
-    assert.deepEqual(days, expected.data.map((loan) => `${loan.days_late} hari`));
+    assert.deepEqual(
+      days,
+      expected.data.map((loan) => `${loan.days_late} hari`),
+    );
     const late = expected.data.map((loan) => loan.days_late);
-    assert.deepEqual(late, [...late].sort((a, b) => b - a));
+    assert.deepEqual(
+      late,
+      [...late].sort((a, b) => b - a),
+    );
     assert.ok(late.every((d) => d > 0));
   });
 
@@ -67,7 +76,9 @@ describe('overdue loans at the desk against the local service', () => {
     await panelRows().filter({ hasText: loan.borrower_identifier }).first().click();
     await page.locator('.circulation-desk .member-name').waitFor();
     assert.equal(await page.locator('.circulation-desk .member-name').innerText(), loan.member_name);
-    assert.ok((await page.locator('.circulation-desk .active-loan').allInnerTexts()).some((text) => text.includes('TERLAMBAT')));
+    assert.ok(
+      (await page.locator('.circulation-desk .active-loan').allInnerTexts()).some((text) => text.includes('TERLAMBAT')),
+    );
   });
 
   it('a return at the desk removes the loan from the list', async (t) => {

@@ -17,7 +17,18 @@ const daily = Array.from({ length: 30 }, (_, day) => ({
   loans: (day * 7) % 11,
   returns: (day * 5) % 9,
 }));
-const classes = ['Karya Umum', 'Filsafat', 'Agama', 'Ilmu Sosial', 'Bahasa', 'Sains', 'Teknologi', 'Kesenian', 'Kesusastraan', 'Sejarah'];
+const classes = [
+  'Karya Umum',
+  'Filsafat',
+  'Agama',
+  'Ilmu Sosial',
+  'Bahasa',
+  'Sains',
+  'Teknologi',
+  'Kesenian',
+  'Kesusastraan',
+  'Sejarah',
+];
 const byClass = classes.map((label, index) => ({ class: `${index}00`, label, loans: index * 3 }));
 const loans = Array.from({ length: 12 }, (_, index) => ({
   id: index + 1,
@@ -40,7 +51,17 @@ describe('report charts', () => {
     double = await startServiceDouble({
       'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }),
       'GET /api/modules/perpustakaan/dashboard': () => ({
-        body: { data: { total_books: 40, total_copies: 90, active_loans: 8, overdue_loans: 8, total_fines_collected: 0, daily_circulation: daily, loans_by_ddc: byClass } },
+        body: {
+          data: {
+            total_books: 40,
+            total_copies: 90,
+            active_loans: 8,
+            overdue_loans: 8,
+            total_fines_collected: 0,
+            daily_circulation: daily,
+            loans_by_ddc: byClass,
+          },
+        },
       }),
       'GET /api/modules/perpustakaan/loans': () => ({ body: { data: loans } }),
     });
@@ -84,7 +105,9 @@ describe('report charts', () => {
     await page.locator('.reports-view .daily-chart canvas').waitFor();
     await page.waitForFunction(() => document.querySelectorAll('.reports-view canvas').length === 2);
     await page.waitForFunction(() =>
-      [...document.querySelectorAll('.reports-view canvas')].every((canvas) => canvas.getBoundingClientRect().width > 200),
+      [...document.querySelectorAll('.reports-view canvas')].every(
+        (canvas) => canvas.getBoundingClientRect().width > 200,
+      ),
     );
     const drawn = await drawnPixels('.reports-view canvas');
     assert.equal(drawn.length, 2);

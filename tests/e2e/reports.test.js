@@ -12,7 +12,10 @@ import { closeDocumentTab, countPrints, printCalls, ribbonCommand, settleTasks }
 const run = promisify(execFile);
 const REPORT_TITLE = 'Laporan & Statistik Sirkulasi';
 const rupiah = (amount) => `Rp ${amount.toLocaleString('id-ID')}`;
-const isLate = (loan, now) => loan.status !== 'returned' && Boolean(loan.due_date) && new Date(/T/.test(loan.due_date) ? loan.due_date : `${loan.due_date}T00:00:00Z`) < now;
+const isLate = (loan, now) =>
+  loan.status !== 'returned' &&
+  Boolean(loan.due_date) &&
+  new Date(/T/.test(loan.due_date) ? loan.due_date : `${loan.due_date}T00:00:00Z`) < now;
 
 describe('reports against the local service', () => {
   let service;
@@ -61,24 +64,38 @@ describe('reports against the local service', () => {
     ]);
 
     // The charts come with the service's series, and only then.
-    assert.equal(await page.locator('.reports-view .daily-chart canvas').count(), dashboard.daily_circulation?.length ? 1 : 0);
+    assert.equal(
+      await page.locator('.reports-view .daily-chart canvas').count(),
+      dashboard.daily_circulation?.length ? 1 : 0,
+    );
     assert.equal(await page.locator('.reports-view .ddc-chart canvas').count(), dashboard.loans_by_ddc?.length ? 1 : 0);
 
     const rows = page.locator('.reports-view .loan-row');
     assert.equal(latest.length, 50);
     assert.equal(await rows.count(), 50);
     const titles = await page.locator('.reports-view .loan-row td:nth-child(3) > div:first-child').allInnerTexts();
-    assert.deepEqual(titles, latest.map((loan) => loan.book?.title || loan.book_title));
+    assert.deepEqual(
+      titles,
+      latest.map((loan) => loan.book?.title || loan.book_title),
+    );
     const now = new Date();
     const labels = await page.locator('.reports-view .loan-status').allInnerTexts();
-    const expectedLabels = latest.map((loan) => (loan.status === 'returned' ? 'Dikembalikan' : isLate(loan, now) ? 'Terlambat' : 'Dipinjam'));
+    const expectedLabels = latest.map((loan) =>
+      loan.status === 'returned' ? 'Dikembalikan' : isLate(loan, now) ? 'Terlambat' : 'Dipinjam',
+    );
     assert.deepEqual(labels, expectedLabels);
     assert.ok(labels.includes('Terlambat'), 'the demo school has overdue loans among the latest 50');
-    assert.equal(await page.locator('.reports-view .late-due').count(), expectedLabels.filter((label) => label === 'Terlambat').length);
+    assert.equal(
+      await page.locator('.reports-view .late-due').count(),
+      expectedLabels.filter((label) => label === 'Terlambat').length,
+    );
 
     await (await ribbonCommand(page, 'BERANDA', `Pinjaman Jatuh Tempo (${dashboard.overdue_loans})`)).waitFor();
     assert.equal(await page.locator('.status-overdue').innerText(), String(dashboard.overdue_loans));
-    assert.ok(dashboard.unpaid_fines_total !== dashboard.total_fines_collected, 'outstanding and collected fines differ in the demo school');
+    assert.ok(
+      dashboard.unpaid_fines_total !== dashboard.total_fines_collected,
+      'outstanding and collected fines differ in the demo school',
+    );
     assert.equal(await page.locator('.status-fines').innerText(), rupiah(dashboard.unpaid_fines_total));
   });
 
@@ -120,13 +137,27 @@ describe('reports against the local service', () => {
     for (const caption of ['Total Judul Buku', 'Total Eksemplar', 'Sedang Dipinjam', 'Jatuh Tempo', 'Denda Diterima']) {
       assert.ok(text.includes(caption.toUpperCase()), caption);
     }
-    for (const figure of [dashboard.total_books, dashboard.total_copies, dashboard.active_loans, dashboard.overdue_loans]) {
+    for (const figure of [
+      dashboard.total_books,
+      dashboard.total_copies,
+      dashboard.active_loans,
+      dashboard.overdue_loans,
+    ]) {
       assert.ok(text.includes(` ${figure} `), String(figure));
     }
     assert.ok(text.includes(rupiah(dashboard.total_fines_collected)));
     assert.equal((text.match(/\b(Dikembalikan|Terlambat|Dipinjam)\b/g) ?? []).length, 50);
     for (const loan of latest) assert.ok(text.includes(loan.book?.call_number), loan.book?.call_number);
-    for (const frameText of ['BERANDA', 'KATALOG BUKU', 'SIAP', 'Meja Sirkulasi Kilat', 'Pindai Kartu', 'Cetak Laporan', 'Segarkan', 'Jatuh Tempo:']) {
+    for (const frameText of [
+      'BERANDA',
+      'KATALOG BUKU',
+      'SIAP',
+      'Meja Sirkulasi Kilat',
+      'Pindai Kartu',
+      'Cetak Laporan',
+      'Segarkan',
+      'Jatuh Tempo:',
+    ]) {
       assert.ok(!text.includes(frameText), `"${frameText}" is not on paper`);
     }
 

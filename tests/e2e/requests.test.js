@@ -72,9 +72,12 @@ describe('borrow requests against the local service', () => {
     });
   }
 
-  const rowOf = (request) => page.locator('.request-row', { hasText: request.book.title }).filter({ hasText: request.borrower_name });
+  const rowOf = (request) =>
+    page.locator('.request-row', { hasText: request.book.title }).filter({ hasText: request.borrower_name });
   const counters = () =>
-    Promise.all(['pending', 'approved', 'rejected'].map((key) => page.locator(`.request-counters .counter-${key} b`).innerText()));
+    Promise.all(
+      ['pending', 'approved', 'rejected'].map((key) => page.locator(`.request-counters .counter-${key} b`).innerText()),
+    );
 
   it('"Menunggu" lists only the waiting requests, counted in the strip', async (t) => {
     t.after(closePage);
@@ -103,9 +106,15 @@ describe('borrow requests against the local service', () => {
       const [pendingBefore, approvedBefore, rejectedBefore] = (await counters()).map(Number);
       await watchForNotice();
       await row.getByRole('button', { name: button }).click();
-      assert.deepEqual(await page.evaluate(() => window.firstNotice), { title, text: `Reservasi buku "${request.book.title}" telah ${status === 'approved' ? 'disetujui' : 'ditolak'}.` });
+      assert.deepEqual(await page.evaluate(() => window.firstNotice), {
+        title,
+        text: `Reservasi buku "${request.book.title}" telah ${status === 'approved' ? 'disetujui' : 'ditolak'}.`,
+      });
       assert.equal(await row.locator('.status-pill').innerText(), label);
-      const expected = status === 'approved' ? [pendingBefore - 1, approvedBefore + 1, rejectedBefore] : [pendingBefore - 1, approvedBefore, rejectedBefore + 1];
+      const expected =
+        status === 'approved'
+          ? [pendingBefore - 1, approvedBefore + 1, rejectedBefore]
+          : [pendingBefore - 1, approvedBefore, rejectedBefore + 1];
       assert.deepEqual((await counters()).map(Number), expected);
       if (status === 'approved') await row.getByRole('button', { name: 'Proses Pinjam' }).waitFor();
       else assert.equal(await row.locator('.no-action').innerText(), '—');
@@ -130,7 +139,15 @@ describe('borrow requests against the local service', () => {
   it('a request whose member has no identifier only brings the desk forward', async (t) => {
     t.after(closePage);
     const request = await ownRequest('approved');
-    const anonymous = { ...request, id: 900001, borrower_name: 'Tanpa Kartu', borrower_identifier: '', member_identifier: '', nisn: '', nip: '' };
+    const anonymous = {
+      ...request,
+      id: 900001,
+      borrower_name: 'Tanpa Kartu',
+      borrower_identifier: '',
+      member_identifier: '',
+      nisn: '',
+      nip: '',
+    };
     page = await signedInPage(browser, ui.url, service.apiUrl, session);
     await page.route('**/modules/perpustakaan/requests?**', (route) =>
       route.fulfill({ json: { data: [anonymous, request], meta: { total: 2, last_page: 1 } } }),
@@ -140,12 +157,18 @@ describe('borrow requests against the local service', () => {
       window.addEventListener('kawira:quick_scan', (event) => window.quickScans.push(event.detail?.code));
     });
     await ribbonCommand(page, 'BERANDA', 'Reservasi Buku Mandiri');
-    await page.locator('.request-row', { hasText: 'Tanpa Kartu' }).getByRole('button', { name: 'Proses Pinjam' }).click();
+    await page
+      .locator('.request-row', { hasText: 'Tanpa Kartu' })
+      .getByRole('button', { name: 'Proses Pinjam' })
+      .click();
     await page.locator('.circulation-desk').waitFor({ state: 'visible' });
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Meja Sirkulasi Kilat (F1)');
     // A second hand-over, whose code the desk does receive, shows that the first one sent none.
     await page.locator('.document-tab', { hasText: 'Reservasi Buku Mandiri' }).click();
-    await page.locator('.request-row', { hasText: request.borrower_name }).getByRole('button', { name: 'Proses Pinjam' }).click();
+    await page
+      .locator('.request-row', { hasText: request.borrower_name })
+      .getByRole('button', { name: 'Proses Pinjam' })
+      .click();
     await page.locator('.circulation-desk .member-name').waitFor();
     assert.deepEqual(await page.evaluate(() => window.quickScans), [request.borrower_identifier]);
   });

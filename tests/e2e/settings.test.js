@@ -1,18 +1,36 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { launchBrowser, readDialog, serveUi, startLocalService } from './harness.js';
-import { bookField, closeDialog, dialogTitled, memberField, openDesk, scan, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
+import {
+  bookField,
+  closeDialog,
+  dialogTitled,
+  memberField,
+  openDesk,
+  scan,
+  serviceApi,
+  signInAtService,
+  signedInStorage,
+} from './deskSession.js';
 import { closeDocumentTab, ribbonCommand } from './reportSession.js';
 
 const SETTINGS_TITLE = 'Pengaturan Perpustakaan';
-const ruleKeys = ['student_loan_duration', 'student_max_books', 'employee_loan_duration', 'employee_max_books', 'fine_per_day', 'grace_period_days'];
+const ruleKeys = [
+  'student_loan_duration',
+  'student_max_books',
+  'employee_loan_duration',
+  'employee_max_books',
+  'fine_per_day',
+  'grace_period_days',
+];
 
 async function openSettings(page) {
   await (await ribbonCommand(page, 'PENGATURAN', 'Kebijakan Kuota')).click();
   await page.locator('.settings-view').waitFor();
 }
 
-const formValues = (page) => Promise.all(ruleKeys.map((key) => page.locator(`.settings-view input[name=${key}]`).inputValue()));
+const formValues = (page) =>
+  Promise.all(ruleKeys.map((key) => page.locator(`.settings-view input[name=${key}]`).inputValue()));
 const saveButton = (page) => page.getByRole('button', { name: 'Simpan Perubahan' });
 
 describe('library settings against the local service', () => {
@@ -50,7 +68,10 @@ describe('library settings against the local service', () => {
     const rules = (await api('GET', '/modules/perpustakaan/settings')).body.data;
     await openSettings(page);
     await rulesRead();
-    assert.deepEqual(await formValues(page), ruleKeys.map((key) => String(rules[key])));
+    assert.deepEqual(
+      await formValues(page),
+      ruleKeys.map((key) => String(rules[key])),
+    );
   });
 
   it('a saved student maximum of 2 is what the desk applies: quota 2, a third book refused', async () => {
@@ -61,11 +82,16 @@ describe('library settings against the local service', () => {
     await saveButton(page).click();
     await dialogTitled(page, 'Pengaturan Disimpan');
     await page.locator('.swal2-container').waitFor({ state: 'detached' });
-    assert.deepEqual((await api('GET', '/modules/perpustakaan/settings')).body.data, { ...original, student_max_books: 2 });
+    assert.deepEqual((await api('GET', '/modules/perpustakaan/settings')).body.data, {
+      ...original,
+      student_max_books: 2,
+    });
 
     const students = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data;
     const pupil = students.find((member) => member.active_loans_count === 0 && member.nisn);
-    const shelf = (await api('GET', '/modules/perpustakaan/books?per_page=100')).body.data.filter((book) => book.available_copies >= 1);
+    const shelf = (await api('GET', '/modules/perpustakaan/books?per_page=100')).body.data.filter(
+      (book) => book.available_copies >= 1,
+    );
     await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();
     await scan(page, memberField(page), pupil.nisn);
     assert.equal(await page.locator('.loans-tile p').nth(1).innerText(), '0 / 2');
@@ -111,7 +137,10 @@ describe('library settings against the local service', () => {
     await page.unroute('**/modules/perpustakaan/settings');
     await page.getByRole('button', { name: 'Baca Ulang' }).click();
     await rulesRead();
-    assert.deepEqual(await formValues(page), ruleKeys.map((key) => String(rules[key])));
+    assert.deepEqual(
+      await formValues(page),
+      ruleKeys.map((key) => String(rules[key])),
+    );
     assert.equal(await saveButton(page).isDisabled(), false);
     await closeDocumentTab(page, SETTINGS_TITLE);
   });

@@ -62,7 +62,7 @@ describe('first set-up and sign-in against the local service', () => {
     assert.equal(await page.evaluate(() => localStorage.getItem('kawira_api_url')), service.apiUrl);
   });
 
-  it('a wrong password shows the service\'s message in the error box', async () => {
+  it("a wrong password shows the service's message in the error box", async () => {
     const refusal = await postToService(service.apiUrl, '/perpustakaan/desktop/login', {
       school_identifier: demoSchool.code,
       api_token: demoSchool.apiToken,

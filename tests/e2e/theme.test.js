@@ -64,7 +64,7 @@ describe('theme stylesheet in the browser', () => {
     assert.ok(groupWidth < 240, `group is as wide as its content, not 240 px (${groupWidth})`);
   });
 
-  it('a hover variant beats the class\'s own hover and pressed backgrounds', async () => {
+  it("a hover variant beats the class's own hover and pressed backgrounds", async () => {
     const rose600 = 'rgb(225, 29, 72)';
     await page.locator('#styled').hover();
     assert.equal(await settledBackground('#styled'), rose600);
@@ -95,7 +95,11 @@ describe('theme stylesheet in the browser', () => {
     assert.equal(await style('#label', 'visibility'), 'visible');
     const area = '#printable-spine-label-area';
     assert.deepEqual(
-      await Promise.all(['position', 'left', 'top', 'margin-top', 'padding-left', 'box-shadow', 'border-top-style'].map((p) => style(area, p))),
+      await Promise.all(
+        ['position', 'left', 'top', 'margin-top', 'padding-left', 'box-shadow', 'border-top-style'].map((p) =>
+          style(area, p),
+        ),
+      ),
       ['absolute', '0px', '0px', '0px', '0px', 'none', 'none'],
     );
     await page.emulateMedia({ media: 'screen' });

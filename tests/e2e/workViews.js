@@ -20,7 +20,8 @@ export function recordQueries(page, pathEnd) {
   const queries = [];
   page.on('request', (request) => {
     const url = new URL(request.url());
-    if (request.method() === 'GET' && url.pathname.endsWith(pathEnd)) queries.push(Object.fromEntries(url.searchParams));
+    if (request.method() === 'GET' && url.pathname.endsWith(pathEnd))
+      queries.push(Object.fromEntries(url.searchParams));
   });
   return queries;
 }

@@ -23,7 +23,8 @@ function browserStandIn() {
     join(applications, 'kawira-browser-stand-in.desktop'),
     `[Desktop Entry]\nType=Application\nName=Browser Stand-in\nExec=${script} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n`,
   );
-  const defaults = '[Default Applications]\nx-scheme-handler/http=kawira-browser-stand-in.desktop\nx-scheme-handler/https=kawira-browser-stand-in.desktop\n';
+  const defaults =
+    '[Default Applications]\nx-scheme-handler/http=kawira-browser-stand-in.desktop\nx-scheme-handler/https=kawira-browser-stand-in.desktop\n';
   writeFileSync(join(applications, 'mimeapps.list'), defaults);
   writeFileSync(join(config, 'mimeapps.list'), defaults);
   return { dataHome, config, received };
@@ -38,7 +39,9 @@ const clickButton = (session, scope, text) =>
   );
 
 const rowTitles = (session) =>
-  session.run('return [...document.querySelectorAll(".books-catalog .book-row .book-title")].map((cell) => cell.textContent);');
+  session.run(
+    'return [...document.querySelectorAll(".books-catalog .book-row .book-title")].map((cell) => cell.textContent);',
+  );
 
 let service;
 let standIn;
@@ -53,12 +56,20 @@ before(async () => {
   await session.waitFor('input[name=school-code]');
   await session.type('input[name=school-code]', demoSchool.code);
   await session.type('input[name=api-token]', demoSchool.apiToken);
-  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Pengaturan Alamat Server API")).click();');
+  await session.run(
+    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Pengaturan Alamat Server API")).click();',
+  );
   await session.type('input[name=service-address]', service.apiUrl);
-  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Verifikasi Sekolah")).click();');
+  await session.run(
+    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Verifikasi Sekolah")).click();',
+  );
   await session.waitFor('.connection-pill');
-  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Isi Akun Admin Sekolah")).click();');
-  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Buka Sesi Perpustakaan")).click();');
+  await session.run(
+    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Isi Akun Admin Sekolah")).click();',
+  );
+  await session.run(
+    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Buka Sesi Perpustakaan")).click();',
+  );
   await session.waitFor('input[type=password]', { gone: true });
   await session.waitFor('.swal2-container', { gone: true });
 });
@@ -110,5 +121,7 @@ test('the export goes to the default browser with the service address', async ()
   );
   await session.click('[data-export-command]');
   await until(() => existsSync(standIn.received), 'the default browser to be started');
-  assert.deepEqual(readFileSync(standIn.received, 'utf8').trim().split('\n'), [`${service.apiUrl}/modules/perpustakaan/books/export`]);
+  assert.deepEqual(readFileSync(standIn.received, 'utf8').trim().split('\n'), [
+    `${service.apiUrl}/modules/perpustakaan/books/export`,
+  ]);
 });

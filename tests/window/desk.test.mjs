@@ -27,7 +27,8 @@ const take = (kind) => {
 const lend = (member, book, daysBack) => lendToPupil(api, service, member, book, { daysBack });
 
 const loansOf = async (book, status) =>
-  (await api('GET', `/modules/perpustakaan/loans?book_id=${book.id}&per_page=100${status ? `&status=${status}` : ''}`)).body.data;
+  (await api('GET', `/modules/perpustakaan/loans?book_id=${book.id}&per_page=100${status ? `&status=${status}` : ''}`))
+    .body.data;
 
 // Resolves with `expected` once a dialog with that title is shown; else with the last title seen.
 const dialogTitle = (expected) =>
@@ -84,10 +85,9 @@ before(async () => {
   );
   driver = await startDriver();
   session = await openSession(driver);
-  await session.run(
-    'localStorage.clear(); for (const [k, v] of Object.entries(args[0])) localStorage.setItem(k, v);',
-    [signedInStorage(service.apiUrl, signedIn)],
-  );
+  await session.run('localStorage.clear(); for (const [k, v] of Object.entries(args[0])) localStorage.setItem(k, v);', [
+    signedInStorage(service.apiUrl, signedIn),
+  ]);
 });
 after(async () => {
   await session?.close();
@@ -102,12 +102,18 @@ test('a scanned card and two scanned books are lent with F10', async () => {
   for (const book of [first, second]) await scanBook(book.barcode);
   assert.equal(await count('.basket-row'), 2);
   // The due date preview is written with the id-ID calendar of this engine.
-  assert.match(await session.run('return document.querySelector(".loan-duration").innerText;'), /Jatuh tempo: \d{2} \S+ \d{4}/);
+  assert.match(
+    await session.run('return document.querySelector(".loan-duration").innerText;'),
+    /Jatuh tempo: \d{2} \S+ \d{4}/,
+  );
   await session.type('input[name=bookCode]', keys.f10, { clear: false });
   assert.equal(await dialogTitle('Peminjaman Berhasil!'), 'Peminjaman Berhasil!');
   await confirmDialog();
   for (const book of [first, second]) {
-    assert.deepEqual((await loansOf(book, 'borrowed')).map((loan) => loan.borrower_id), [member.id]);
+    assert.deepEqual(
+      (await loansOf(book, 'borrowed')).map((loan) => loan.borrower_id),
+      [member.id],
+    );
   }
 });
 
@@ -118,14 +124,21 @@ test('a member with two loans returns one from the panel', async () => {
   await lend(member, second);
   await scanMember(member);
   assert.equal(await count('.active-loan'), 2);
-  await session.run('[...document.querySelectorAll(".active-loan button")].find((b) => b.textContent.includes("Kembalikan")).click();');
+  await session.run(
+    '[...document.querySelectorAll(".active-loan button")].find((b) => b.textContent.includes("Kembalikan")).click();',
+  );
   assert.equal(await dialogTitle('Pengembalian Buku'), 'Pengembalian Buku');
-  await session.run('[...document.querySelectorAll(".swal2-popup button")].find((b) => b.textContent.includes("Kembalikan Buku")).click();');
+  await session.run(
+    '[...document.querySelectorAll(".swal2-popup button")].find((b) => b.textContent.includes("Kembalikan Buku")).click();',
+  );
   assert.equal(await dialogTitle('Buku Telah Dikembalikan'), 'Buku Telah Dikembalikan');
   await dialogGone();
   assert.equal(await count('.active-loan'), 1);
   // The tones of these steps played through a real audio context.
-  assert.equal(await session.run('const c = new AudioContext(); const s = c.state; await c.close(); return typeof s;'), 'string');
+  assert.equal(
+    await session.run('const c = new AudioContext(); const s = c.state; await c.close(); return typeof s;'),
+    'string',
+  );
 });
 
 test('a basket row dragged onto the loan area with the real mouse asks to lend', async () => {
@@ -139,7 +152,9 @@ test('a basket row dragged onto the loan area with the real mouse asks to lend',
     );
   const [rowX, rowY] = await centre('.basket-row');
   const [areaX, areaY] = await centre('.loan-area');
-  const [, wx, wy] = xdotool('getwindowgeometry', windowId()).match(/Position: (\d+),(\d+)/).map(Number);
+  const [, wx, wy] = xdotool('getwindowgeometry', windowId())
+    .match(/Position: (\d+),(\d+)/)
+    .map(Number);
   xdotool('mousemove', String(wx + rowX), String(wy + rowY));
   xdotool('mousedown', '1');
   for (let step = 1; step <= 10; step++) {
@@ -155,7 +170,7 @@ test('a basket row dragged onto the loan area with the real mouse asks to lend',
   assert.equal(await count('.basket-row'), 1);
 });
 
-test('the quick return of one copy among two closes that copy\'s loan and names its borrower', async () => {
+test("the quick return of one copy among two closes that copy's loan and names its borrower", async () => {
   await freshDesk();
   const [late, onTime, book] = [take('members'), take('members'), take('books')];
   const lateLoan = await lend(late, book, 11);
@@ -164,8 +179,17 @@ test('the quick return of one copy among two closes that copy\'s loan and names 
   assert.equal(await dialogTitle('Pindai Pengembalian Kilat'), 'Pindai Pengembalian Kilat');
   await session.type('.swal2-input', lateLoan.copy_barcode + keys.enter);
   assert.equal(await dialogTitle('Pengembalian Berhasil!'), 'Pengembalian Berhasil!');
-  assert.equal(await session.run('return document.querySelector(".return-borrower").textContent;'), `Peminjam: ${late.name}`);
-  assert.match(await session.run('return document.querySelector(".return-fine").textContent;'), /^Terlambat \d+ hari\. Tagih denda Rp [\d.]+ dari peminjam\.$/);
+  assert.equal(
+    await session.run('return document.querySelector(".return-borrower").textContent;'),
+    `Peminjam: ${late.name}`,
+  );
+  assert.match(
+    await session.run('return document.querySelector(".return-fine").textContent;'),
+    /^Terlambat \d+ hari\. Tagih denda Rp [\d.]+ dari peminjam\.$/,
+  );
   await confirmDialog();
-  assert.deepEqual((await loansOf(book, 'borrowed')).map((loan) => loan.id), [onTimeLoan.id]);
+  assert.deepEqual(
+    (await loansOf(book, 'borrowed')).map((loan) => loan.id),
+    [onTimeLoan.id],
+  );
 });

@@ -129,7 +129,9 @@ test('local storage survives a restart of the program', async () => {
 });
 
 test('two close requests back to back end the program cleanly', async () => {
-  await session.run('window.kawiraHost.invoke("close", {}).catch(() => {}); window.kawiraHost.invoke("close", {}).catch(() => {});');
+  await session.run(
+    'window.kawiraHost.invoke("close", {}).catch(() => {}); window.kawiraHost.invoke("close", {}).catch(() => {});',
+  );
   await until(() => {
     try {
       windowId();

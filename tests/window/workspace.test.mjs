@@ -24,14 +24,24 @@ test('set-up and sign-in reach the local service from the private origin', async
   await session.waitFor('input[name=school-code]');
   await session.type('input[name=school-code]', demoSchool.code);
   await session.type('input[name=api-token]', demoSchool.apiToken);
-  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Pengaturan Alamat Server API")).click();');
+  await session.run(
+    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Pengaturan Alamat Server API")).click();',
+  );
   await session.type('input[name=service-address]', service.apiUrl);
-  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Verifikasi Sekolah")).click();');
+  await session.run(
+    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Verifikasi Sekolah")).click();',
+  );
   await session.waitFor('.connection-pill');
-  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Isi Akun Admin Sekolah")).click();');
-  await session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Buka Sesi Perpustakaan")).click();');
+  await session.run(
+    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Isi Akun Admin Sekolah")).click();',
+  );
+  await session.run(
+    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Buka Sesi Perpustakaan")).click();',
+  );
   await session.waitFor('input[type=password]', { gone: true });
-  const stored = await session.run('return { token: !!localStorage.getItem("kawira_auth_token"), url: localStorage.getItem("kawira_api_url") };');
+  const stored = await session.run(
+    'return { token: !!localStorage.getItem("kawira_auth_token"), url: localStorage.getItem("kawira_api_url") };',
+  );
   assert.deepEqual(stored, { token: true, url: service.apiUrl });
 });
 
@@ -49,7 +59,9 @@ test('the title bar buttons maximise, restore and minimise the window', async ()
 
 test('a press on the bare title bar moves the window, a press on its quick buttons does not', async () => {
   const start = await host(session, 'outer_position');
-  const [, wx, wy] = xdotool('getwindowgeometry', windowId()).match(/Position: (\d+),(\d+)/).map(Number);
+  const [, wx, wy] = xdotool('getwindowgeometry', windowId())
+    .match(/Position: (\d+),(\d+)/)
+    .map(Number);
   const quick = await session.run(
     'const r = document.querySelector(".quick-refresh").getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 };',
   );

@@ -127,7 +127,7 @@ describe('failures', () => {
 
   // The browser's own "Network Error" text is checked by the end-to-end suite; the test DOM
   // words connection failures differently, and the client must pass either on unchanged.
-  it('an unreachable service rejects without a response, with the client\'s own text', async () => {
+  it("an unreachable service rejects without a response, with the client's own text", async () => {
     const { apiClient, applyServerUrl, failureText } = await freshClient();
     applyServerUrl('http://127.0.0.1:9');
     const error = await apiClient.get('/books').catch((e) => e);
@@ -156,7 +156,11 @@ describe('failures', () => {
 
 describe('readPage', () => {
   it.each([
-    ['array with meta', { data: [1, 2], meta: { total: 40, last_page: 20 } }, { rows: [1, 2], total: 40, lastPage: 20 }],
+    [
+      'array with meta',
+      { data: [1, 2], meta: { total: 40, last_page: 20 } },
+      { rows: [1, 2], total: 40, lastPage: 20 },
+    ],
     ['nested object', { data: { data: [1], total: 9, last_page: 9 } }, { rows: [1], total: 9, lastPage: 9 }],
     ['array without meta', { data: [1, 2, 3] }, { rows: [1, 2, 3], total: 3, lastPage: 1 }],
     ['nested without totals', { data: { data: [5] } }, { rows: [5], total: 1, lastPage: 1 }],

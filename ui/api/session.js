@@ -14,7 +14,12 @@ export async function verifySchool({ schoolIdentifier, apiToken }) {
 /** Signs an operator in; resolves to the answer's payload (token, user, school). */
 export async function signIn({ schoolIdentifier, apiToken, login, password }) {
   return payloadOf(
-    await apiClient.post(`${DESKTOP}/login`, { school_identifier: schoolIdentifier, api_token: apiToken, login, password }),
+    await apiClient.post(`${DESKTOP}/login`, {
+      school_identifier: schoolIdentifier,
+      api_token: apiToken,
+      login,
+      password,
+    }),
   );
 }
 

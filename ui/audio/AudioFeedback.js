@@ -36,7 +36,14 @@ export class AudioFeedbackPlayer {
 
   playScanBeep() {
     this.#play((ctx, t) => {
-      createOscillatorTone(ctx, { type: 'sine', frequency: 1760, startGain: 0.15, decayAt: t + 0.08, start: t, stop: t + 0.08 });
+      createOscillatorTone(ctx, {
+        type: 'sine',
+        frequency: 1760,
+        startGain: 0.15,
+        decayAt: t + 0.08,
+        start: t,
+        stop: t + 0.08,
+      });
     });
   }
 
@@ -55,7 +62,14 @@ export class AudioFeedbackPlayer {
 
   playError() {
     this.#play((ctx, t) => {
-      createOscillatorTone(ctx, { type: 'sawtooth', frequency: 220, startGain: 0.18, decayAt: t + 0.25, start: t, stop: t + 0.25 });
+      createOscillatorTone(ctx, {
+        type: 'sawtooth',
+        frequency: 220,
+        startGain: 0.18,
+        decayAt: t + 0.25,
+        start: t,
+        stop: t + 0.25,
+      });
     });
   }
 

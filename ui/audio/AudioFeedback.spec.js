@@ -45,7 +45,11 @@ function recordingContext({ state = 'running', currentTime = 2 } = {}) {
     }
     createGain() {
       const index = this.oscillators.length - 1;
-      return { label: `gain${index}`, gain: new Param(`gain${index}`), connect: (node) => log.push([`gain${index}`, 'connect', node.name]) };
+      return {
+        label: `gain${index}`,
+        gain: new Param(`gain${index}`),
+        connect: (node) => log.push([`gain${index}`, 'connect', node.name]),
+      };
     }
   }
   Context.created = 0;
@@ -118,7 +122,12 @@ describe('tone table', () => {
     expect(timing).toEqual(schedule);
     // every oscillator feeds its own gain, which feeds the output
     const wiring = log.filter(([, kind]) => kind === 'connect');
-    expect(wiring).toEqual(waveforms.flatMap((_, i) => [[`osc${i}`, 'connect', `gain${i}`], [`gain${i}`, 'connect', 'out']]));
+    expect(wiring).toEqual(
+      waveforms.flatMap((_, i) => [
+        [`osc${i}`, 'connect', `gain${i}`],
+        [`gain${i}`, 'connect', 'out'],
+      ]),
+    );
   });
 });
 
@@ -143,7 +152,8 @@ describe('context', () => {
 
   it('does nothing without audio', () => {
     const player = new AudioFeedbackPlayer({});
-    for (const op of ['playScanBeep', 'playSuccess', 'playError', 'playWarning']) expect(() => player[op]()).not.toThrow();
+    for (const op of ['playScanBeep', 'playSuccess', 'playError', 'playWarning'])
+      expect(() => player[op]()).not.toThrow();
     expect(player.ctx).toBeNull();
   });
 

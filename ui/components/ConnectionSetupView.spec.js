@@ -102,12 +102,18 @@ it('verifies, saves the settings and announces the school', async () => {
   expect(localStorage.getItem('kawira_school_code')).toBe('smpn3wangkara');
   expect(success).toHaveBeenCalledOnce();
   expect(document.querySelector('.swal2-title').textContent).toBe('Sekolah Terverifikasi!');
-  expect(document.querySelector('.swal2-html-container').textContent).toBe('Berhasil terhubung ke SMP NEGERI 3 WANGKARA.');
+  expect(document.querySelector('.swal2-html-container').textContent).toBe(
+    'Berhasil terhubung ke SMP NEGERI 3 WANGKARA.',
+  );
   expect(document.querySelector('.swal2-icon.swal2-success')).not.toBeNull();
 });
 
 it.each([
-  ['the service message', { status: 401, body: { message: 'Token API sekolah tidak valid.' } }, 'Token API sekolah tidak valid.'],
+  [
+    'the service message',
+    { status: 401, body: { message: 'Token API sekolah tidak valid.' } },
+    'Token API sekolah tidak valid.',
+  ],
   ['the fallback for an empty answer', { body: {} }, 'Verifikasi sekolah gagal.'],
 ])('a failed verification shows %s and keeps the input', async (_, answer, text) => {
   verifyAnswer = answer;

@@ -6,12 +6,15 @@ import LoginModal from './LoginModal.vue';
 
 // A release build: the service address is a school's server, so no demo credential is compiled in.
 vi.mock('virtual:kawira-build-settings', async () =>
-  (await import('../../build-settings.js')).buildSettings({ KAWIRA_SERVICE_URL: 'https://perpustakaan.example.sch.id/api' }, () => ({
-    KAWIRA_DEMO_SCHOOL_CODE: 'DEMO',
-    KAWIRA_DEMO_API_TOKEN: 'kwr_demo',
-    KAWIRA_DEMO_LOGIN: 'admin@demo.sch.id',
-    KAWIRA_DEMO_PASSWORD: 'KataSandiDemo#1',
-  })),
+  (await import('../../build-settings.js')).buildSettings(
+    { KAWIRA_SERVICE_URL: 'https://perpustakaan.example.sch.id/api' },
+    () => ({
+      KAWIRA_DEMO_SCHOOL_CODE: 'DEMO',
+      KAWIRA_DEMO_API_TOKEN: 'kwr_demo',
+      KAWIRA_DEMO_LOGIN: 'admin@demo.sch.id',
+      KAWIRA_DEMO_PASSWORD: 'KataSandiDemo#1',
+    }),
+  ),
 );
 
 const demoEnv = () => ({ KAWIRA_DEMO_LOGIN: 'admin@demo.sch.id', KAWIRA_DEMO_PASSWORD: 'KataSandiDemo#1' });
@@ -20,7 +23,12 @@ let wrapper;
 afterEach(() => wrapper?.unmount());
 
 it('a release build carries no demo credential and shows no demo footer', () => {
-  expect([settings.demoSchoolCode, settings.demoApiToken, settings.demoLogin, settings.demoPassword]).toEqual(['', '', '', '']);
+  expect([settings.demoSchoolCode, settings.demoApiToken, settings.demoLogin, settings.demoPassword]).toEqual([
+    '',
+    '',
+    '',
+    '',
+  ]);
   ({ wrapper } = mountWithStores(LoginModal));
   expect(wrapper.find('form').exists()).toBe(true);
   expect(wrapper.text()).not.toContain('Akun Demo Cepat:');

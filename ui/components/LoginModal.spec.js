@@ -29,7 +29,9 @@ beforeEach(() => {
   service.requests.length = 0;
   localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
   localStorage.setItem('kawira_api_token', 'tok-sekolah');
-  loginAnswer = () => ({ body: { data: { token: 'sesi-1', user: { name: 'Bu Ratna', roles: ['librarian'] }, school: { id: 12 } } } });
+  loginAnswer = () => ({
+    body: { data: { token: 'sesi-1', user: { name: 'Bu Ratna', roles: ['librarian'] }, school: { id: 12 } } },
+  });
 });
 afterEach(() => {
   wrapper?.unmount();
@@ -122,10 +124,18 @@ it('comes back after a sign-out with the login name kept, the password emptied a
 
 describe('failures', () => {
   it.each([
-    ['the service message', () => ({ status: 401, body: { message: 'Email atau kata sandi salah.' } }), 'Email atau kata sandi salah.'],
+    [
+      'the service message',
+      () => ({ status: 401, body: { message: 'Email atau kata sandi salah.' } }),
+      'Email atau kata sandi salah.',
+    ],
     ['the client text', () => ({ status: 500, body: {} }), 'Request failed with status code 500'],
     ['the missing-token text', () => ({ body: { data: { user: {} } } }), 'Gagal mendapatkan token sesi dari server.'],
-    ['the missing-operator text', () => ({ body: { data: { token: 'x' } } }), 'Data petugas tidak diterima dari server.'],
+    [
+      'the missing-operator text',
+      () => ({ body: { data: { token: 'x' } } }),
+      'Data petugas tidak diterima dari server.',
+    ],
   ])('shows %s in the error box, keeps the fields and plays the error tone', async (_, answer, text) => {
     loginAnswer = answer;
     const error = vi.spyOn(AudioFeedback, 'playError');

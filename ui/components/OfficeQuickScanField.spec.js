@@ -37,14 +37,17 @@ describe('quick scan', () => {
     ['Enter', '  0012345678 ', '0012345678', pressEnter],
     ['Scan', '\tBK-00017\n', 'BK-00017', pressScan],
     ['Enter', 'Ani Budi', 'Ani Budi', pressEnter],
-  ])('%s with %j sends the trimmed code, empties the field and brings the desk to the front', async (_, typed, code, press) => {
-    const workspace = mountField();
-    await field().setValue(typed);
-    await press();
-    expect(received).toEqual([{ code }]);
-    expect(field().element.value).toBe('');
-    expect(workspace.activeTabId).toBe('circulation');
-  });
+  ])(
+    '%s with %j sends the trimmed code, empties the field and brings the desk to the front',
+    async (_, typed, code, press) => {
+      const workspace = mountField();
+      await field().setValue(typed);
+      await press();
+      expect(received).toEqual([{ code }]);
+      expect(field().element.value).toBe('');
+      expect(workspace.activeTabId).toBe('circulation');
+    },
+  );
 
   it.each([
     ['Enter', '', pressEnter],

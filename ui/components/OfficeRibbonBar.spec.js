@@ -180,9 +180,18 @@ describe('commands', () => {
     await commandButton('Guru & Pegawai').trigger('click');
     expect(workspace.tabs.map((t) => t.component)).toEqual(['CirculationDeskTab', 'MembersTab', 'MembersTab']);
     await ribbonTab('ddc').trigger('click');
-    workspace.openTab({ id: 'labels', title: 'Cetak Label & Barcode Buku', icon: 'fa-tags', component: 'BookLabelPrintTab' });
+    workspace.openTab({
+      id: 'labels',
+      title: 'Cetak Label & Barcode Buku',
+      icon: 'fa-tags',
+      component: 'BookLabelPrintTab',
+    });
     await commandButton('Barcode ISBN').trigger('click');
-    expect(workspace.activeTab).toMatchObject({ id: 'labels', title: 'Cetak Label & Barcode Buku', params: { mode: 'barcode' } });
+    expect(workspace.activeTab).toMatchObject({
+      id: 'labels',
+      title: 'Cetak Label & Barcode Buku',
+      params: { mode: 'barcode' },
+    });
   });
 
   it('the overdue button counts what the reports view reported', async () => {
@@ -223,7 +232,9 @@ describe('dialogs', () => {
     mountRibbon();
     await wrapper.get('.ribbon-file').trigger('click');
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
-    expect(dialog().text).toBe('Aplikasi: Kawira Arsana Desktop v1.1.0 Operator: Petugas Pustaka Institusi: SMP NEGERI 3 WANGKARA');
+    expect(dialog().text).toBe(
+      'Aplikasi: Kawira Arsana Desktop v1.1.0 Operator: Petugas Pustaka Institusi: SMP NEGERI 3 WANGKARA',
+    );
   });
 
   it('"Cetak Kartu QR" only shows the card notice', async () => {
@@ -255,7 +266,9 @@ describe('dialogs', () => {
       confirm: 'Ya, Keluar',
     });
     expect(document.querySelector('.swal2-cancel').textContent).toBe('Batal');
-    expect(document.querySelector('.swal2-confirm').style.getPropertyValue('--swal2-confirm-button-background-color')).toBe('#ef4444');
+    expect(
+      document.querySelector('.swal2-confirm').style.getPropertyValue('--swal2-confirm-button-background-color'),
+    ).toBe('#ef4444');
     document.querySelector(button).click();
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
     // The dialog's promise settles after the popup has gone.
@@ -294,7 +307,11 @@ describe('"Tambah Buku" in the workspace', () => {
   }
   afterEach(() => window.removeEventListener('kawira:add_book', onAddBook));
 
-  const pressAddBook = () => wrapper.findAll('.ribbon-commands button').find((b) => b.text() === 'Tambah Buku').trigger('click');
+  const pressAddBook = () =>
+    wrapper
+      .findAll('.ribbon-commands button')
+      .find((b) => b.text() === 'Tambah Buku')
+      .trigger('click');
 
   it('with no catalogue open, one press opens it and the event reaches its freshly created view', async () => {
     const workspace = await startWorkspace();
@@ -336,8 +353,13 @@ describe('"Generate DDC" in the workspace', () => {
     ({ wrapper } = mountWithStores(App));
     await vi.waitFor(() => expect(wrapper.find('[data-ribbon-tab="ddc"]').exists()).toBe(true));
     await wrapper.get('[data-ribbon-tab="ddc"]').trigger('click');
-    await wrapper.findAll('.ribbon-commands button').find((b) => b.text() === 'Generate DDC').trigger('click');
-    await vi.waitFor(() => expect(document.querySelector('.swal2-title')?.textContent).toBe('Generate DDC Standar?'), { timeout: 5000 });
+    await wrapper
+      .findAll('.ribbon-commands button')
+      .find((b) => b.text() === 'Generate DDC')
+      .trigger('click');
+    await vi.waitFor(() => expect(document.querySelector('.swal2-title')?.textContent).toBe('Generate DDC Standar?'), {
+      timeout: 5000,
+    });
     expect(useWorkspaceStore().activeTab).toMatchObject({ id: 'ddc', title: 'Klasifikasi DDC 000-900' });
     expect(service.requests.filter((r) => r.path.includes('ddc'))).toEqual([]);
   });

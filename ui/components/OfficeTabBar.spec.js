@@ -21,11 +21,16 @@ function mountBar(extraTabs = []) {
 
 const tabRecord = (id, title, icon = 'fa-book') => ({ id, title, icon, component: 'BooksCatalogTab' });
 const shownTabs = () =>
-  wrapper.findAll('.document-tab').map((tab) => ({ title: tab.text(), front: tab.classes().includes('document-tab-active') }));
+  wrapper
+    .findAll('.document-tab')
+    .map((tab) => ({ title: tab.text(), front: tab.classes().includes('document-tab-active') }));
 
 describe('tabs', () => {
   it('show every open tab in order with its icon, the front one marked', async () => {
-    await mountBar([tabRecord('catalog', 'Katalog Buku'), { id: 'x', title: 'Tanpa Ikon', icon: '', component: 'BooksCatalogTab' }]);
+    await mountBar([
+      tabRecord('catalog', 'Katalog Buku'),
+      { id: 'x', title: 'Tanpa Ikon', icon: '', component: 'BooksCatalogTab' },
+    ]);
     workspace.tabs[2].icon = '';
     await nextTick();
     expect(shownTabs()).toEqual([
@@ -67,7 +72,11 @@ describe('closing', () => {
   });
 
   it('closing the front tab brings its left neighbour to the front', async () => {
-    await mountBar([tabRecord('catalog', 'Katalog Buku'), tabRecord('labels', 'Cetak Label & Barcode', 'fa-tags'), tabRecord('ddc', 'DDC')]);
+    await mountBar([
+      tabRecord('catalog', 'Katalog Buku'),
+      tabRecord('labels', 'Cetak Label & Barcode', 'fa-tags'),
+      tabRecord('ddc', 'DDC'),
+    ]);
     await wrapper.get('[data-tab-id="catalog"]').trigger('click');
     await wrapper.get('[data-tab-id="catalog"] .tab-close').trigger('click');
     expect(workspace.activeTabId).toBe('circulation');
@@ -88,8 +97,22 @@ describe('plus button', () => {
     vi.setSystemTime(later + 1);
     await plus.trigger('click');
     expect(workspace.tabs.slice(1)).toEqual([
-      { id: `catalog-${later}`, title: 'Koleksi Buku Baru', icon: 'fa-book', component: 'BooksCatalogTab', closable: true, params: {} },
-      { id: `catalog-${later + 1}`, title: 'Koleksi Buku Baru', icon: 'fa-book', component: 'BooksCatalogTab', closable: true, params: {} },
+      {
+        id: `catalog-${later}`,
+        title: 'Koleksi Buku Baru',
+        icon: 'fa-book',
+        component: 'BooksCatalogTab',
+        closable: true,
+        params: {},
+      },
+      {
+        id: `catalog-${later + 1}`,
+        title: 'Koleksi Buku Baru',
+        icon: 'fa-book',
+        component: 'BooksCatalogTab',
+        closable: true,
+        params: {},
+      },
     ]);
     expect(workspace.activeTabId).toBe(`catalog-${later + 1}`);
   });

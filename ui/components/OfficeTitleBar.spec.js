@@ -68,7 +68,12 @@ describe('layout', () => {
     const { device, workspace } = mountBar();
     expect(centreParts()).toEqual(['SMP NEGERI 3 WANGKARA', '•', 'Meja Sirkulasi Kilat (F1)']);
     device.schoolName = 'SMA Harapan Bangsa';
-    workspace.openTab({ id: 'ddc', title: 'Klasifikasi DDC 000-900', icon: 'fa-layer-group', component: 'DdcClassificationTab' });
+    workspace.openTab({
+      id: 'ddc',
+      title: 'Klasifikasi DDC 000-900',
+      icon: 'fa-layer-group',
+      component: 'DdcClassificationTab',
+    });
     await nextTick();
     expect(centreParts()).toEqual(['SMA Harapan Bangsa', '•', 'Klasifikasi DDC 000-900']);
   });
@@ -143,7 +148,12 @@ describe('quick buttons', () => {
       params: {},
     });
     workspace.closeTab('labels');
-    workspace.openTab({ id: 'labels', title: 'Cetak Label & Barcode', icon: 'fa-tags', component: 'BookLabelPrintTab' });
+    workspace.openTab({
+      id: 'labels',
+      title: 'Cetak Label & Barcode',
+      icon: 'fa-tags',
+      component: 'BookLabelPrintTab',
+    });
     workspace.focusTab('circulation');
     await wrapper.get('.quick-labels').trigger('click');
     expect(workspace.activeTab.title).toBe('Cetak Label & Barcode');
@@ -223,7 +233,7 @@ describe('keys', () => {
     expect(service.requests).toHaveLength(0);
   });
 
-  it('while a dialog is open F5 and F3 stay the dialog\'s', async () => {
+  it("while a dialog is open F5 and F3 stay the dialog's", async () => {
     const { workspace } = mountBar();
     showInfo('Info', 'Dialog terbuka');
     expect(press('F5').defaultPrevented).toBe(false);
@@ -251,7 +261,10 @@ describe('window buttons', () => {
 
   it.each(buttons)('%s (%s) asks the host for %s on the current window', async (selector, tooltip, operation) => {
     const calls = [];
-    globalThis.kawiraHost = { windowLabel: 'main', invoke: (op, args) => (calls.push([op, args]), Promise.resolve(null)) };
+    globalThis.kawiraHost = {
+      windowLabel: 'main',
+      invoke: (op, args) => (calls.push([op, args]), Promise.resolve(null)),
+    };
     const log = vi.spyOn(console, 'log');
     mountBar();
     expect(wrapper.get(selector).attributes('title')).toBe(tooltip);

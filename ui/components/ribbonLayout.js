@@ -22,7 +22,12 @@ export function ribbonGroups({ overdueCount }) {
       {
         title: 'Sirkulasi Utama (F1/F2)',
         commands: [
-          large('Meja Sirkulasi', 'fa-hand-holding-heart text-indigo-600', (a) => a.open('circulation'), 'Buka Meja Sirkulasi Peminjaman Kilat'),
+          large(
+            'Meja Sirkulasi',
+            'fa-hand-holding-heart text-indigo-600',
+            (a) => a.open('circulation'),
+            'Buka Meja Sirkulasi Peminjaman Kilat',
+          ),
           large(
             'Pengembalian',
             'fa-rotate-left text-emerald-600',
@@ -38,7 +43,9 @@ export function ribbonGroups({ overdueCount }) {
       {
         title: 'Antrean & Jatuh Tempo',
         commands: [
-          small(`Pinjaman Jatuh Tempo (${overdueCount ?? 0})`, 'fa-clock text-rose-500', (a) => a.open('circulation', { filter: 'overdue' })),
+          small(`Pinjaman Jatuh Tempo (${overdueCount ?? 0})`, 'fa-clock text-rose-500', (a) =>
+            a.open('circulation', { filter: 'overdue' }),
+          ),
           small('Reservasi Buku Mandiri', 'fa-bookmark text-amber-500', (a) => a.open('requests')),
         ],
       },
@@ -90,8 +97,12 @@ export function ribbonGroups({ overdueCount }) {
       {
         title: 'Direktori Anggota',
         commands: [
-          large('Anggota Siswa', 'fa-graduation-cap text-indigo-600', (a) => a.open('members-students', { type: 'student' })),
-          large('Guru & Pegawai', 'fa-chalkboard-user text-teal-600', (a) => a.open('members-teachers', { type: 'employee' })),
+          large('Anggota Siswa', 'fa-graduation-cap text-indigo-600', (a) =>
+            a.open('members-students', { type: 'student' }),
+          ),
+          large('Guru & Pegawai', 'fa-chalkboard-user text-teal-600', (a) =>
+            a.open('members-teachers', { type: 'employee' }),
+          ),
         ],
       },
       {

@@ -11,11 +11,9 @@
     if (event.source !== window || event.origin !== origin) return;
     if (!data || data.kawiraBridge !== 'request' || typeof data.operation !== 'string') return;
     const answer = (reply) => window.postMessage({ kawiraBridge: 'reply', id: data.id, ...reply }, origin);
-    handler
-      .postMessage({ operation: data.operation, args: data.args ?? {} })
-      .then(
-        (value) => answer({ ok: true, value }),
-        (error) => answer({ ok: false, error: error && error.message ? error.message : String(error) }),
-      );
+    handler.postMessage({ operation: data.operation, args: data.args ?? {} }).then(
+      (value) => answer({ ok: true, value }),
+      (error) => answer({ ok: false, error: error && error.message ? error.message : String(error) }),
+    );
   });
 })();

@@ -56,7 +56,15 @@ export function safeHtml(strings, ...values) {
 }
 
 // Options that SweetAlert2 writes into the dialog as markup besides `html`.
-const markupOptions = ['footer', 'confirmButtonText', 'denyButtonText', 'cancelButtonText', 'closeButtonHtml', 'iconHtml', 'loaderHtml'];
+const markupOptions = [
+  'footer',
+  'confirmButtonText',
+  'denyButtonText',
+  'cancelButtonText',
+  'closeButtonHtml',
+  'iconHtml',
+  'loaderHtml',
+];
 // For these inputs the placeholder (select: its first option; checkbox: its label) and the
 // checkbox's label are markup too; for the others they are plain attributes or text.
 const markupPlaceholderInputs = new Set(['select', 'checkbox']);
@@ -70,7 +78,14 @@ function markupOf(value) {
 function guardInputOptions(options) {
   if (options && typeof options.then === 'function') return Promise.resolve(options).then(guardInputOptions);
   const entries = options instanceof Map ? [...options] : Object.entries(options ?? {});
-  return new Map(entries.map(([value, label]) => [value, label !== null && typeof label === 'object' && !(label instanceof SafeHtml) ? guardInputOptions(label) : markupOf(label)]));
+  return new Map(
+    entries.map(([value, label]) => [
+      value,
+      label !== null && typeof label === 'object' && !(label instanceof SafeHtml)
+        ? guardInputOptions(label)
+        : markupOf(label),
+    ]),
+  );
 }
 
 /**
@@ -136,7 +151,13 @@ export function showNotice(title, text, { timer = 1500, ...options } = {}) {
 }
 
 /** Question with "Batal"; resolves true only when the operator confirms. */
-export async function confirmAction({ title, text, confirmButtonText, confirmButtonColor = dialogColours.primary, ...options }) {
+export async function confirmAction({
+  title,
+  text,
+  confirmButtonText,
+  confirmButtonColor = dialogColours.primary,
+  ...options
+}) {
   const result = await showDialog({
     icon: 'question',
     title,
@@ -152,11 +173,25 @@ export async function confirmAction({ title, text, confirmButtonText, confirmBut
 
 /** Deletion confirmation (icon warning, red confirm button); resolves true when confirmed. */
 export function confirmDelete({ title, text, confirmButtonText = 'Ya, Hapus', ...options }) {
-  return confirmAction({ icon: 'warning', title, text, confirmButtonText, confirmButtonColor: dialogColours.danger, ...options });
+  return confirmAction({
+    icon: 'warning',
+    title,
+    text,
+    confirmButtonText,
+    confirmButtonColor: dialogColours.danger,
+    ...options,
+  });
 }
 
 /** One text field with "Batal"; resolves to the typed text (blanks at its ends removed), or null when cancelled. */
-export async function askText({ title, inputLabel, inputPlaceholder, confirmButtonText, confirmButtonColor = dialogColours.primary, ...options }) {
+export async function askText({
+  title,
+  inputLabel,
+  inputPlaceholder,
+  confirmButtonText,
+  confirmButtonColor = dialogColours.primary,
+  ...options
+}) {
   const result = await showDialog({
     title,
     input: 'text',
@@ -178,7 +213,13 @@ export async function askText({ title, inputLabel, inputPlaceholder, confirmButt
  * problem text, '' when none) may keep the dialog open with its problem shown. Resolves to the
  * values read, or null when cancelled.
  */
-export async function askForm({ html, values = {}, check = () => '', confirmButtonColor = dialogColours.primary, ...options }) {
+export async function askForm({
+  html,
+  values = {},
+  check = () => '',
+  confirmButtonColor = dialogColours.primary,
+  ...options
+}) {
   const result = await showDialog({
     html,
     showCancelButton: true,

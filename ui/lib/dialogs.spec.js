@@ -97,7 +97,12 @@ describe('questions', () => {
     ['confirm', () => confirmButton().click(), true],
     ['cancel', () => cancelButton().click(), false],
   ])('confirmAction resolves by %s', async (_, answer, expected) => {
-    const decided = confirmAction({ title: 'Konfirmasi Keluar Sesi', text: 'Yakin?', confirmButtonText: 'Ya, Keluar', confirmButtonColor: '#ef4444' });
+    const decided = confirmAction({
+      title: 'Konfirmasi Keluar Sesi',
+      text: 'Yakin?',
+      confirmButtonText: 'Ya, Keluar',
+      confirmButtonColor: '#ef4444',
+    });
     expect(document.querySelector('.swal2-icon.swal2-question')).not.toBeNull();
     expect(cancelButton().textContent).toBe('Batal');
     expect(confirmButton().textContent).toBe('Ya, Keluar');
@@ -154,9 +159,15 @@ describe('askForm', () => {
   });
 
   it('a problem keeps the dialog open with its text; cancelling resolves null', async () => {
-    const answered = askForm({ title: 'Baru', html: form, check: (values) => (values.title.trim() ? '' : 'Judul wajib diisi') });
+    const answered = askForm({
+      title: 'Baru',
+      html: form,
+      check: (values) => (values.title.trim() ? '' : 'Judul wajib diisi'),
+    });
     confirmButton().click();
-    await vi.waitFor(() => expect(document.querySelector('.swal2-validation-message')?.textContent).toBe('Judul wajib diisi'));
+    await vi.waitFor(() =>
+      expect(document.querySelector('.swal2-validation-message')?.textContent).toBe('Judul wajib diisi'),
+    );
     expect(isDialogOpen()).toBe(true);
     expect(cancelButton().textContent).toBe('Batal');
     cancelButton().click();

@@ -95,7 +95,9 @@ describe('loan dates', () => {
 
   it('the due date counts local calendar days, midnight to midnight', () => {
     const due = addLocalDays(3, new Date(2025, 2, 30, 18, 45));
-    expect([due.getFullYear(), due.getMonth(), due.getDate(), due.getHours(), due.getMinutes()]).toEqual([2025, 3, 2, 0, 0]);
+    expect([due.getFullYear(), due.getMonth(), due.getDate(), due.getHours(), due.getMinutes()]).toEqual([
+      2025, 3, 2, 0, 0,
+    ]);
   });
 });
 

@@ -132,7 +132,11 @@ describe('login', () => {
     ['no token', { data: { user: operator, school } }, 'Gagal mendapatkan token sesi dari server.'],
     ['an empty token', { data: { token: '', user: operator } }, 'Gagal mendapatkan token sesi dari server.'],
     ['no payload', {}, 'Gagal mendapatkan token sesi dari server.'],
-    ['a token but no operator record', { data: { token: 'sesi-3', school } }, 'Data petugas tidak diterima dari server.'],
+    [
+      'a token but no operator record',
+      { data: { token: 'sesi-3', school } },
+      'Data petugas tidak diterima dari server.',
+    ],
   ])('refuses an answer with %s and stays signed out', async (_, body, text) => {
     loginAnswer = { body };
     const auth = useAuthStore();

@@ -71,7 +71,10 @@ describe('checkConnection', () => {
     expect(device.isChecking).toBe(false);
     expect(device.isOnline).toBe(true);
     expect(service.requests).toMatchObject([
-      { path: '/api/perpustakaan/desktop/ping', body: { school_identifier: 'SMPN3WANGKARA', api_token: 'tok-sekolah' } },
+      {
+        path: '/api/perpustakaan/desktop/ping',
+        body: { school_identifier: 'SMPN3WANGKARA', api_token: 'tok-sekolah' },
+      },
     ]);
   });
 
@@ -163,11 +166,14 @@ describe('saveConnection', () => {
   it('keeps and persists the settings and marks the workstation configured', () => {
     const device = useDeviceStore();
     device.saveConnection('SMPN1', 'tok', undefined);
-    expect([device.schoolCode, device.apiToken, device.schoolName, device.isConfigured]).toEqual(['SMPN1', 'tok', '', true]);
-    expect(['kawira_school_code', 'kawira_api_token', 'kawira_school_name'].map((k) => localStorage.getItem(k))).toEqual([
+    expect([device.schoolCode, device.apiToken, device.schoolName, device.isConfigured]).toEqual([
       'SMPN1',
       'tok',
       '',
+      true,
     ]);
+    expect(
+      ['kawira_school_code', 'kawira_api_token', 'kawira_school_name'].map((k) => localStorage.getItem(k)),
+    ).toEqual(['SMPN1', 'tok', '']);
   });
 });

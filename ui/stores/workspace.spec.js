@@ -45,7 +45,14 @@ describe('openTab', () => {
 
   it('appends a new tab with defaults and brings it to the front', () => {
     workspace.openTab({ id: 'x', title: 'X', component: 'MembersTab' });
-    expect(workspace.tabs[1]).toEqual({ id: 'x', title: 'X', icon: 'fa-folder', closable: true, component: 'MembersTab', params: {} });
+    expect(workspace.tabs[1]).toEqual({
+      id: 'x',
+      title: 'X',
+      icon: 'fa-folder',
+      closable: true,
+      component: 'MembersTab',
+      params: {},
+    });
     expect(workspace.activeTab.id).toBe('x');
   });
 

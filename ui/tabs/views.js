@@ -10,14 +10,56 @@ const view = (id, title, icon, component, load, closable = true) =>
 /** The views keyed by the id of their tab. */
 export const workViews = Object.freeze({
   circulation: view('circulation', 'Meja Sirkulasi Kilat (F1)', 'fa-bolt', 'CirculationDeskTab', null, false),
-  requests: view('requests', 'Reservasi Buku Mandiri', 'fa-bookmark', 'RequestsTab', () => import('./requests/RequestsTab.vue')),
+  requests: view(
+    'requests',
+    'Reservasi Buku Mandiri',
+    'fa-bookmark',
+    'RequestsTab',
+    () => import('./requests/RequestsTab.vue'),
+  ),
   catalog: view('catalog', 'Katalog Buku', 'fa-book', 'BooksCatalogTab', () => import('./catalog/BooksCatalogTab.vue')),
-  labels: view('labels', 'Cetak Label & Barcode', 'fa-tags', 'BookLabelPrintTab', () => import('./labels/BookLabelPrintTab.vue')),
-  ddc: view('ddc', 'Klasifikasi DDC 000-900', 'fa-layer-group', 'DdcClassificationTab', () => import('./ddc/DdcClassificationTab.vue')),
-  'members-students': view('members-students', 'Anggota Siswa', 'fa-graduation-cap', 'MembersTab', () => import('./members/MembersTab.vue')),
-  'members-teachers': view('members-teachers', 'Anggota Guru & Pegawai', 'fa-chalkboard-user', 'MembersTab', () => import('./members/MembersTab.vue')),
-  reports: view('reports', 'Laporan & Statistik Sirkulasi', 'fa-chart-pie', 'ReportsTab', () => import('./reports/ReportsTab.vue')),
-  settings: view('settings', 'Pengaturan Perpustakaan', 'fa-sliders', 'SettingsTab', () => import('./settings/SettingsTab.vue')),
+  labels: view(
+    'labels',
+    'Cetak Label & Barcode',
+    'fa-tags',
+    'BookLabelPrintTab',
+    () => import('./labels/BookLabelPrintTab.vue'),
+  ),
+  ddc: view(
+    'ddc',
+    'Klasifikasi DDC 000-900',
+    'fa-layer-group',
+    'DdcClassificationTab',
+    () => import('./ddc/DdcClassificationTab.vue'),
+  ),
+  'members-students': view(
+    'members-students',
+    'Anggota Siswa',
+    'fa-graduation-cap',
+    'MembersTab',
+    () => import('./members/MembersTab.vue'),
+  ),
+  'members-teachers': view(
+    'members-teachers',
+    'Anggota Guru & Pegawai',
+    'fa-chalkboard-user',
+    'MembersTab',
+    () => import('./members/MembersTab.vue'),
+  ),
+  reports: view(
+    'reports',
+    'Laporan & Statistik Sirkulasi',
+    'fa-chart-pie',
+    'ReportsTab',
+    () => import('./reports/ReportsTab.vue'),
+  ),
+  settings: view(
+    'settings',
+    'Pengaturan Perpustakaan',
+    'fa-sliders',
+    'SettingsTab',
+    () => import('./settings/SettingsTab.vue'),
+  ),
 });
 
 export const CIRCULATION_TAB_ID = workViews.circulation.id;

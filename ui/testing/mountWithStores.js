@@ -6,6 +6,10 @@ import { mount } from '@vue/test-utils';
 export function mountWithStores(component, options = {}) {
   const pinia = createPinia();
   setActivePinia(pinia);
-  const wrapper = mount(component, { attachTo: document.body, ...options, global: { plugins: [pinia], ...options.global } });
+  const wrapper = mount(component, {
+    attachTo: document.body,
+    ...options,
+    global: { plugins: [pinia], ...options.global },
+  });
   return { wrapper, pinia };
 }

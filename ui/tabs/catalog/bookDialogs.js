@@ -4,7 +4,8 @@ import { askForm, confirmDelete, safeHtml } from '../../lib/dialogs.js';
 import { editValues, titleProblem } from './bookForm.js';
 
 const labelClass = 'mb-1 block font-semibold text-slate-700';
-const inputClass = 'w-full rounded-md border border-slate-300 px-2 py-1.5 text-sm text-slate-800 outline-none focus:border-indigo-500 focus:ring-2 focus:ring-indigo-200';
+const inputClass =
+  'w-full rounded-md border border-slate-300 px-2 py-1.5 text-sm text-slate-800 outline-none focus:border-indigo-500 focus:ring-2 focus:ring-indigo-200';
 
 function field(label, name, { placeholder = '', mono = false, number = false } = {}) {
   const type = number ? 'number' : 'text';

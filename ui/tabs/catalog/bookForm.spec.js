@@ -55,7 +55,14 @@ describe('add body', () => {
 describe('edit body', () => {
   it('leaves ISBN and shelf place out', () => {
     const body = editBody(typed);
-    expect(Object.keys(body).sort()).toEqual(['author', 'call_number', 'ddc_code', 'publisher', 'title', 'total_copies']);
+    expect(Object.keys(body).sort()).toEqual([
+      'author',
+      'call_number',
+      'ddc_code',
+      'publisher',
+      'title',
+      'total_copies',
+    ]);
     expect(body.title).toBe('Laskar Pelangi');
   });
 });
@@ -64,9 +71,21 @@ describe('edit values', () => {
   const hostile = '"><img src=x onerror=alert(1)>';
 
   it.each([
-    ['stored values exactly, quotes and tags included', { title: hostile, author: "O'Hara", publisher: 'P', call_number: '813 <b>', ddc_code: '813', total_copies: 4 }, { title: hostile, author: "O'Hara", publisher: 'P', call_number: '813 <b>', ddc_code: '813', total_copies: 4 }],
-    ['missing fields empty, missing copies one', { title: 'T' }, { title: 'T', author: '', publisher: '', call_number: '', ddc_code: '', total_copies: 1 }],
-    ['copies 0 becomes one', { title: 'T', author: null, total_copies: 0 }, { title: 'T', author: '', publisher: '', call_number: '', ddc_code: '', total_copies: 1 }],
+    [
+      'stored values exactly, quotes and tags included',
+      { title: hostile, author: "O'Hara", publisher: 'P', call_number: '813 <b>', ddc_code: '813', total_copies: 4 },
+      { title: hostile, author: "O'Hara", publisher: 'P', call_number: '813 <b>', ddc_code: '813', total_copies: 4 },
+    ],
+    [
+      'missing fields empty, missing copies one',
+      { title: 'T' },
+      { title: 'T', author: '', publisher: '', call_number: '', ddc_code: '', total_copies: 1 },
+    ],
+    [
+      'copies 0 becomes one',
+      { title: 'T', author: null, total_copies: 0 },
+      { title: 'T', author: '', publisher: '', call_number: '', ddc_code: '', total_copies: 1 },
+    ],
   ])('%s', (_, book, values) => {
     expect(editValues(book)).toEqual(values);
   });

@@ -12,7 +12,14 @@ const hostileName = '<img src=x onerror=alert(1)>';
 const hostileTitle = '"><b>x</b>';
 
 const ani = {
-  member: { id: 5, name: 'Ani Lestari', borrower_type: 'student', identifier: '0081234228', class_or_position: 'VII A', unpaid_fines_total: 12500 },
+  member: {
+    id: 5,
+    name: 'Ani Lestari',
+    borrower_type: 'student',
+    identifier: '0081234228',
+    class_or_position: 'VII A',
+    unpaid_fines_total: 12500,
+  },
   active_loans: [
     { id: 31, book: { title: 'Laskar Pelangi' }, due_date: '2000-01-10' },
     { id: 32, book_title: 'Bumi Manusia', due_date: '2999-03-05' },
@@ -46,12 +53,19 @@ beforeEach(() => {
   answers = {
     scanMember: () => ({ body: { data: ani } }),
     scanBook: (body) =>
-      books[body.qr_content] ? { body: { data: { book: books[body.qr_content] } } } : { status: 404, body: { message: 'Buku tidak terdaftar.' } },
+      books[body.qr_content]
+        ? { body: { data: { book: books[body.qr_content] } } }
+        : { status: 404, body: { message: 'Buku tidak terdaftar.' } },
     lend: () => ({ status: 201, body: { data: {} } }),
     loans: () => ({ body: { data: [] } }),
     returnLoan: () => ({ body: { data: {} } }),
   };
-  tones = Object.fromEntries(['playScanBeep', 'playSuccess', 'playError', 'playWarning'].map((name) => [name, vi.spyOn(AudioFeedback, name).mockImplementation(() => {})]));
+  tones = Object.fromEntries(
+    ['playScanBeep', 'playSuccess', 'playError', 'playWarning'].map((name) => [
+      name,
+      vi.spyOn(AudioFeedback, name).mockImplementation(() => {}),
+    ]),
+  );
 });
 afterEach(() => {
   wrapper?.unmount();
@@ -70,7 +84,8 @@ const memberInput = () => wrapper.get('input[name=memberCode]');
 const bookInput = () => wrapper.get('input[name=bookCode]');
 const dialogTitle = () => document.querySelector('.swal2-title')?.textContent;
 const dialogBody = () => document.querySelector('.swal2-html-container');
-const confirmColour = () => document.querySelector('.swal2-confirm').style.getPropertyValue('--swal2-confirm-button-background-color');
+const confirmColour = () =>
+  document.querySelector('.swal2-confirm').style.getPropertyValue('--swal2-confirm-button-background-color');
 const sent = (path) => service.requests.filter((r) => r.path === `/api/modules/perpustakaan/${path}`);
 const heard = () => Object.entries(tones).flatMap(([name, spy]) => spy.mock.calls.map(() => name));
 
@@ -113,7 +128,17 @@ async function confirmDialog() {
 
 // A mouse drag of `row` onto `target`, as pointer events: press, move past the threshold, release.
 function pointer(type, element, x) {
-  element.dispatchEvent(new PointerEvent(type, { bubbles: true, cancelable: true, pointerId: 1, pointerType: 'mouse', button: 0, clientX: x, clientY: 10 }));
+  element.dispatchEvent(
+    new PointerEvent(type, {
+      bubbles: true,
+      cancelable: true,
+      pointerId: 1,
+      pointerType: 'mouse',
+      button: 0,
+      clientX: x,
+      clientY: 10,
+    }),
+  );
 }
 async function dragOnto(row, target) {
   pointer('pointerdown', row.element, 10);
@@ -134,7 +159,11 @@ describe('member scan', () => {
     localStorage.setItem('kawira_school_id', '1');
     open();
     await scanInto(memberInput(), '  0081234228 ');
-    expect(sent('qr/scan-member')[0].body).toMatchObject({ qr_content: '0081234228', nisn: '0081234228', school_id: '1' });
+    expect(sent('qr/scan-member')[0].body).toMatchObject({
+      qr_content: '0081234228',
+      nisn: '0081234228',
+      school_id: '1',
+    });
     const panel = wrapper.get('.member-panel').text();
     expect(panel).toContain('Ani Lestari');
     expect(panel).toContain('Siswa');
@@ -165,8 +194,16 @@ describe('member scan', () => {
 
   it.each([
     ['an answer without data', () => ({ body: { message: 'ok' } }), 'Data anggota tidak ditemukan.'],
-    ['a member without id or name', () => ({ body: { data: { member: { nis: '1' } } } }), 'Data anggota tidak ditemukan.'],
-    ['a refusal with a message', () => ({ status: 404, body: { message: 'Kartu tidak dikenal.' } }), 'Kartu tidak dikenal.'],
+    [
+      'a member without id or name',
+      () => ({ body: { data: { member: { nis: '1' } } } }),
+      'Data anggota tidak ditemukan.',
+    ],
+    [
+      'a refusal with a message',
+      () => ({ status: 404, body: { message: 'Kartu tidak dikenal.' } }),
+      'Kartu tidak dikenal.',
+    ],
     ['a refusal without one', () => ({ status: 500, body: {} }), 'Request failed with status code 500'],
   ])('%s: "Anggota Tidak Dikenali" and the desk unchanged', async (_, answer, text) => {
     open();
@@ -182,7 +219,9 @@ describe('member scan', () => {
   });
 
   it('a member without photo, name or number shows "A", "NIP: -" and "Aktif"', async () => {
-    answers.scanMember = () => ({ body: { data: { id: 9, borrower_type: 'employee', active_loans: [], max_quota: 2 } } });
+    answers.scanMember = () => ({
+      body: { data: { id: 9, borrower_type: 'employee', active_loans: [], max_quota: 2 } },
+    });
     open();
     await scanInto(memberInput(), 'P-9');
     expect(wrapper.get('.member-avatar').text()).toBe('A');
@@ -271,7 +310,11 @@ describe('book scan', () => {
   });
 
   it.each([
-    ['a refusal with a message', (body) => ({ status: 404, body: { message: `Kode ${body.code} tidak ada.` } }), 'Kode BK-9 tidak ada.'],
+    [
+      'a refusal with a message',
+      (body) => ({ status: 404, body: { message: `Kode ${body.code} tidak ada.` } }),
+      'Kode BK-9 tidak ada.',
+    ],
     ['an answer without data', () => ({ body: {} }), 'Buku tidak ditemukan.'],
   ])('%s: "Buku Tidak Ditemukan"', async (_, answer, text) => {
     open();
@@ -317,7 +360,10 @@ describe('lending', () => {
 
   it('F10 lends one book after the other, shows ticks and crosses, and resets when the dialog closes', async () => {
     await basketOf('BK-1', 'BK-3', 'BK-2');
-    answers.lend = (body) => (body.book_id === 303 ? { status: 422, body: { message: 'Eksemplar sedang dipinjam.' } } : { status: 201, body: {} });
+    answers.lend = (body) =>
+      body.book_id === 303
+        ? { status: 422, body: { message: 'Eksemplar sedang dipinjam.' } }
+        : { status: 201, body: {} };
     press('F10');
     await untilDialog('Peminjaman Berhasil!');
     expect(sent('loans').map((r) => r.body.book_id)).toEqual([1, 303, 2]);
@@ -327,7 +373,9 @@ describe('lending', () => {
     expect(body.textContent).toContain('Berhasil: 2 buku');
     expect(body.textContent).toMatch(/Jatuh Tempo: \d{2} \w{3} \d{4}/);
     expect([...body.querySelectorAll('.lent-books div')].map((line) => line.textContent)).toEqual(['✓ Satu', '✓ Dua']);
-    expect([...body.querySelectorAll('.refused-books div')].map((line) => line.textContent)).toEqual(['✗ Tiga: Eksemplar sedang dipinjam.']);
+    expect([...body.querySelectorAll('.refused-books div')].map((line) => line.textContent)).toEqual([
+      '✗ Tiga: Eksemplar sedang dipinjam.',
+    ]);
     expect(confirmColour()).toBe('#4f46e5');
     expect(tones.playSuccess).toHaveBeenCalledOnce();
     expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
@@ -343,7 +391,10 @@ describe('lending', () => {
     answers.lend = (body) => ({ status: 422, body: { message: `Tolak ${body.book_id}` } });
     await wrapper.get('.lend-button').trigger('click');
     await untilDialog('Peminjaman Gagal');
-    expect([...dialogBody().querySelectorAll(':scope > div > div')].map((line) => line.textContent)).toEqual(['• Satu: Tolak 1', '• Dua: Tolak 2']);
+    expect([...dialogBody().querySelectorAll(':scope > div > div')].map((line) => line.textContent)).toEqual([
+      '• Satu: Tolak 1',
+      '• Dua: Tolak 2',
+    ]);
     expect(confirmColour()).toBe('#ef4444');
     expect(tones.playError).toHaveBeenCalledOnce();
     await closeDialog();
@@ -472,7 +523,9 @@ describe('quick return', () => {
   async function quickReturnOf(code) {
     sendWindowEvent(windowEvents.openReturn);
     await untilDialog('Pindai Pengembalian Kilat');
-    expect(document.querySelector('.swal2-input-label').textContent).toBe('Masukkan / Pindai Barcode Buku yang Dikembalikan');
+    expect(document.querySelector('.swal2-input-label').textContent).toBe(
+      'Masukkan / Pindai Barcode Buku yang Dikembalikan',
+    );
     expect(document.querySelector('.swal2-input').placeholder).toBe('Barcode / No. Induk buku...');
     document.querySelector('.swal2-input').value = code;
     await closeDialog();
@@ -538,7 +591,9 @@ describe('keys and events', () => {
     await scanInto(bookInput(), 'BK-0');
     await untilDialog('Stok Buku Habis');
     press('F10');
-    document.querySelector('.swal2-popup').dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+    document
+      .querySelector('.swal2-popup')
+      .dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
     await flushPromises();
     expect(sent('loans')).toHaveLength(0);
     expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
@@ -609,7 +664,9 @@ describe('record values stay text', () => {
   });
 
   it('a hostile loan title stays text in the return dialog', async () => {
-    answers.scanMember = () => ({ body: { data: { ...ani, active_loans: [{ id: 31, book_title: hostileTitle, due_date: '' }] } } });
+    answers.scanMember = () => ({
+      body: { data: { ...ani, active_loans: [{ id: 31, book_title: hostileTitle, due_date: '' }] } },
+    });
     open();
     await identifyAni();
     expect(wrapper.get('.active-loan').text()).toContain('Jatuh Tempo: -');
@@ -624,11 +681,16 @@ describe('the counter without surprises', () => {
   const copies = {
     'INV-000003': { book: { id: 1, title: 'Satu', barcode: 'BK-1', available_copies: 2 }, copy_barcode: 'INV-000003' },
     'INV-000004': { book: { id: 1, title: 'Satu', barcode: 'BK-1', available_copies: 2 }, copy_barcode: 'INV-000004' },
-    'QR-INV-000004': { book: { id: 1, title: 'Satu', barcode: 'BK-1', available_copies: 2 }, copy_barcode: 'INV-000004' },
+    'QR-INV-000004': {
+      book: { id: 1, title: 'Satu', barcode: 'BK-1', available_copies: 2 },
+      copy_barcode: 'INV-000004',
+    },
   };
   beforeEach(() => {
     answers.scanBook = (body) =>
-      copies[body.qr_content] ? { body: { data: copies[body.qr_content] } } : { status: 404, body: { message: 'Buku tidak terdaftar.' } };
+      copies[body.qr_content]
+        ? { body: { data: copies[body.qr_content] } }
+        : { status: 404, body: { message: 'Buku tidak terdaftar.' } };
   });
 
   it('the scanned copy is shown, lent, and refused when it comes again by another code', async () => {
@@ -651,8 +713,14 @@ describe('the counter without surprises', () => {
     ['an unknown book', () => {}, 'NOPE', 'Buku Tidak Ditemukan'],
     ['a book without a copy on the shelf', () => {}, 'BK-0', 'Stok Buku Habis'],
   ])('after %s the code stays in the field, selected for the next read', async (_, setUp, code, title) => {
-    answers.scanBook = (body) => (books[body.qr_content] ? { body: { data: { book: books[body.qr_content] } } } : { status: 404, body: { message: 'Buku tidak terdaftar.' } });
-    answers.scanMember = (body) => (body.code === '0081234228' ? { body: { data: ani } } : { status: 404, body: { message: 'Anggota tidak terdaftar.' } });
+    answers.scanBook = (body) =>
+      books[body.qr_content]
+        ? { body: { data: { book: books[body.qr_content] } } }
+        : { status: 404, body: { message: 'Buku tidak terdaftar.' } };
+    answers.scanMember = (body) =>
+      body.code === '0081234228'
+        ? { body: { data: ani } }
+        : { status: 404, body: { message: 'Anggota tidak terdaftar.' } };
     open();
     await identifyAni();
     await scanInto(bookInput(), code);
@@ -678,7 +746,11 @@ describe('the counter without surprises', () => {
     ['"Ya" serves the new member and empties the basket', true],
     ['"Batal" keeps member and basket', false],
   ])('a member card in the book field offers the switch: %s', async (_, accept) => {
-    const budi = { member: { id: 9, name: 'Budi Santoso', borrower_type: 'student' }, active_loans: [], policy: { max_borrow_books: 3, loan_duration_days: 7 } };
+    const budi = {
+      member: { id: 9, name: 'Budi Santoso', borrower_type: 'student' },
+      active_loans: [],
+      policy: { max_borrow_books: 3, loan_duration_days: 7 },
+    };
     answers.scanMember = (body) => ({ body: { data: body.code === '0099' ? budi : ani } });
     open();
     await identifyAni();
@@ -696,17 +768,30 @@ describe('the counter without surprises', () => {
   });
 
   it('the return dialog shows the days late and the fine before it is confirmed', async () => {
-    answers.scanMember = () => ({ body: { data: { ...ani, active_loans: [{ id: 31, book_title: 'Laskar Pelangi', due_date: '2000-01-10', days_late: 4, fine_accrued: 4000 }] } } });
+    answers.scanMember = () => ({
+      body: {
+        data: {
+          ...ani,
+          active_loans: [
+            { id: 31, book_title: 'Laskar Pelangi', due_date: '2000-01-10', days_late: 4, fine_accrued: 4000 },
+          ],
+        },
+      },
+    });
     open();
     await identifyAni();
     await wrapper.get('.return-button').trigger('click');
     await untilDialog('Pengembalian Buku');
-    expect(dialogBody().querySelector('.return-lateness').textContent.replace(/\s+/g, ' ').trim()).toBe('Terlambat: 4 hari Denda keterlambatan: Rp 4.000');
+    expect(dialogBody().querySelector('.return-lateness').textContent.replace(/\s+/g, ' ').trim()).toBe(
+      'Terlambat: 4 hari Denda keterlambatan: Rp 4.000',
+    );
   });
 
   it('the quick return names the borrower and the fine to collect', async () => {
     answers.loans = () => ({ body: { data: [{ id: 31, member_name: 'Ani Lestari' }] } });
-    answers.returnLoan = () => ({ body: { data: { id: 31, member_name: 'Ani Lestari', days_late: 4, fine_amount: 4000 } } });
+    answers.returnLoan = () => ({
+      body: { data: { id: 31, member_name: 'Ani Lestari', days_late: 4, fine_amount: 4000 } },
+    });
     open();
     sendWindowEvent(windowEvents.openReturn);
     await untilDialog('Pindai Pengembalian Kilat');
@@ -714,12 +799,21 @@ describe('the counter without surprises', () => {
     await confirmDialog();
     await untilDialog('Pengembalian Berhasil!');
     expect(dialogBody().querySelector('.return-borrower').textContent).toBe('Peminjam: Ani Lestari');
-    expect(dialogBody().querySelector('.return-fine').textContent).toBe('Terlambat 4 hari. Tagih denda Rp 4.000 dari peminjam.');
+    expect(dialogBody().querySelector('.return-fine').textContent).toBe(
+      'Terlambat 4 hari. Tagih denda Rp 4.000 dari peminjam.',
+    );
   });
 
   it('a title with two copies out asks whose loan to close, listing both borrowers', async () => {
     answers.scanBook = () => ({ body: { data: { book: books['BK-1'], copy_barcode: '' } } });
-    answers.loans = () => ({ body: { data: [{ id: 30, member_name: 'Budi', due_date: '2025-03-01' }, { id: 31, member: { name: hostileName }, due_date: '2025-03-02' }] } });
+    answers.loans = () => ({
+      body: {
+        data: [
+          { id: 30, member_name: 'Budi', due_date: '2025-03-01' },
+          { id: 31, member: { name: hostileName }, due_date: '2025-03-02' },
+        ],
+      },
+    });
     open();
     sendWindowEvent(windowEvents.openReturn);
     await untilDialog('Pindai Pengembalian Kilat');

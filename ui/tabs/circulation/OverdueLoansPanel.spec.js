@@ -21,7 +21,15 @@ const overdue = [
     days_late: 24,
     fine_accrued: 24000,
   },
-  { id: 40, member_name: hostileName, borrower_identifier: 'SIS-0002', book_title: hostileTitle, due_date: '2026-12-10', days_late: 4, fine_accrued: 4000 },
+  {
+    id: 40,
+    member_name: hostileName,
+    borrower_identifier: 'SIS-0002',
+    book_title: hostileTitle,
+    due_date: '2026-12-10',
+    days_late: 4,
+    fine_accrued: 4000,
+  },
 ];
 
 let service;
@@ -41,7 +49,13 @@ beforeEach(() => {
   let listed = overdue;
   answers = {
     scanMember: () => ({
-      body: { data: { member: { id: 5, name: 'Ani Lestari', borrower_type: 'student' }, active_loans: [overdue[0]], policy: {} } },
+      body: {
+        data: {
+          member: { id: 5, name: 'Ani Lestari', borrower_type: 'student' },
+          active_loans: [overdue[0]],
+          policy: {},
+        },
+      },
     }),
     loans: () => ({ body: { data: listed, meta: { total: listed.length, last_page: 1 } } }),
     returnLoan: () => {
@@ -49,7 +63,8 @@ beforeEach(() => {
       return { body: { data: {} } };
     },
   };
-  for (const name of ['playScanBeep', 'playSuccess', 'playError', 'playWarning']) vi.spyOn(AudioFeedback, name).mockImplementation(() => {});
+  for (const name of ['playScanBeep', 'playSuccess', 'playError', 'playWarning'])
+    vi.spyOn(AudioFeedback, name).mockImplementation(() => {});
 });
 afterEach(() => {
   wrapper?.unmount();
@@ -116,7 +131,9 @@ describe('the overdue list at the desk', () => {
   it('says when the list cannot be read, with the service message', async () => {
     answers.loans = () => ({ status: 422, body: { message: 'Status tidak dikenal.' } });
     await openDesk({ filter: 'overdue' });
-    expect(wrapper.get('.overdue-failure').text()).toContain('Gagal memuat pinjaman jatuh tempo: Status tidak dikenal.');
+    expect(wrapper.get('.overdue-failure').text()).toContain(
+      'Gagal memuat pinjaman jatuh tempo: Status tidak dikenal.',
+    );
   });
 
   it('is dismissed by clearing the filter of the desk tab, and asked for again by the command', async () => {

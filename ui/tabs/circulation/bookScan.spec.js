@@ -1,5 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { basketCode, basketEntryFrom, bookFromAnswer, copyFromAnswer, isCopyInBasket, isInBasket, isOutOfStock, refusalBeforeLookup } from './bookScan.js';
+import {
+  basketCode,
+  basketEntryFrom,
+  bookFromAnswer,
+  copyFromAnswer,
+  isCopyInBasket,
+  isInBasket,
+  isOutOfStock,
+  refusalBeforeLookup,
+} from './bookScan.js';
 
 const member = { id: 5, name: 'Ani' };
 const inBasket = { id: 40, call_number: '320 LES c', barcode: 'BK-00400', qr_code: 'KAWIRA-BK-00400', isbn: '978-602' };
@@ -12,7 +21,11 @@ describe('refusalBeforeLookup: the first test that applies wins', () => {
     ['no member even when the basket is full', { member: null, activeLoans: [{}, {}, {}] }, 'noMember'],
     ['two loans out, quota 3: the first book passes', { activeLoans: [{}, {}] }, null],
     ['two loans out and one in the basket, quota 3', { activeLoans: [{}, {}], basket: [inBasket] }, 'quota'],
-    ['a duplicate at the quota gets the quota', { activeLoans: [{}, {}], basket: [inBasket], code: 'BK-00400' }, 'quota'],
+    [
+      'a duplicate at the quota gets the quota',
+      { activeLoans: [{}, {}], basket: [inBasket], code: 'BK-00400' },
+      'quota',
+    ],
     ['a duplicate below the quota', { code: 'BK-00400', basket: [inBasket] }, 'duplicate'],
     ['a quota of 0 refuses at once', { borrowQuota: 0 }, 'quota'],
   ])('%s', (_, overrides, expected) => {
@@ -55,7 +68,12 @@ describe('the scanned copy', () => {
   });
 
   it('the entry keeps the whole book record', () => {
-    expect(basketEntryFrom({ book: { id: 1, title: 'T', barcode: 'B' }, copy_barcode: 'INV-1' })).toEqual({ id: 1, title: 'T', barcode: 'B', copy_barcode: 'INV-1' });
+    expect(basketEntryFrom({ book: { id: 1, title: 'T', barcode: 'B' }, copy_barcode: 'INV-1' })).toEqual({
+      id: 1,
+      title: 'T',
+      barcode: 'B',
+      copy_barcode: 'INV-1',
+    });
     expect(basketEntryFrom({})).toEqual({});
     expect(basketEntryFrom(undefined)).toBeNull();
   });
@@ -87,8 +105,14 @@ describe('isOutOfStock', () => {
 describe('bookFromAnswer', () => {
   it.each([
     [{ book: { id: 1 }, copy_barcode: '' }, { id: 1 }],
-    [{ id: 2, title: 'T' }, { id: 2, title: 'T' }],
-    [{ book: null, id: 3 }, { book: null, id: 3 }],
+    [
+      { id: 2, title: 'T' },
+      { id: 2, title: 'T' },
+    ],
+    [
+      { book: null, id: 3 },
+      { book: null, id: 3 },
+    ],
     [undefined, null],
     [null, null],
     ['', null],

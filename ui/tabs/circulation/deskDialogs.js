@@ -33,7 +33,9 @@ export function loanTitle(loan) {
 /** "Peminjaman Berhasil!" with the lent books ticked and the refused ones crossed. */
 export function showLendingSuccess({ memberName, lent, refused, dueDate }) {
   const lentLines = lent.map((book) => safeHtml`<div class="text-emerald-700">✓ ${book.title}</div>`);
-  const refusedLines = refused.map(({ book, reason }) => safeHtml`<div class="text-rose-600">✗ ${book.title}: ${reason}</div>`);
+  const refusedLines = refused.map(
+    ({ book, reason }) => safeHtml`<div class="text-rose-600">✗ ${book.title}: ${reason}</div>`,
+  );
   return showDialog({
     icon: 'success',
     title: 'Peminjaman Berhasil!',
@@ -74,7 +76,8 @@ export function lateness(loan) {
 
 /** The lines that tell the operator how late a book is and what fine to collect. */
 function lateLines({ daysLate, fine }) {
-  if (daysLate <= 0 && fine <= 0) return safeHtml`<div class="return-lateness mb-3 text-emerald-700">Tepat waktu, tanpa denda keterlambatan.</div>`;
+  if (daysLate <= 0 && fine <= 0)
+    return safeHtml`<div class="return-lateness mb-3 text-emerald-700">Tepat waktu, tanpa denda keterlambatan.</div>`;
   return safeHtml`<div class="return-lateness mb-3 rounded bg-rose-50 p-2 text-rose-700">
 <div>Terlambat: <b>${daysLate} hari</b></div>
 <div>Denda keterlambatan: <b>${formatRupiah(fine)}</b></div>
@@ -202,7 +205,8 @@ export function showQuickReturnSuccess({ title, borrower, daysLate, fine }) {
 export async function askWhichLoan({ title, loans }) {
   let chosen = null;
   const options = loans.map(
-    (loan, position) => safeHtml`<option value="${position}">${loanBorrower(loan) || '-'} (Jatuh Tempo: ${formatDate(loan.due_date)})</option>`,
+    (loan, position) =>
+      safeHtml`<option value="${position}">${loanBorrower(loan) || '-'} (Jatuh Tempo: ${formatDate(loan.due_date)})</option>`,
   );
   const result = await showDialog({
     icon: 'question',

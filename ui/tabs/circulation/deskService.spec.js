@@ -42,7 +42,12 @@ describe('lookups', () => {
   it('without a stored school the field is left out', async () => {
     answers.scanBook = () => ({ body: { data: { book: { id: 2 } } } });
     await lookupBook('BK-00400');
-    expect(service.requests[0].body).toEqual({ qr_content: 'BK-00400', barcode: 'BK-00400', book_identifier: 'BK-00400', code: 'BK-00400' });
+    expect(service.requests[0].body).toEqual({
+      qr_content: 'BK-00400',
+      barcode: 'BK-00400',
+      book_identifier: 'BK-00400',
+      code: 'BK-00400',
+    });
   });
 });
 
@@ -62,20 +67,35 @@ describe('lendBasket', () => {
       mostInFlight = Math.max(mostInFlight, inFlight);
       await new Promise((resolve) => setTimeout(resolve, 20));
       inFlight -= 1;
-      return body.book_id === 2 ? { status: 422, body: { message: 'Eksemplar sedang dipinjam.' } } : { status: 201, body: {} };
+      return body.book_id === 2
+        ? { status: 422, body: { message: 'Eksemplar sedang dipinjam.' } }
+        : { status: 201, body: {} };
     };
     const now = () => new Date('2025-02-28T23:00:00Z');
     const { lent, refused } = await lendBasket({ member, basket, loanDays: 14, now });
     expect(mostInFlight).toBe(1);
     expect(service.requests.map((r) => r.body.book_id)).toEqual([101, 2, 3]);
-    expect(service.requests[0].body).toEqual({ borrower_type: 'student', borrower_id: 147, book_id: 101, loan_date: '2025-02-28', loan_days: 14 });
+    expect(service.requests[0].body).toEqual({
+      borrower_type: 'student',
+      borrower_id: 147,
+      book_id: 101,
+      loan_date: '2025-02-28',
+      loan_days: 14,
+    });
     expect(lent.map((b) => b.title)).toEqual(['Satu', 'Tiga']);
     expect(refused).toEqual([{ book: basket[1], reason: 'Eksemplar sedang dipinjam.' }]);
   });
 
   it('an entry whose scan named a copy lends that copy', async () => {
     answers.lend = () => ({ status: 201, body: {} });
-    await lendBasket({ member, basket: [{ id: 1, title: 'Satu', copy_barcode: 'INV-000004' }, { id: 2, title: 'Dua', copy_barcode: '' }], loanDays: 7 });
+    await lendBasket({
+      member,
+      basket: [
+        { id: 1, title: 'Satu', copy_barcode: 'INV-000004' },
+        { id: 2, title: 'Dua', copy_barcode: '' },
+      ],
+      loanDays: 7,
+    });
     expect(service.requests[0].body).toMatchObject({ book_id: 1, copy_barcode: 'INV-000004' });
     expect(service.requests[1].body).not.toHaveProperty('copy_barcode');
   });
@@ -93,9 +113,24 @@ describe('quickReturnByCode', () => {
   const loanOut = { body: { data: [{ id: 31 }] } };
 
   it.each([
-    ['nothing resolved', { scanBook: () => ({ body: { data: null } }) }, { ok: false, text: 'Buku "BK-9" tidak sedang dalam status dipinjam.' }, ['POST /api/modules/perpustakaan/qr/scan-book']],
-    ['an answer without data', { scanBook: () => ({ body: {} }) }, { ok: false, text: 'Buku "BK-9" tidak sedang dalam status dipinjam.' }, ['POST /api/modules/perpustakaan/qr/scan-book']],
-    ['a book without any id', { scanBook: () => ({ body: { data: { title: 'Tanpa Id' } } }) }, { ok: false, text: 'Buku "Tanpa Id" tidak sedang dalam status dipinjam.' }, ['POST /api/modules/perpustakaan/qr/scan-book']],
+    [
+      'nothing resolved',
+      { scanBook: () => ({ body: { data: null } }) },
+      { ok: false, text: 'Buku "BK-9" tidak sedang dalam status dipinjam.' },
+      ['POST /api/modules/perpustakaan/qr/scan-book'],
+    ],
+    [
+      'an answer without data',
+      { scanBook: () => ({ body: {} }) },
+      { ok: false, text: 'Buku "BK-9" tidak sedang dalam status dipinjam.' },
+      ['POST /api/modules/perpustakaan/qr/scan-book'],
+    ],
+    [
+      'a book without any id',
+      { scanBook: () => ({ body: { data: { title: 'Tanpa Id' } } }) },
+      { ok: false, text: 'Buku "Tanpa Id" tidak sedang dalam status dipinjam.' },
+      ['POST /api/modules/perpustakaan/qr/scan-book'],
+    ],
     [
       'a book that is not out',
       { scanBook: () => found, loans: () => ({ body: { data: [] } }) },
@@ -116,15 +151,27 @@ describe('quickReturnByCode', () => {
     ],
     [
       'the return refused by the service',
-      { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ status: 409, body: { message: 'Sudah dikembalikan.' } }) },
+      {
+        scanBook: () => found,
+        loans: () => loanOut,
+        returnLoan: () => ({ status: 409, body: { message: 'Sudah dikembalikan.' } }),
+      },
       { ok: false, text: 'Sudah dikembalikan.' },
-      ['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans', 'POST /api/modules/perpustakaan/loans/31/return'],
+      [
+        'POST /api/modules/perpustakaan/qr/scan-book',
+        'GET /api/modules/perpustakaan/loans',
+        'POST /api/modules/perpustakaan/loans/31/return',
+      ],
     ],
     [
       'a book that is out',
       { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ body: { data: {} } }) },
       { ok: true, title: 'Laskar Pelangi', borrower: '', daysLate: 0, fine: 0 },
-      ['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans', 'POST /api/modules/perpustakaan/loans/31/return'],
+      [
+        'POST /api/modules/perpustakaan/qr/scan-book',
+        'GET /api/modules/perpustakaan/loans',
+        'POST /api/modules/perpustakaan/loans/31/return',
+      ],
     ],
   ])('%s', async (_, scripted, outcome, sent) => {
     answers = scripted;
@@ -142,15 +189,31 @@ describe('quickReturnByCode', () => {
     expect(giveBack.body).toEqual({ return_date: '2025-02-28', pay_now: true });
   });
 
-  it('a scanned copy closes that copy\'s loan only, and the answer names its borrower and fine', async () => {
+  it("a scanned copy closes that copy's loan only, and the answer names its borrower and fine", async () => {
     answers = {
-      scanBook: () => ({ body: { data: { book: { id: 9, title: 'Laskar Pelangi', copy_barcode: 'INV-000001' }, copy_barcode: 'INV-000001' } } }),
+      scanBook: () => ({
+        body: {
+          data: { book: { id: 9, title: 'Laskar Pelangi', copy_barcode: 'INV-000001' }, copy_barcode: 'INV-000001' },
+        },
+      }),
       loans: () => ({ body: { data: [{ id: 31, member_name: 'Ani', days_late: 4, fine_accrued: 4000 }] } }),
-      returnLoan: () => ({ body: { data: { id: 31, member: { name: 'Ani Lestari' }, days_late: 4, fine_amount: 4000 } } }),
+      returnLoan: () => ({
+        body: { data: { id: 31, member: { name: 'Ani Lestari' }, days_late: 4, fine_amount: 4000 } },
+      }),
     };
     const chooseLoan = vi.fn();
-    expect(await quickReturnByCode('INV-000001', new Date(), chooseLoan)).toEqual({ ok: true, title: 'Laskar Pelangi', borrower: 'Ani Lestari', daysLate: 4, fine: 4000 });
-    expect(Object.fromEntries(service.requests[1].query)).toEqual({ copy_barcode: 'INV-000001', status: 'borrowed', per_page: '1' });
+    expect(await quickReturnByCode('INV-000001', new Date(), chooseLoan)).toEqual({
+      ok: true,
+      title: 'Laskar Pelangi',
+      borrower: 'Ani Lestari',
+      daysLate: 4,
+      fine: 4000,
+    });
+    expect(Object.fromEntries(service.requests[1].query)).toEqual({
+      copy_barcode: 'INV-000001',
+      status: 'borrowed',
+      per_page: '1',
+    });
     expect(chooseLoan).not.toHaveBeenCalled();
   });
 
@@ -159,16 +222,31 @@ describe('quickReturnByCode', () => {
       scanBook: () => ({ body: { data: { book: { id: 9, title: 'Laskar Pelangi' }, copy_barcode: 'INV-000002' } } }),
       loans: () => ({ body: { data: [] } }),
     };
-    expect(await quickReturnByCode('INV-000002')).toEqual({ ok: false, text: 'Buku "Laskar Pelangi" tidak sedang dalam status dipinjam.' });
+    expect(await quickReturnByCode('INV-000002')).toEqual({
+      ok: false,
+      text: 'Buku "Laskar Pelangi" tidak sedang dalam status dipinjam.',
+    });
     expect(paths()).toEqual(['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans']);
   });
 
   it.each([
-    ['the chosen loan is closed', (loans) => loans[0], { ok: true, title: 'Laskar Pelangi', borrower: 'Budi', daysLate: 0, fine: 0 }, 3],
+    [
+      'the chosen loan is closed',
+      (loans) => loans[0],
+      { ok: true, title: 'Laskar Pelangi', borrower: 'Budi', daysLate: 0, fine: 0 },
+      3,
+    ],
     ['a cancelled choice closes nothing', () => null, { ok: false, cancelled: true }, 2],
   ])('a title with several copies out asks which borrower: %s', async (_, choose, outcome, requests) => {
-    const loans = [{ id: 31, member: { name: 'Budi' } }, { id: 32, member_name: 'Ani' }];
-    answers = { scanBook: () => found, loans: () => ({ body: { data: loans } }), returnLoan: () => ({ body: { data: {} } }) };
+    const loans = [
+      { id: 31, member: { name: 'Budi' } },
+      { id: 32, member_name: 'Ani' },
+    ];
+    answers = {
+      scanBook: () => found,
+      loans: () => ({ body: { data: loans } }),
+      returnLoan: () => ({ body: { data: {} } }),
+    };
     const chooseLoan = vi.fn(choose);
     expect(await quickReturnByCode('BK-9', new Date(), chooseLoan)).toEqual(outcome);
     expect(chooseLoan).toHaveBeenCalledWith(loans, 'Laskar Pelangi');

@@ -31,7 +31,11 @@ describe('readMemberAnswer', () => {
       { id: 5, name: 'Ani', loans: [loan], quota: 3, days: 7 },
     ],
     ['a member known only by name', { name: 'Citra' }, { id: undefined, name: 'Citra', loans: [], quota: 3, days: 7 }],
-    ['a member known only by its borrower id', { member: { borrower_id: 9, id: 0, name: 'Dedi' } }, { id: 9, name: 'Dedi', loans: [], quota: 3, days: 7 }],
+    [
+      'a member known only by its borrower id',
+      { member: { borrower_id: 9, id: 0, name: 'Dedi' } },
+      { id: 9, name: 'Dedi', loans: [], quota: 3, days: 7 },
+    ],
   ])('%s', (_, data, expected) => {
     const answer = readMemberAnswer(data);
     expect(answer.member.id).toBe(expected.id);
@@ -91,9 +95,17 @@ describe('memberRecordFrom', () => {
   });
 
   it.each([
-    ['identifier wins for nisn, nis and nip', { identifier: 'X1', nisn: 'N', nis: 'S', nip: 'P' }, { nisn: 'X1', nis: 'S', nip: 'P' }],
+    [
+      'identifier wins for nisn, nis and nip',
+      { identifier: 'X1', nisn: 'N', nis: 'S', nip: 'P' },
+      { nisn: 'X1', nis: 'S', nip: 'P' },
+    ],
     ['identifier fills nis and nip when missing', { identifier: 'X1' }, { nisn: 'X1', nis: 'X1', nip: 'X1' }],
-    ['class_or_position fills class and position', { class_or_position: 'IX B', class_name: 'VII' }, { class_name: 'IX B', job_title: 'IX B' }],
+    [
+      'class_or_position fills class and position',
+      { class_or_position: 'IX B', class_name: 'VII' },
+      { class_name: 'IX B', job_title: 'IX B' },
+    ],
     ['info is the last resort', { info: 'Staf TU' }, { class_name: 'Staf TU', job_title: 'Staf TU' }],
     ['no type means student, no fines mean 0', {}, { member_type: 'student', unpaid_fines_total: 0 }],
   ])('%s', (_, m, expected) => {

@@ -28,7 +28,13 @@ describe('overdueRow', () => {
     ],
     [
       'flat title and call number, member object',
-      { id: 8, member: { name: 'Budi' }, book_title: 'Bumi Manusia', call_number: '899.221 TOE b', due_date: '2026-12-10' },
+      {
+        id: 8,
+        member: { name: 'Budi' },
+        book_title: 'Bumi Manusia',
+        call_number: '899.221 TOE b',
+        due_date: '2026-12-10',
+      },
       {
         id: 8,
         memberName: 'Budi',
@@ -43,7 +49,16 @@ describe('overdueRow', () => {
     [
       'nothing but the id',
       { id: 9 },
-      { id: 9, memberName: '-', cardCode: '', title: '-', callNumber: '-', dueDate: undefined, daysLate: 0, fineAccrued: 0 },
+      {
+        id: 9,
+        memberName: '-',
+        cardCode: '',
+        title: '-',
+        callNumber: '-',
+        dueDate: undefined,
+        daysLate: 0,
+        fineAccrued: 0,
+      },
     ],
   ])('%s', (_, loan, row) => {
     expect(overdueRow(loan)).toEqual(row);

@@ -11,6 +11,8 @@ export function visibleDivisions(divisions, searchText) {
   const query = searchText.toLowerCase();
   return list.filter(
     (entry) =>
-      entry.code.includes(query) || entry.name.toLowerCase().includes(query) || (entry.description ? entry.description.toLowerCase().includes(query) : false),
+      entry.code.includes(query) ||
+      entry.name.toLowerCase().includes(query) ||
+      (entry.description ? entry.description.toLowerCase().includes(query) : false),
   );
 }

@@ -6,7 +6,18 @@ const codes = (classCode, filter) => visibleDivisions(divisionsByClass[classCode
 
 describe('the reference table', () => {
   it('has the ten main classes in order and 41 entries', () => {
-    expect(mainClasses.map((entry) => entry.code)).toEqual(['000', '100', '200', '300', '400', '500', '600', '700', '800', '900']);
+    expect(mainClasses.map((entry) => entry.code)).toEqual([
+      '000',
+      '100',
+      '200',
+      '300',
+      '400',
+      '500',
+      '600',
+      '700',
+      '800',
+      '900',
+    ]);
     expect(Object.values(divisionsByClass).flat()).toHaveLength(41);
   });
 

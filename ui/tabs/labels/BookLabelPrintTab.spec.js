@@ -6,8 +6,23 @@ import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import BookLabelPrintTab from './BookLabelPrintTab.vue';
 
-const laskar = { id: 1, title: 'Laskar Pelangi', author: 'Andrea Hirata', ddc_code: '813', call_number: '813 HIR l', barcode: 'BK-00001' };
-const arus = { id: 2, title: 'Arus Balik', author: 'Pramoedya Ananta Toer', ddc_code: '', call_number: '', barcode: 'BK-00002', isbn: '0-306-40615-2' };
+const laskar = {
+  id: 1,
+  title: 'Laskar Pelangi',
+  author: 'Andrea Hirata',
+  ddc_code: '813',
+  call_number: '813 HIR l',
+  barcode: 'BK-00001',
+};
+const arus = {
+  id: 2,
+  title: 'Arus Balik',
+  author: 'Pramoedya Ananta Toer',
+  ddc_code: '',
+  call_number: '',
+  barcode: 'BK-00002',
+  isbn: '0-306-40615-2',
+};
 
 let service;
 let answer;
@@ -25,7 +40,8 @@ beforeEach(() => {
   service.requests.length = 0;
   answer = () => ({ body: { data: [laskar, arus], meta: { total: 2, last_page: 1 } } });
   heard = [];
-  for (const name of ['playScanBeep', 'playSuccess']) vi.spyOn(AudioFeedback, name).mockImplementation(() => heard.push(name));
+  for (const name of ['playScanBeep', 'playSuccess'])
+    vi.spyOn(AudioFeedback, name).mockImplementation(() => heard.push(name));
 });
 afterEach(() => {
   wrapper?.unmount();
@@ -39,7 +55,8 @@ function open(params = {}) {
 }
 
 const field = (name) => wrapper.get(`.label-form [name=${name}]`);
-const lines = () => ['labelTitle', 'ddcLine', 'authorLine', 'titleLine', 'barcodeLine'].map((name) => field(name).element.value);
+const lines = () =>
+  ['labelTitle', 'ddcLine', 'authorLine', 'titleLine', 'barcodeLine'].map((name) => field(name).element.value);
 const labels = () => wrapper.findAll('.spine-label');
 
 describe('the label tab', () => {

@@ -22,7 +22,9 @@ function isbn10Valid(digits) {
  * ISBN-13 (978/979 prefix, right check digit) nor a valid ISBN-10.
  */
 export function isbnToEan13(isbn) {
-  const compact = String(isbn ?? '').replace(/[\s-]/g, '').toUpperCase();
+  const compact = String(isbn ?? '')
+    .replace(/[\s-]/g, '')
+    .toUpperCase();
   if (/^97[89]\d{10}$/.test(compact)) {
     return ean13CheckDigit(compact) === compact[12] ? compact : null;
   }

@@ -41,7 +41,9 @@ export function labelFromBook(book) {
 
 /** The text a number line stands for: without the one asterisk at each end that frames it. */
 export function numberText(barcodeLine) {
-  return String(barcodeLine ?? '').replace(/^\*/, '').replace(/\*$/, '');
+  return String(barcodeLine ?? '')
+    .replace(/^\*/, '')
+    .replace(/\*$/, '');
 }
 
 /**

@@ -1,17 +1,40 @@
 import { describe, expect, it } from 'vitest';
 import { copiesShown, labelFromBook, numberText } from './labelLines.js';
 
-const book = { id: 1, title: 'Laskar Pelangi', author: 'Andrea Hirata', ddc_code: '813', call_number: '813 HIR l', barcode: 'BK-00001' };
+const book = {
+  id: 1,
+  title: 'Laskar Pelangi',
+  author: 'Andrea Hirata',
+  ddc_code: '813',
+  call_number: '813 HIR l',
+  barcode: 'BK-00001',
+};
 
 describe('labelFromBook fills the label the way the spine is written', () => {
   it.each([
     ['a full record', {}, { ddcLine: '813', authorLine: 'HIR', titleLine: 'l', barcodeLine: '*813 HIR l*' }],
-    ['no class number: first word of the call number', { ddc_code: '' }, { ddcLine: '813', barcodeLine: '*813 HIR l*' }],
-    ['no class number, call number of one word', { ddc_code: undefined, call_number: '297.1' }, { ddcLine: '297.1', barcodeLine: '*297.1*' }],
+    [
+      'no class number: first word of the call number',
+      { ddc_code: '' },
+      { ddcLine: '813', barcodeLine: '*813 HIR l*' },
+    ],
+    [
+      'no class number, call number of one word',
+      { ddc_code: undefined, call_number: '297.1' },
+      { ddcLine: '297.1', barcodeLine: '*297.1*' },
+    ],
     ['call number starting with a blank gives "800"', { ddc_code: '', call_number: ' 813 HIR' }, { ddcLine: '800' }],
-    ['neither class number nor call number', { ddc_code: '', call_number: '' }, { ddcLine: '800', barcodeLine: '*BK-00001*' }],
+    [
+      'neither class number nor call number',
+      { ddc_code: '', call_number: '' },
+      { ddcLine: '800', barcodeLine: '*BK-00001*' },
+    ],
     ['neither call number nor barcode', { call_number: null, barcode: '' }, { barcodeLine: '*BK-0001*' }],
-    ['the call number wins over the barcode', { call_number: '320 LES c', barcode: 'BK-9' }, { barcodeLine: '*320 LES c*' }],
+    [
+      'the call number wins over the barcode',
+      { call_number: '320 LES c', barcode: 'BK-9' },
+      { barcodeLine: '*320 LES c*' },
+    ],
     ['a class number sent as a number', { ddc_code: 813 }, { ddcLine: '813' }],
     ['one-word author of two letters', { author: 'Oz' }, { authorLine: 'OZ' }],
     ['blanks around the author', { author: '  Pramoedya Ananta Toer  ' }, { authorLine: 'TOE' }],

@@ -11,7 +11,14 @@ import MembersTab from './MembersTab.vue';
 // without any number, answers that overtake each other.
 const hostileName = '<img src=x onerror=alert(1)>';
 
-const ani = { id: 1, name: 'Ani Lestari', nisn: '0081234228', member_code: 'SIS-0001', class_name: 'VII A', unpaid_fines_total: 15000 };
+const ani = {
+  id: 1,
+  name: 'Ani Lestari',
+  nisn: '0081234228',
+  member_code: 'SIS-0001',
+  class_name: 'VII A',
+  unpaid_fines_total: 15000,
+};
 const noNumbers = { id: 42, name: hostileName, email: '', active_loans_count: 2 };
 
 let service;
@@ -20,7 +27,9 @@ let wrapper;
 let pinia;
 
 beforeAll(async () => {
-  service = await startServiceDouble({ 'GET /api/modules/perpustakaan/members': (req) => answers(new URL(req.url, 'http://x').searchParams) });
+  service = await startServiceDouble({
+    'GET /api/modules/perpustakaan/members': (req) => answers(new URL(req.url, 'http://x').searchParams),
+  });
 });
 afterAll(() => service.stop());
 

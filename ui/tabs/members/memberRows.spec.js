@@ -74,7 +74,11 @@ describe('the tab', () => {
 
   it.each([
     ['no search', { page: 1, memberType: 'student', searchText: '' }, { page: 1, per_page: 15, type: 'student' }],
-    ['blanks only', { page: 2, memberType: 'employee', searchText: '   ' }, { page: 2, per_page: 15, type: 'employee' }],
+    [
+      'blanks only',
+      { page: 2, memberType: 'employee', searchText: '   ' },
+      { page: 2, per_page: 15, type: 'employee' },
+    ],
     [
       'trimmed text',
       { page: 1, memberType: 'student', searchText: '  Ani L ' },

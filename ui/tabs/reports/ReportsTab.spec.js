@@ -12,9 +12,36 @@ const DASHBOARD = '/api/modules/perpustakaan/dashboard';
 const LOANS = '/api/modules/perpustakaan/loans';
 
 const loans = [
-  { id: 1, loan_date: '2025-03-01', due_date: '2000-01-10', status: 'borrowed', member: { name: 'Ani Lestari' }, member_type: 'student', book: { title: 'Laskar Pelangi', call_number: '813 HIR l' }, fine_amount: 0 },
-  { id: 2, loan_date: '2025-02-01', due_date: '2000-02-08', return_date: '2025-02-20', status: 'returned', member_name: 'Pak Budi', member_type: 'employee', book_title: 'Bumi Manusia', fine_amount: 2500 },
-  { id: 3, loan_date: '2025-03-02', due_date: '2999-03-09', status: 'borrowed', member_name: '<b>x</b>', member_type: 'student', book_title: 'Ronggeng' },
+  {
+    id: 1,
+    loan_date: '2025-03-01',
+    due_date: '2000-01-10',
+    status: 'borrowed',
+    member: { name: 'Ani Lestari' },
+    member_type: 'student',
+    book: { title: 'Laskar Pelangi', call_number: '813 HIR l' },
+    fine_amount: 0,
+  },
+  {
+    id: 2,
+    loan_date: '2025-02-01',
+    due_date: '2000-02-08',
+    return_date: '2025-02-20',
+    status: 'returned',
+    member_name: 'Pak Budi',
+    member_type: 'employee',
+    book_title: 'Bumi Manusia',
+    fine_amount: 2500,
+  },
+  {
+    id: 3,
+    loan_date: '2025-03-02',
+    due_date: '2999-03-09',
+    status: 'borrowed',
+    member_name: '<b>x</b>',
+    member_type: 'student',
+    book_title: 'Ronggeng',
+  },
 ];
 
 let service;
@@ -35,7 +62,18 @@ beforeEach(() => {
   applyServerUrl(service.origin);
   service.requests.length = 0;
   answers = {
-    dashboard: () => ({ body: { data: { total_books: 12, total_copies: 30, active_loans: 4, overdue_loans: 2, total_fines_collected: 5000, unpaid_fines_total: 3000 } } }),
+    dashboard: () => ({
+      body: {
+        data: {
+          total_books: 12,
+          total_copies: 30,
+          active_loans: 4,
+          overdue_loans: 2,
+          total_fines_collected: 5000,
+          unpaid_fines_total: 3000,
+        },
+      },
+    }),
     loans: () => ({ body: { data: loans, meta: { total: 3, last_page: 1 } } }),
   };
   vi.spyOn(window, 'print').mockImplementation(() => {});
@@ -48,7 +86,9 @@ afterEach(() => {
 });
 
 async function open({ metrics } = {}) {
-  const mounted = mountWithStores(ReportsTab, { global: { stubs: { ReportChart: { template: '<canvas class="chart-stub"></canvas>' } } } });
+  const mounted = mountWithStores(ReportsTab, {
+    global: { stubs: { ReportChart: { template: '<canvas class="chart-stub"></canvas>' } } },
+  });
   wrapper = mounted.wrapper;
   workspace = useWorkspaceStore();
   if (metrics) workspace.updateMetrics(metrics);
@@ -67,9 +107,17 @@ const rows = () => wrapper.findAll('.loan-row');
 
 describe('figures', () => {
   it.each([
-    ['first fields', { total_books: 12, total_copies: 30, active_loans: 4, overdue_loans: 2, total_fines_collected: 5000 }, ['12', '30', '4', '2', 'Rp 5.000']],
+    [
+      'first fields',
+      { total_books: 12, total_copies: 30, active_loans: 4, overdue_loans: 2, total_fines_collected: 5000 },
+      ['12', '30', '4', '2', 'Rp 5.000'],
+    ],
     ['only total_titles', { total_titles: 1400 }, ['1400', '0', '0', '0', 'Rp 0']],
-    ['fines collected 0, total fines 7500', { total_fines_collected: 0, total_fines: 7500 }, ['0', '0', '0', '0', 'Rp 7.500']],
+    [
+      'fines collected 0, total fines 7500',
+      { total_fines_collected: 0, total_fines: 7500 },
+      ['0', '0', '0', '0', 'Rp 7.500'],
+    ],
   ])('%s', async (_, record, expected) => {
     answers.dashboard = () => ({ body: { data: record } });
     await open();
@@ -196,8 +244,16 @@ describe('title bar refresh', () => {
 });
 
 describe('charts', () => {
-  const daily = Array.from({ length: 30 }, (_, day) => ({ date: `2025-03-${String(day + 1).padStart(2, '0')}`, loans: day, returns: 1 }));
-  const byClass = Array.from({ length: 10 }, (_, index) => ({ class: `${index}00`, label: `Kelas ${index}`, loans: index }));
+  const daily = Array.from({ length: 30 }, (_, day) => ({
+    date: `2025-03-${String(day + 1).padStart(2, '0')}`,
+    loans: day,
+    returns: 1,
+  }));
+  const byClass = Array.from({ length: 10 }, (_, index) => ({
+    class: `${index}00`,
+    label: `Kelas ${index}`,
+    loans: index,
+  }));
 
   it.each([
     ['both series', { daily_circulation: daily, loans_by_ddc: byClass }, true, true],

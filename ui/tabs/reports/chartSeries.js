@@ -20,8 +20,18 @@ export function dailyChartData(record) {
   return {
     labels: days.map((day) => shortDay(day.date)),
     datasets: [
-      { label: 'Peminjaman', data: days.map((day) => count(day.loans)), borderColor: LOAN_COLOUR, backgroundColor: LOAN_COLOUR },
-      { label: 'Pengembalian', data: days.map((day) => count(day.returns)), borderColor: RETURN_COLOUR, backgroundColor: RETURN_COLOUR },
+      {
+        label: 'Peminjaman',
+        data: days.map((day) => count(day.loans)),
+        borderColor: LOAN_COLOUR,
+        backgroundColor: LOAN_COLOUR,
+      },
+      {
+        label: 'Pengembalian',
+        data: days.map((day) => count(day.returns)),
+        borderColor: RETURN_COLOUR,
+        backgroundColor: RETURN_COLOUR,
+      },
     ],
   };
 }
@@ -31,7 +41,9 @@ export function ddcChartData(record) {
   const classes = record?.loans_by_ddc;
   if (!Array.isArray(classes) || classes.length === 0) return null;
   return {
-    labels: classes.map((entry) => shortLabel(entry.label ? `${entry.class} ${entry.label}` : String(entry.class ?? '-'))),
+    labels: classes.map((entry) =>
+      shortLabel(entry.label ? `${entry.class} ${entry.label}` : String(entry.class ?? '-')),
+    ),
     datasets: [{ label: 'Peminjaman', data: classes.map((entry) => count(entry.loans)), backgroundColor: LOAN_COLOUR }],
   };
 }

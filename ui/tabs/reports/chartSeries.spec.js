@@ -16,9 +16,12 @@ describe('daily chart', () => {
     ]);
   });
 
-  it.each([[undefined], [{}], [{ daily_circulation: [] }], [{ daily_circulation: 'x' }]])('no chart for %j', (record) => {
-    expect(dailyChartData(record)).toBeNull();
-  });
+  it.each([[undefined], [{}], [{ daily_circulation: [] }], [{ daily_circulation: 'x' }]])(
+    'no chart for %j',
+    (record) => {
+      expect(dailyChartData(record)).toBeNull();
+    },
+  );
 });
 
 describe('DDC chart', () => {

@@ -20,7 +20,10 @@ export function emptyFigures() {
 /** The five figures of a dashboard record: first field, else second field, else 0. */
 export function readFigures(record) {
   return Object.fromEntries(
-    Object.entries(figureSources).map(([figure, [first, second]]) => [figure, record?.[first] || record?.[second] || 0]),
+    Object.entries(figureSources).map(([figure, [first, second]]) => [
+      figure,
+      record?.[first] || record?.[second] || 0,
+    ]),
   );
 }
 

@@ -12,7 +12,13 @@ import RequestsTab from './RequestsTab.vue';
 const hostileName = '<img src=x onerror=alert(1)>';
 const hostileNote = '"><b>x</b>';
 
-const pending = (id, extra = {}) => ({ id, status: 'pending', borrower_name: `Pemohon ${id}`, book: { title: `Buku ${id}` }, ...extra });
+const pending = (id, extra = {}) => ({
+  id,
+  status: 'pending',
+  borrower_name: `Pemohon ${id}`,
+  book: { title: `Buku ${id}` },
+  ...extra,
+});
 
 let service;
 let answers;
@@ -131,7 +137,9 @@ describe('the list', () => {
     answers.list = () => ({ status: 503, body: { message: 'Basis data sedang sibuk.' } });
     await open();
     expect(wrapper.find('.table-empty-row').exists()).toBe(false);
-    expect(wrapper.get('.table-failure-row').text()).toContain('Gagal memuat antrean reservasi: Basis data sedang sibuk.');
+    expect(wrapper.get('.table-failure-row').text()).toContain(
+      'Gagal memuat antrean reservasi: Basis data sedang sibuk.',
+    );
     expect(wrapper.find('.pager-footer').exists()).toBe(false);
     expect(console.error).toHaveBeenCalledWith('Fetch requests error:', expect.anything());
 
@@ -145,7 +153,9 @@ describe('the list', () => {
     answers.list = (body, req) => {
       const page = Number(new URL(req.url, 'http://x').searchParams.get('page'));
       const count = page === 1 ? 15 : 5;
-      return { body: { data: { data: Array.from({ length: count }, (_, i) => pending(100 + i)), total: 20, last_page: 2 } } };
+      return {
+        body: { data: { data: Array.from({ length: count }, (_, i) => pending(100 + i)), total: 20, last_page: 2 } },
+      };
     };
     await open();
     expect(counters()).toEqual(['15', '0', '0']);

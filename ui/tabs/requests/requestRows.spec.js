@@ -80,7 +80,13 @@ describe('pageCounters', () => {
     ['the five of a second page', many(5, 'pending'), { pending: 5, approved: 0, rejected: 0 }],
     [
       'a mix with cancelled and unknown statuses',
-      [...many(2, 'pending'), ...many(3, 'approved'), ...many(1, 'rejected'), ...many(4, 'cancelled'), ...many(1, 'on_hold')],
+      [
+        ...many(2, 'pending'),
+        ...many(3, 'approved'),
+        ...many(1, 'rejected'),
+        ...many(4, 'cancelled'),
+        ...many(1, 'on_hold'),
+      ],
       { pending: 2, approved: 3, rejected: 1 },
     ],
   ])('%s', (_, requests, counters) => {

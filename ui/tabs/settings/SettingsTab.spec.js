@@ -13,8 +13,22 @@ import SettingsTab from './SettingsTab.vue';
 
 const SETTINGS = '/api/modules/perpustakaan/settings';
 const PING = '/api/perpustakaan/desktop/ping';
-const keys = ['student_loan_duration', 'student_max_books', 'employee_loan_duration', 'employee_max_books', 'fine_per_day', 'grace_period_days'];
-const rules = { student_loan_duration: 5, student_max_books: 2, employee_loan_duration: 10, employee_max_books: 4, fine_per_day: 500, grace_period_days: 1 };
+const keys = [
+  'student_loan_duration',
+  'student_max_books',
+  'employee_loan_duration',
+  'employee_max_books',
+  'fine_per_day',
+  'grace_period_days',
+];
+const rules = {
+  student_loan_duration: 5,
+  student_max_books: 2,
+  employee_loan_duration: 10,
+  employee_max_books: 4,
+  fine_per_day: 500,
+  grace_period_days: 1,
+};
 
 let service;
 let answers;
@@ -39,7 +53,9 @@ beforeEach(() => {
     save: () => ({ body: { data: null } }),
     ping: () => ({ body: { data: {} } }),
   };
-  tones = Object.fromEntries(['playSuccess', 'playError'].map((name) => [name, vi.spyOn(AudioFeedback, name).mockImplementation(() => {})]));
+  tones = Object.fromEntries(
+    ['playSuccess', 'playError'].map((name) => [name, vi.spyOn(AudioFeedback, name).mockImplementation(() => {})]),
+  );
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
 afterEach(() => {
@@ -115,7 +131,12 @@ describe('title bar refresh', () => {
 
   it.each([
     ['reads unread rules again', () => ({ status: 500, body: {} }), true, ['5', '2', '10', '4', '500', '1']],
-    ['leaves read rules and their edits alone', () => ({ body: { data: rules } }), false, ['5', '2', '10', '4', '750', '1']],
+    [
+      'leaves read rules and their edits alone',
+      () => ({ body: { data: rules } }),
+      false,
+      ['5', '2', '10', '4', '750', '1'],
+    ],
   ])('%s', async (_, firstRead, rereads, shown) => {
     answers.read = firstRead;
     open();
@@ -134,10 +155,27 @@ describe('title bar refresh', () => {
 
 describe('saving', () => {
   it.each([
-    ['only fine_per_day read: all six keys go back', { fine_per_day: 500 }, null, { student_loan_duration: 7, student_max_books: 3, employee_loan_duration: 14, employee_max_books: 5, fine_per_day: 500, grace_period_days: 0 }],
+    [
+      'only fine_per_day read: all six keys go back',
+      { fine_per_day: 500 },
+      null,
+      {
+        student_loan_duration: 7,
+        student_max_books: 3,
+        employee_loan_duration: 14,
+        employee_max_books: 5,
+        fine_per_day: 500,
+        grace_period_days: 0,
+      },
+    ],
     ['an extra key goes back', { ...rules, id: 9 }, null, { ...rules, id: 9 }],
     ['an edited field goes as a number', rules, ['student_max_books', '6'], { ...rules, student_max_books: 6 }],
-    ['an emptied field goes as empty text', rules, ['student_loan_duration', ''], { ...rules, student_loan_duration: '' }],
+    [
+      'an emptied field goes as empty text',
+      rules,
+      ['student_loan_duration', ''],
+      { ...rules, student_loan_duration: '' },
+    ],
   ])('%s', async (_, record, edit, body) => {
     answers.read = () => ({ body: { data: record } });
     open();

@@ -18,7 +18,11 @@ describe('rules form', () => {
   it.each([
     ['only fine_per_day', { fine_per_day: 500 }, { ...defaults, fine_per_day: 500 }],
     ['an extra key is kept', { id: 9, student_max_books: 2 }, { ...defaults, student_max_books: 2, id: 9 }],
-    ['every key', { ...defaults, grace_period_days: 2, employee_max_books: 10 }, { ...defaults, grace_period_days: 2, employee_max_books: 10 }],
+    [
+      'every key',
+      { ...defaults, grace_period_days: 2, employee_max_books: 10 },
+      { ...defaults, grace_period_days: 2, employee_max_books: 10 },
+    ],
     ['an empty record', {}, defaults],
   ])('overlay: %s', (_, record, expected) => {
     expect(overlayRules(defaultRules(), record)).toEqual(expected);
