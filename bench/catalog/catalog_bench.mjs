@@ -6,6 +6,7 @@
 import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
 import { openDesk, signInAtService, signedInStorage } from '../../tests/e2e/deskSession.js';
 import { frontCatalogue, nextListAnswer, openCatalogue, waitForRows } from '../../tests/e2e/catalogSession.js';
+import { printSummary } from '../lib/figures.mjs';
 
 const rounds = Number(process.argv[2] ?? 16);
 const searches = ['laskar', 'a', 'hamka', 'balai', 'sejarah', 'an', 'pustaka', 'e'];
@@ -46,16 +47,6 @@ async function armTimer(page, { fromClick }) {
 
 const readTimer = (page) => page.evaluate(() => window.catalogBenchTiming);
 
-function summary(name, samples) {
-  const sorted = samples.sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  const mean = sorted.reduce((sum, v) => sum + v, 0) / sorted.length;
-  const ms = (v) => v.toFixed(1).padStart(7);
-  console.log(
-    `${name.padEnd(40)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
-  );
-}
-
 const service = await startLocalService();
 const ui = await serveUi();
 const browser = await launchBrowser();
@@ -95,10 +86,10 @@ try {
 
   console.log(`book catalogue, chromium headless, local service on loopback, demo data, ${rounds} counted rounds each`);
   const part = (samples, name) => samples.map((sample) => sample[name]);
-  summary('search: debounce fired -> rows painted', part(searchTimes, 'total'));
-  summary('  of which the list request', part(searchTimes, 'network'));
-  summary('pager: press -> next page painted', part(pagerTimes, 'total'));
-  summary('  of which the list request', part(pagerTimes, 'network'));
+  printSummary('search: debounce fired -> rows painted', part(searchTimes, 'total'));
+  printSummary('  of which the list request', part(searchTimes, 'network'));
+  printSummary('pager: press -> next page painted', part(pagerTimes, 'total'));
+  printSummary('  of which the list request', part(pagerTimes, 'network'));
 } finally {
   await browser.close();
   await ui.stop();

@@ -14,6 +14,7 @@ import {
   signInAtService,
   signedInStorage,
 } from '../../tests/e2e/deskSession.js';
+import { printSummary } from '../lib/figures.mjs';
 
 const BASKET_SIZE = 5;
 const rounds = Number(process.argv[2] ?? 12);
@@ -64,16 +65,6 @@ async function armTimer(page, { key, type, selector, path }) {
 
 function readTimer(page) {
   return page.evaluate(() => window.deskBenchTiming);
-}
-
-function summary(name, samples) {
-  const sorted = samples.sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  const mean = sorted.reduce((sum, v) => sum + v, 0) / sorted.length;
-  const ms = (v) => v.toFixed(1).padStart(7);
-  console.log(
-    `${name.padEnd(34)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
-  );
 }
 
 const service = await startLocalService();
@@ -127,15 +118,15 @@ try {
   }
   console.log(`circulation desk, chromium headless, local service on loopback, ${rounds - 1} counted rounds`);
   const part = (samples, name) => samples.map((sample) => sample[name]).sort((a, b) => a - b);
-  summary('scan: Enter released -> row painted', part(scans, 'total'));
-  summary('  of which the book lookup request', part(scans, 'network'));
-  summary('  key -> request sent', part(scans, 'beforeRequest'));
-  summary('  answer -> row in the document', part(scans, 'answerToDom'));
-  summary('  row in the document -> painted', part(scans, 'domToPaint'));
-  summary(`lend ${BASKET_SIZE} books: F10 -> success dialog`, part(lendings, 'total'));
-  summary(`  of which the ${BASKET_SIZE} loan requests`, part(lendings, 'network'));
-  summary('  last answer -> dialog in the document', part(lendings, 'answerToDom'));
-  summary('  dialog in the document -> painted', part(lendings, 'domToPaint'));
+  printSummary('scan: Enter released -> row painted', part(scans, 'total'));
+  printSummary('  of which the book lookup request', part(scans, 'network'));
+  printSummary('  key -> request sent', part(scans, 'beforeRequest'));
+  printSummary('  answer -> row in the document', part(scans, 'answerToDom'));
+  printSummary('  row in the document -> painted', part(scans, 'domToPaint'));
+  printSummary(`lend ${BASKET_SIZE} books: F10 -> success dialog`, part(lendings, 'total'));
+  printSummary(`  of which the ${BASKET_SIZE} loan requests`, part(lendings, 'network'));
+  printSummary('  last answer -> dialog in the document', part(lendings, 'answerToDom'));
+  printSummary('  dialog in the document -> painted', part(lendings, 'domToPaint'));
 } finally {
   await browser.close();
   await ui.stop();

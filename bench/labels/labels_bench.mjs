@@ -6,6 +6,7 @@
 import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
 import { openDesk, signInAtService, signedInStorage } from '../../tests/e2e/deskSession.js';
 import { openLabelsFromRibbon, setCopies, symbolsDrawn } from '../../tests/e2e/labelSession.js';
+import { printSummary } from '../lib/figures.mjs';
 
 const COPIES = 50;
 const rounds = Number(process.argv[2] ?? 60);
@@ -37,15 +38,6 @@ function isbn13(twelve) {
   return twelve + ((10 - (sum % 10)) % 10);
 }
 
-function summary(name, samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  const ms = (v) => v.toFixed(2).padStart(7);
-  console.log(
-    `${name.padEnd(46)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
-  );
-}
-
 const service = await startLocalService();
 const ui = await serveUi();
 const browser = await launchBrowser();
@@ -75,8 +67,8 @@ try {
       script.push(sample.script);
       frame.push(sample.frame);
     }
-    summary(`${title}: script`, script);
-    summary('  until the next frame', frame);
+    printSummary(`${title}: script`, script, 46);
+    printSummary('  until the next frame', frame, 46);
   }
 } finally {
   await browser.close();

@@ -8,6 +8,7 @@
 import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
 import { serviceApi, signInAtService } from '../../tests/e2e/deskSession.js';
 import { ribbonCommand, signedInPage } from '../../tests/e2e/workViews.js';
+import { printSummary } from '../lib/figures.mjs';
 
 const SEARCH_PAUSE_MS = 350;
 const rounds = Number(process.argv[2] ?? 12);
@@ -49,16 +50,6 @@ async function armTimer(page, { startEvent, offset, selector, expectText, path }
 }
 
 const readTimer = (page) => page.evaluate(() => window.membersBenchTiming);
-
-function summary(name, samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  const mean = sorted.reduce((sum, v) => sum + v, 0) / sorted.length;
-  const ms = (v) => v.toFixed(1).padStart(7);
-  console.log(
-    `${name.padEnd(40)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
-  );
-}
 
 const part = (samples, name) => samples.map((sample) => sample[name]);
 
@@ -128,11 +119,11 @@ try {
   console.log(
     `members and overdue list, chromium headless, local service on loopback, ${rounds} counted rounds, ${memberTotal} students`,
   );
-  summary('search: pause -> found rows painted', part(searches, 'total'));
-  summary('  of which the member list request', part(searches, 'network'));
+  printSummary('search: pause -> found rows painted', part(searches, 'total'));
+  printSummary('  of which the member list request', part(searches, 'network'));
   if (overdueLists.length > 0) {
-    summary('overdue: command -> list painted', part(overdueLists, 'total'));
-    summary('  of which the overdue list request', part(overdueLists, 'network'));
+    printSummary('overdue: command -> list painted', part(overdueLists, 'total'));
+    printSummary('  of which the overdue list request', part(overdueLists, 'network'));
   } else {
     console.log(`overdue: the service does not list overdue loans (${probe.status}: ${probe.body.message})`);
   }

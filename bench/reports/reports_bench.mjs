@@ -6,6 +6,7 @@
 // Usage: node bench/reports/reports_bench.mjs [rounds]   (KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e)
 import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
 import { openDesk, signInAtService, signedInStorage } from '../../tests/e2e/deskSession.js';
+import { printSummary } from '../lib/figures.mjs';
 
 const rounds = Number(process.argv[2] ?? 30);
 
@@ -50,16 +51,6 @@ async function armTimer(page) {
   });
 }
 
-function summary(name, samples) {
-  const sorted = samples.sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  const mean = sorted.reduce((sum, v) => sum + v, 0) / sorted.length;
-  const ms = (v) => v.toFixed(1).padStart(7);
-  console.log(
-    `${name.padEnd(44)} n=${String(sorted.length).padStart(3)}  min ${ms(sorted[0])}  median ${ms(at(0.5))}  mean ${ms(mean)}  p95 ${ms(at(0.95))}  max ${ms(sorted.at(-1))}  ms`,
-  );
-}
-
 const service = await startLocalService();
 const ui = await serveUi();
 const browser = await launchBrowser();
@@ -80,15 +71,15 @@ try {
     if (round > 0) samples.push(timing);
   }
   console.log(`reports view, chromium headless, local service on loopback (demo school), ${rounds} counted rounds`);
-  summary(
+  printSummary(
     'refresh -> figures and 50-loan log painted',
     samples.map((s) => s.total),
   );
-  summary(
+  printSummary(
     '  of which the two requests',
     samples.map((s) => s.network),
   );
-  summary(
+  printSummary(
     '  last answer -> painted (client work)',
     samples.map((s) => s.afterAnswer),
   );

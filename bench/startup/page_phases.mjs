@@ -5,11 +5,11 @@
 // the main thread's time into script, style and layout, and a CPU profile names the
 // scripts that ran.
 //   tools/with-display.sh node bench/startup/page_phases.mjs [runs=7]
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join } from 'node:path';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { serveUi } from '../../tests/e2e/harness.js';
 import { buildDir, openSession, startDriver } from '../../tests/window/webdriver.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
@@ -66,30 +66,8 @@ console.log(
 );
 
 // (b) chromium, same build from loopback.
-const types = {
-  '.html': 'text/html',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.svg': 'image/svg+xml',
-  '.jpg': 'image/jpeg',
-  '.woff2': 'font/woff2',
-  '.ttf': 'font/ttf',
-};
-const server = createServer((req, res) => {
-  const path = join(buildDir, 'ui', req.url.split('?')[0]);
-  let body;
-  let type = types[extname(path)];
-  try {
-    body = readFileSync(path);
-  } catch {
-    body = readFileSync(join(buildDir, 'ui/index.html'));
-    type = 'text/html';
-  }
-  res.writeHead(200, { 'Content-Type': type ?? 'text/html' });
-  res.end(body);
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const ui = await serveUi(join(buildDir, 'ui'));
+const { url } = ui;
 
 const chromiumSamples = [];
 const selfTimeByScript = new Map();
@@ -130,7 +108,7 @@ for (let i = 0; i < runs; i++) {
   await context.close();
   rmSync(profile, { recursive: true, force: true });
 }
-server.close();
+await ui.stop();
 report('chromium (same build, loopback)', chromiumSamples, [
   'ScriptDuration',
   'RecalcStyleDuration',

@@ -11,6 +11,7 @@ import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
+import { contentTypes } from '../../tests/e2e/harness.js';
 
 const build = resolve(process.env.KAWIRA_BUILD_DIR ?? 'build');
 const runs = Number(process.argv[2] ?? 15);
@@ -102,15 +103,6 @@ function probed(program, extraEnv = {}) {
 // Our web build from loopback; the entry document gains one probe line that
 // reports the paint back to this server.
 async function serveBuild() {
-  const types = {
-    '.html': 'text/html',
-    '.js': 'text/javascript',
-    '.css': 'text/css',
-    '.svg': 'image/svg+xml',
-    '.jpg': 'image/jpeg',
-    '.woff2': 'font/woff2',
-    '.ttf': 'font/ttf',
-  };
   const waiting = [];
   const probe =
     '<script>addEventListener("load",()=>requestAnimationFrame(()=>requestAnimationFrame(()=>fetch("/__painted"))))</script>';
@@ -127,9 +119,9 @@ async function serveBuild() {
     } catch {
       body = readFileSync(join(build, 'ui/index.html'));
     }
-    const isHtml = extname(path) === '.html' || !types[extname(path)];
+    const isHtml = extname(path) === '.html' || !contentTypes[extname(path)];
     if (isHtml) body = body.toString().replace('</head>', `${probe}</head>`);
-    res.writeHead(200, { 'Content-Type': isHtml ? 'text/html' : types[extname(path)] });
+    res.writeHead(200, { 'Content-Type': isHtml ? 'text/html' : contentTypes[extname(path)] });
     res.end(body);
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));

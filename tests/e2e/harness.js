@@ -102,7 +102,7 @@ export function backdateLoan(service, loanId, daysBack, loanDays = 7) {
   ]);
 }
 
-const contentTypes = {
+export const contentTypes = {
   '.html': 'text/html',
   '.js': 'text/javascript',
   '.css': 'text/css',
