@@ -2,6 +2,7 @@
 // right. A command's `run` receives the ribbon's actions (open a frame tab, send a window
 // event, the dialogs); a group of kind 'quickScan' holds the quick-scan field instead.
 import { windowEvents } from '../lib/events.js';
+import { tabRecord } from '../tabs/views.js';
 
 export const ribbonTabs = Object.freeze([
   { key: 'home', label: 'BERANDA', icon: 'fas fa-house' },
@@ -46,7 +47,7 @@ export function ribbonGroups({ overdueCount }) {
           small(`Pinjaman Jatuh Tempo (${overdueCount ?? 0})`, 'fa-clock text-rose-500', (a) =>
             a.open('circulation', { filter: 'overdue' }),
           ),
-          small('Reservasi Buku Mandiri', 'fa-bookmark text-amber-500', (a) => a.open('requests')),
+          small(tabRecord('requests').title, 'fa-bookmark text-amber-500', (a) => a.open('requests')),
         ],
       },
       {
@@ -97,7 +98,7 @@ export function ribbonGroups({ overdueCount }) {
       {
         title: 'Direktori Anggota',
         commands: [
-          large('Anggota Siswa', 'fa-graduation-cap text-indigo-600', (a) =>
+          large(tabRecord('members-students').title, 'fa-graduation-cap text-indigo-600', (a) =>
             a.open('members-students', { type: 'student' }),
           ),
           large('Guru & Pegawai', 'fa-chalkboard-user text-teal-600', (a) =>

@@ -41,8 +41,11 @@ export async function startServiceDouble(routes) {
     requests,
     async stop() {
       for (const res of hanging) res.destroy();
-      server.closeAllConnections();
-      await new Promise((resolve) => server.close(resolve));
+      // Only idle connections are cut: a view unmounted a moment ago may still have a request
+      // under way, and a reset connection would reach it as a network failure after its test.
+      const closed = new Promise((resolve) => server.close(resolve));
+      server.closeIdleConnections();
+      await closed;
     },
   };
 }
