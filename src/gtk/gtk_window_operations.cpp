@@ -24,10 +24,23 @@ nlohmann::json monitorJson(GdkMonitor* monitor) {
 
 GtkWindowOperations::GtkWindowOperations(GtkWidget* window, GtkWidget* content) : window_(window), content_(content) {
     g_signal_connect(content_, "button-press-event", G_CALLBACK(&GtkWindowOperations::onButtonPress), this);
+    // Closing the window ends the program while this object still exists; from then on
+    // nothing here may reach the window or its content.
+    g_signal_connect(window_, "destroy", G_CALLBACK(&GtkWindowOperations::onWindowDestroyed), this);
 }
 
 GtkWindowOperations::~GtkWindowOperations() {
+    if (window_ == nullptr) return;
     g_signal_handlers_disconnect_by_data(content_, this);
+    g_signal_handlers_disconnect_by_data(window_, this);
+}
+
+void GtkWindowOperations::onWindowDestroyed(GtkWidget*, gpointer self) {
+    auto* ops = static_cast<GtkWindowOperations*>(self);
+    g_signal_handlers_disconnect_by_data(ops->content_, ops);
+    g_signal_handlers_disconnect_by_data(ops->window_, ops);
+    ops->window_ = nullptr;
+    ops->content_ = nullptr;
 }
 
 gboolean GtkWindowOperations::onButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
@@ -37,6 +50,8 @@ gboolean GtkWindowOperations::onButtonPress(GtkWidget*, GdkEventButton* event, g
 }
 
 gboolean GtkWindowOperations::closeLater(gpointer window) {
+    // The source holds its own reference: a window destroyed meanwhile is still an object here,
+    // and GTK ignores a close for a window that is no longer shown.
     gtk_window_close(GTK_WINDOW(window));
     return G_SOURCE_REMOVE;
 }
@@ -50,6 +65,7 @@ void GtkWindowOperations::toggleMaximize() {
 }
 
 nlohmann::json GtkWindowOperations::perform(std::string_view operation) {
+    if (window_ == nullptr) throw std::runtime_error("the window is gone");
     GtkWindow* window = GTK_WINDOW(window_);
     GdkWindow* surface = gtk_widget_get_window(window_);
     const auto state = surface ? gdk_window_get_state(surface) : GdkWindowState{};
@@ -62,8 +78,13 @@ nlohmann::json GtkWindowOperations::perform(std::string_view operation) {
     } else if (operation == "toggle_maximize" || operation == "toggle_maximize_from_drag") {
         toggleMaximize();
     } else if (operation == "close") {
-        // After the answer has gone back: closing ends the event loop and the process.
-        g_idle_add(&GtkWindowOperations::closeLater, window_);
+        // After the answer has gone back: closing ends the event loop and the process. One close
+        // is queued at most; a second would reach the window after the first has destroyed it.
+        if (!closeQueued_) {
+            closeQueued_ = true;
+            g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, &GtkWindowOperations::closeLater, g_object_ref(window_),
+                            g_object_unref);
+        }
     } else if (operation == "start_dragging") {
         if (lastPress_.button == 0) throw std::runtime_error("no mouse press to drag the window from");
         gtk_window_begin_move_drag(window, static_cast<gint>(lastPress_.button), lastPress_.x, lastPress_.y,

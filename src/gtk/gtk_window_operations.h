@@ -19,11 +19,13 @@ public:
 
 private:
     static gboolean onButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
+    static void onWindowDestroyed(GtkWidget* window, gpointer self);
     static gboolean closeLater(gpointer window);
     void toggleMaximize();
 
-    GtkWidget* window_;
-    GtkWidget* content_;
+    GtkWidget* window_;   // null once the window is destroyed
+    GtkWidget* content_;  // null with window_
+    bool closeQueued_ = false;
     // The last mouse press on the page: the system's move loop starts from it.
     struct Press {
         guint button = 0;

@@ -81,6 +81,7 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKi
     gtk_window_set_titlebar(GTK_WINDOW(window_), titlebar);
 
     gtk_container_add(GTK_CONTAINER(window_), webView_);
+    g_signal_connect(window_, "destroy", G_CALLBACK(&MainWindow::onWindowDestroyed), this);
     windowOperations_ = std::make_unique<GtkWindowOperations>(window_, webView_);
     bridge_ = std::make_unique<HostBridge>(std::string(settings_.label), *windowOperations_);
     const std::string entry(settings_.entryUri);
@@ -88,9 +89,19 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKi
 }
 
 MainWindow::~MainWindow() {
+    if (window_ != nullptr) g_signal_handlers_disconnect_by_data(window_, this);
     if (webView_ != nullptr) g_signal_handlers_disconnect_by_data(webView_, this);
     if (context_) g_signal_handlers_disconnect_by_data(context_.get(), this);
     if (contentManager_) g_signal_handlers_disconnect_by_data(contentManager_.get(), this);
+}
+
+void MainWindow::onWindowDestroyed(GtkWidget*, gpointer self) {
+    // The window takes the web view with it and ends the program; this object outlives both.
+    auto* main = static_cast<MainWindow*>(self);
+    g_signal_handlers_disconnect_by_data(main->webView_, main);
+    g_signal_handlers_disconnect_by_data(main->window_, main);
+    main->webView_ = nullptr;
+    main->window_ = nullptr;
 }
 
 namespace {
@@ -124,6 +135,10 @@ void MainWindow::installBridge(WebKitUserContentManager* manager) {
 }
 
 void MainWindow::answerHostRequest(JSCValue* message, WebKitScriptMessageReply* reply) {
+    if (webView_ == nullptr) {
+        webkit_.webkit_script_message_reply_return_error_message(reply, "the window is gone");
+        return;
+    }
     const char* current = webkit_.webkit_web_view_get_uri(reinterpret_cast<WebKitWebView*>(webView_));
     if (current == nullptr || !isPrivateOrigin(current)) {
         if (!refusalLogged_) {

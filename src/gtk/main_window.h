@@ -27,6 +27,7 @@ public:
     void show();
 
 private:
+    static void onWindowDestroyed(GtkWidget* window, gpointer self);
     static void onSchemeRequest(WebKitURISchemeRequest* request, gpointer self);
     static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
@@ -45,8 +46,8 @@ private:
     const WebKitApi& webkit_;
     const WindowSettings settings_;
     AssetServer assets_;
-    GtkWidget* window_ = nullptr;   // owned by GTK's toplevel list
-    GtkWidget* webView_ = nullptr;  // owned by window_
+    GtkWidget* window_ = nullptr;   // owned by GTK's toplevel list; null once destroyed
+    GtkWidget* webView_ = nullptr;  // owned by window_; null with it
     GObjectPtr<WebKitWebContext> context_;
     GObjectPtr<WebKitUserContentManager> contentManager_;
     std::unique_ptr<GtkWindowOperations> windowOperations_;
