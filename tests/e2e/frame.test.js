@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { demoSchool, launchBrowser, openWithStorage, serveUi, startLocalService, waitForWorkspace } from './harness.js';
+import { before, describe, it } from 'node:test';
+import { demoSchool, openWithStorage, signInThroughDialog, waitForWorkspace } from './harness.js';
+import { browserSuite } from './browserSuite.js';
 
 const frameEvents = [
   'kawira:refresh_data',
@@ -15,38 +16,25 @@ const frameEvents = [
 
 // The office frame around the work views, signed in at the demo school of the local service.
 describe('office frame', () => {
-  let service;
-  let ui;
-  let browser;
+  const suite = browserSuite();
   let page;
   const consoleLines = [];
 
   before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
+    page = await suite.browser.newPage();
     page.on('console', (message) => consoleLines.push(message.text()));
-    await openWithStorage(page, ui.url, {
-      kawira_api_url: service.apiUrl,
+    await openWithStorage(page, suite.ui.url, {
+      kawira_api_url: suite.service.apiUrl,
       kawira_school_code: demoSchool.code,
       kawira_api_token: demoSchool.apiToken,
       kawira_school_name: demoSchool.name,
     });
     await waitForWorkspace(page);
-    await page.locator('input[name=login]').fill(demoSchool.login);
-    await page.locator('input[name=password]').fill(demoSchool.password);
-    await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
-    await page.getByText('Masuk Petugas Pustaka').waitFor({ state: 'detached' });
+    await signInThroughDialog(page, demoSchool);
     await page.evaluate((names) => {
       window.frameEventsSeen = [];
       for (const name of names) window.addEventListener(name, (event) => window.frameEventsSeen.push(event.type));
     }, frameEvents);
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
   });
 
   const takeEvents = () =>

@@ -13,6 +13,7 @@ import {
   readDialog,
   serveUi,
   serviceBin,
+  signInThroughDialog,
   startLocalService,
   verifyThroughSetup,
   waitForWorkspace,
@@ -34,10 +35,7 @@ async function setUpAndSignIn(page, appUrl, { apiUrl, code, token, schoolName, l
   });
   await waitForWorkspace(page);
   await page.locator('.swal2-popup').waitFor({ state: 'detached' });
-  await page.locator('input[name=login]').fill(login);
-  await page.locator('input[name=password]').fill(password);
-  await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
-  await page.getByText('Masuk Petugas Pustaka').waitFor({ state: 'detached' });
+  await signInThroughDialog(page, { login, password });
   assert.ok(await page.evaluate(() => localStorage.getItem('kawira_auth_token')));
 }
 
