@@ -1,32 +1,27 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { demoLogin, demoPassword } from 'virtual:kawira-build-settings';
-import { applyServerUrl } from '../api/client.js';
 import { AudioFeedback } from '../audio/AudioFeedback.js';
 import { useAuthStore } from '../stores/auth.js';
 import { useDeviceStore } from '../stores/device.js';
 import { startServiceDouble } from '../testing/serviceDouble.js';
 import { mountWithStores } from '../testing/mountWithStores.js';
 import LoginModal from './LoginModal.vue';
+import { useScriptedService } from '../testing/scriptedService.js';
 
 // A development build: the service address is this computer, so the demo account is compiled in.
 vi.mock('virtual:kawira-build-settings', async () =>
   (await import('../../build-settings.js')).buildSettings({ KAWIRA_SERVICE_URL: 'http://127.0.0.1:8787/api' }),
 );
 
-let service;
 let loginAnswer;
 let wrapper;
 
-beforeAll(async () => {
-  service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/login': () => loginAnswer() });
-});
-afterAll(() => service.stop());
+const service = useScriptedService(() =>
+  startServiceDouble({ 'POST /api/perpustakaan/desktop/login': () => loginAnswer() }),
+);
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
   localStorage.setItem('kawira_api_token', 'tok-sekolah');
   loginAnswer = () => ({

@@ -1,15 +1,15 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { nextTick } from 'vue';
 import Swal from 'sweetalert2';
-import { applyServerUrl } from '../../api/client.js';
-import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import { sendWindowEvent, windowEvents } from '../../lib/events.js';
 import { useDeviceStore } from '../../stores/device.js';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import SettingsTab from './SettingsTab.vue';
+import { useScriptedService } from '../../testing/scriptedService.js';
+import { muteTones } from '../../testing/muteTones.js';
 
 const SETTINGS = '/api/modules/perpustakaan/settings';
 const PING = '/api/perpustakaan/desktop/ping';
@@ -30,32 +30,25 @@ const rules = {
   grace_period_days: 1,
 };
 
-let service;
 let answers;
 let wrapper;
 let tones;
 
-beforeAll(async () => {
-  service = await startServiceDouble({
+const service = useScriptedService(() =>
+  startServiceDouble({
     [`GET ${SETTINGS}`]: () => answers.read(),
     [`PUT ${SETTINGS}`]: () => answers.save(),
     [`POST ${PING}`]: () => answers.ping(),
-  });
-});
-afterAll(() => service.stop());
+  }),
+);
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   answers = {
     read: () => ({ body: { data: rules } }),
     save: () => ({ body: { data: null } }),
     ping: () => ({ body: { data: {} } }),
   };
-  tones = Object.fromEntries(
-    ['playSuccess', 'playError'].map((name) => [name, vi.spyOn(AudioFeedback, name).mockImplementation(() => {})]),
-  );
+  tones = muteTones(['playSuccess', 'playError']);
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
 afterEach(() => {
