@@ -1,18 +1,8 @@
 import assert from 'node:assert/strict';
 import { before, describe, it } from 'node:test';
 import { demoSchool, openWithStorage, signInThroughDialog, waitForWorkspace } from './harness.js';
+import { frameEvents } from '../../ui/testing/frameEvents.js';
 import { browserSuite } from './browserSuite.js';
-
-const frameEvents = [
-  'kawira:refresh_data',
-  'kawira:quick_scan',
-  'kawira:open_return',
-  'kawira:add_book',
-  'kawira:import_books',
-  'kawira:export_books',
-  'kawira:print_report',
-  'kawira:generate_ddc',
-];
 
 // The office frame around the work views, signed in at the demo school of the local service.
 describe('office frame', () => {

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { demoLogin, demoPassword } from 'virtual:kawira-build-settings';
 import { AudioFeedback } from '../audio/AudioFeedback.js';
@@ -8,6 +8,7 @@ import { startServiceDouble } from '../testing/serviceDouble.js';
 import { mountWithStores } from '../testing/mountWithStores.js';
 import LoginModal from './LoginModal.vue';
 import { useScriptedService } from '../testing/scriptedService.js';
+import { cleanUpViewsAfterEach } from '../testing/viewCleanup.js';
 
 // A development build: the service address is this computer, so the demo account is compiled in.
 vi.mock('virtual:kawira-build-settings', async () =>
@@ -28,10 +29,7 @@ beforeEach(() => {
     body: { data: { token: 'sesi-1', user: { name: 'Bu Ratna', roles: ['librarian'] }, school: { id: 12 } } },
   });
 });
-afterEach(() => {
-  wrapper?.unmount();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 function open() {
   ({ wrapper } = mountWithStores(LoginModal));

@@ -14,17 +14,7 @@ import { startServiceDouble } from '../testing/serviceDouble.js';
 import { mountWithStores } from '../testing/mountWithStores.js';
 import App from '../App.vue';
 import OfficeRibbonBar from './OfficeRibbonBar.vue';
-
-const eventNames = [
-  'kawira:refresh_data',
-  'kawira:quick_scan',
-  'kawira:open_return',
-  'kawira:add_book',
-  'kawira:import_books',
-  'kawira:export_books',
-  'kawira:print_report',
-  'kawira:generate_ddc',
-];
+import { frameEvents } from '../testing/frameEvents.js';
 
 let wrapper;
 let sent;
@@ -33,14 +23,14 @@ const record = (event) => sent.push(event.type);
 afterEach(() => {
   wrapper?.unmount();
   wrapper = null;
-  for (const name of eventNames) window.removeEventListener(name, record);
+  for (const name of frameEvents) window.removeEventListener(name, record);
   Swal.close();
   vi.restoreAllMocks();
 });
 
 function mountRibbon() {
   sent = [];
-  for (const name of eventNames) window.addEventListener(name, record);
+  for (const name of frameEvents) window.addEventListener(name, record);
   ({ wrapper } = mountWithStores(OfficeRibbonBar));
   return { workspace: useWorkspaceStore(), auth: useAuthStore() };
 }
@@ -278,10 +268,24 @@ describe('dialogs', () => {
   });
 });
 
+// The whole app runs against a scripted service that answers only the ping, on a workstation
+// signed in there.
+const startPingOnly = () =>
+  startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }) });
+
+function signInAt(service) {
+  localStorage.clear();
+  localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
+  localStorage.setItem('kawira_api_token', 'tok-sekolah');
+  localStorage.setItem('kawira_auth_token', 'sesi');
+  localStorage.setItem('kawira_user', '{"name":"Bu Ratna"}');
+  applyServerUrl(service.origin);
+}
+
 describe('"Tambah Buku" in the workspace', () => {
   let service;
   beforeAll(async () => {
-    service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }) });
+    service = await startPingOnly();
   });
   afterAll(() => service.stop());
 
@@ -290,12 +294,7 @@ describe('"Tambah Buku" in the workspace', () => {
   const onAddBook = () => viewsAtEvent.push(document.querySelectorAll('main > :not(h1)').length);
 
   async function startWorkspace() {
-    localStorage.clear();
-    localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
-    localStorage.setItem('kawira_api_token', 'tok-sekolah');
-    localStorage.setItem('kawira_auth_token', 'sesi');
-    localStorage.setItem('kawira_user', '{"name":"Bu Ratna"}');
-    applyServerUrl(service.origin);
+    signInAt(service);
     vi.spyOn(console, 'error').mockImplementation(() => {});
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     viewsAtEvent = [];
@@ -338,17 +337,12 @@ describe('"Tambah Buku" in the workspace', () => {
 describe('"Generate DDC" in the workspace', () => {
   let service;
   beforeAll(async () => {
-    service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }) });
+    service = await startPingOnly();
   });
   afterAll(() => service.stop());
 
   it('with no DDC tab open, one press opens it and its view asks the question', async () => {
-    localStorage.clear();
-    localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
-    localStorage.setItem('kawira_api_token', 'tok-sekolah');
-    localStorage.setItem('kawira_auth_token', 'sesi');
-    localStorage.setItem('kawira_user', '{"name":"Bu Ratna"}');
-    applyServerUrl(service.origin);
+    signInAt(service);
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     ({ wrapper } = mountWithStores(App));
     await vi.waitFor(() => expect(wrapper.find('[data-ribbon-tab="ddc"]').exists()).toBe(true));

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import Swal from 'sweetalert2';
 import { sendWindowEvent, windowEvents } from '../../lib/events.js';
@@ -7,6 +7,7 @@ import { mountWithStores } from '../../testing/mountWithStores.js';
 import CirculationDeskTab from './CirculationDeskTab.vue';
 import { muteTones } from '../../testing/muteTones.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
+import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
 
 const hostileName = '<img src=x onerror=alert(1)>';
 const hostileTitle = '"><b>x</b>';
@@ -54,13 +55,7 @@ beforeEach(() => {
   };
   tones = muteTones(['playScanBeep', 'playSuccess', 'playError', 'playWarning']);
 });
-afterEach(() => {
-  wrapper?.unmount();
-  wrapper = null;
-  Swal.close();
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 function open() {
   ({ wrapper } = mountWithStores(CirculationDeskTab));

@@ -1,12 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
-import Swal from 'sweetalert2';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import CirculationDeskTab from './CirculationDeskTab.vue';
 import { muteTones } from '../../testing/muteTones.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
+import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
 
 const hostileName = '<img src=x onerror=alert(1)>';
 const hostileTitle = '"><b>x</b>';
@@ -57,12 +57,7 @@ beforeEach(() => {
   };
   muteTones(['playScanBeep', 'playSuccess', 'playError', 'playWarning']);
 });
-afterEach(() => {
-  wrapper?.unmount();
-  wrapper = null;
-  Swal.close();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 async function openDesk(params) {
   ({ wrapper, pinia } = mountWithStores(CirculationDeskTab, { props: { params } }));

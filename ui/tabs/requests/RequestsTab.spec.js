@@ -1,11 +1,11 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
-import Swal from 'sweetalert2';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import RequestsTab from './RequestsTab.vue';
 import { useScriptedService } from '../../testing/scriptedService.js';
 import { muteTones } from '../../testing/muteTones.js';
+import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
 
 // Answers the real service never gives: refusals of a pending request, unknown statuses,
 // bodies of neither page shape, hostile names and notes, a queue that cannot be read.
@@ -41,12 +41,7 @@ beforeEach(() => {
   tones = muteTones(['playSuccess', 'playError']);
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
-afterEach(() => {
-  wrapper?.unmount();
-  wrapper = null;
-  Swal.close();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 async function open() {
   ({ wrapper } = mountWithStores(RequestsTab));

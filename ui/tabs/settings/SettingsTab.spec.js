@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { nextTick } from 'vue';
 import Swal from 'sweetalert2';
@@ -10,6 +10,7 @@ import { useWorkspaceStore } from '../../stores/workspace.js';
 import SettingsTab from './SettingsTab.vue';
 import { useScriptedService } from '../../testing/scriptedService.js';
 import { muteTones } from '../../testing/muteTones.js';
+import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
 
 const SETTINGS = '/api/modules/perpustakaan/settings';
 const PING = '/api/perpustakaan/desktop/ping';
@@ -51,12 +52,7 @@ beforeEach(() => {
   tones = muteTones(['playSuccess', 'playError']);
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
-afterEach(() => {
-  wrapper?.unmount();
-  wrapper = null;
-  Swal.close();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 function open() {
   ({ wrapper } = mountWithStores(SettingsTab));
