@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { signedInSuite } from './browserSuite.js';
-import { recordQueries, ribbonCommand } from './workViews.js';
+import { openListView, recordQueries, ribbonCommand } from './workViews.js';
 
 // The member directory against the demo school; every case opens its own page.
 describe('member directory against the local service', () => {
@@ -10,10 +10,10 @@ describe('member directory against the local service', () => {
 
   async function openStudents() {
     page = await suite.deskPage();
-    const queries = recordQueries(page, '/modules/perpustakaan/members');
-    await ribbonCommand(page, 'ANGGOTA', 'Anggota Siswa');
-    await page.locator('.members-tab .member-row').first().waitFor();
-    return queries;
+    return openListView(page, 'ANGGOTA', 'Anggota Siswa', {
+      pathEnd: '/modules/perpustakaan/members',
+      firstRow: '.members-tab .member-row',
+    });
   }
 
   const table = () => page.locator('.members-tab:visible');

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { signedInSuite } from './browserSuite.js';
-import { recordQueries, ribbonCommand } from './workViews.js';
+import { openListView, ribbonCommand } from './workViews.js';
 
 // The queue of borrow requests against the demo school. Every case opens its own page and
 // decides its own request, so the cases stand alone in any order.
@@ -28,10 +28,10 @@ describe('borrow requests against the local service', () => {
 
   async function openQueue() {
     page = await suite.deskPage();
-    const queries = recordQueries(page, '/modules/perpustakaan/requests');
-    await ribbonCommand(page, 'BERANDA', 'Reservasi Buku Mandiri');
-    await page.locator('.requests-tab .request-row').first().waitFor();
-    return queries;
+    return openListView(page, 'BERANDA', 'Reservasi Buku Mandiri', {
+      pathEnd: '/modules/perpustakaan/requests',
+      firstRow: '.requests-tab .request-row',
+    });
   }
 
   async function filterOn(label) {

@@ -1,19 +1,12 @@
 import assert from 'node:assert/strict';
 import { before, beforeEach, describe, it } from 'node:test';
+import { ruleKeys } from '../../ui/testing/libraryRules.js';
 import { signedInSuite } from './browserSuite.js';
 import { readDialog } from './harness.js';
 import { bookField, closeDialog, dialogTitled, memberField, scan } from './deskSession.js';
 import { closeDocumentTab, ribbonCommand } from './reportSession.js';
 
 const SETTINGS_TITLE = 'Pengaturan Perpustakaan';
-const ruleKeys = [
-  'student_loan_duration',
-  'student_max_books',
-  'employee_loan_duration',
-  'employee_max_books',
-  'fine_per_day',
-  'grace_period_days',
-];
 
 async function openSettings(page) {
   await (await ribbonCommand(page, 'PENGATURAN', 'Kebijakan Kuota')).click();

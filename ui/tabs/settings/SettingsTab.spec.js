@@ -11,17 +11,10 @@ import SettingsTab from './SettingsTab.vue';
 import { useScriptedService } from '../../testing/scriptedService.js';
 import { muteTones } from '../../testing/muteTones.js';
 import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
+import { ruleKeys } from '../../testing/libraryRules.js';
 
 const SETTINGS = '/api/modules/perpustakaan/settings';
 const PING = '/api/perpustakaan/desktop/ping';
-const keys = [
-  'student_loan_duration',
-  'student_max_books',
-  'employee_loan_duration',
-  'employee_max_books',
-  'fine_per_day',
-  'grace_period_days',
-];
 const rules = {
   student_loan_duration: 5,
   student_max_books: 2,
@@ -59,7 +52,7 @@ function open() {
   return wrapper;
 }
 
-const values = () => keys.map((key) => wrapper.get(`input[name=${key}]`).element.value);
+const values = () => ruleKeys.map((key) => wrapper.get(`input[name=${key}]`).element.value);
 const saveButton = () => wrapper.find('.save-settings');
 const saved = () => service.requests.filter((request) => request.method === 'PUT').map((request) => request.body);
 const dialogTitle = () => document.querySelector('.swal2-title')?.textContent;
