@@ -44,6 +44,11 @@ const commandButton = (label) => {
   if (!button) throw new Error(`no command "${label}"`);
   return button;
 };
+/** Raises the ribbon tab `key` and presses its command `label`. */
+async function pressCommand(key, label) {
+  await ribbonTab(key).trigger('click');
+  await commandButton(label).trigger('click');
+}
 const pressCtrlF1 = (init = {}) => {
   const event = new KeyboardEvent('keydown', { key: 'F1', ctrlKey: true, cancelable: true, ...init });
   window.dispatchEvent(event);
@@ -151,8 +156,7 @@ describe('commands', () => {
   ])('%s › %s', async (key, label, expected) => {
     const { workspace } = mountRibbon();
     workspace.openTab({ id: 'x', title: 'Lain', icon: 'fa-file', component: 'SettingsTab' });
-    await ribbonTab(key).trigger('click');
-    await commandButton(label).trigger('click');
+    await pressCommand(key, label);
     if (expected.tab) {
       const { id, title, params } = workspace.activeTab;
       expect({ id, title, params }).toEqual(expected.tab);
@@ -165,8 +169,7 @@ describe('commands', () => {
 
   it('the two member commands open two tabs; a second press keeps the first title and merges params', async () => {
     const { workspace } = mountRibbon();
-    await ribbonTab('members').trigger('click');
-    await commandButton('Anggota Siswa').trigger('click');
+    await pressCommand('members', 'Anggota Siswa');
     await commandButton('Guru & Pegawai').trigger('click');
     expect(workspace.tabs.map((t) => t.component)).toEqual(['CirculationDeskTab', 'MembersTab', 'MembersTab']);
     await ribbonTab('ddc').trigger('click');
@@ -229,8 +232,7 @@ describe('dialogs', () => {
 
   it('"Cetak Kartu QR" only shows the card notice', async () => {
     const { workspace } = mountRibbon();
-    await ribbonTab('members').trigger('click');
-    await commandButton('Cetak Kartu QR').trigger('click');
+    await pressCommand('members', 'Cetak Kartu QR');
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
     expect(dialog()).toMatchObject({
       title: 'Cetak Kartu Anggota',
@@ -247,8 +249,7 @@ describe('dialogs', () => {
     const { auth, workspace } = mountRibbon();
     auth.$patch({ token: 't', user: { name: 'Bu Ratna' } });
     workspace.openTab({ id: 'catalog', title: 'Katalog Buku', icon: 'fa-book', component: 'BooksCatalogTab' });
-    await ribbonTab('settings').trigger('click');
-    await commandButton('Keluar Sesi').trigger('click');
+    await pressCommand('settings', 'Keluar Sesi');
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
     expect(dialog()).toEqual({
       title: 'Konfirmasi Keluar Sesi',
