@@ -7,15 +7,16 @@ import { freePupils, openDesk, serviceApi, signInAtService, signedInStorage } fr
 
 /**
  * Registers hooks that start a service with `startService` (by default the real local service on a
- * fresh database; a scripted double, or null for none), serve the web app and launch chromium, and
- * stop them again. The returned object holds { service, ui, browser } once `before` has run.
+ * fresh database; a scripted double, or null for none), serve the web app and launch chromium with
+ * the flags `browserArgs()` gives once the service runs, and stop them again. The returned object
+ * holds { service, ui, browser } once `before` has run.
  */
-export function browserSuite({ startService = startLocalService } = {}) {
+export function browserSuite({ startService = startLocalService, browserArgs = () => [] } = {}) {
   const parts = {};
   before(async () => {
     if (startService) parts.service = await startService();
     parts.ui = await serveUi();
-    parts.browser = await launchBrowser();
+    parts.browser = await launchBrowser({ args: browserArgs() });
   });
   after(async () => {
     await parts.browser?.close();
