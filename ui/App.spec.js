@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { applyServerUrl } from './api/client.js';
 import { useDeviceStore } from './stores/device.js';
@@ -6,20 +6,16 @@ import { useWorkspaceStore } from './stores/workspace.js';
 import { startServiceDouble } from './testing/serviceDouble.js';
 import { mountWithStores } from './testing/mountWithStores.js';
 import App from './App.vue';
+import { useScriptedService } from './testing/scriptedService.js';
 
-let service;
 let pingAnswer;
 let wrapper;
 
-beforeAll(async () => {
-  service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => pingAnswer() });
-});
-afterAll(() => service.stop());
+const service = useScriptedService(() =>
+  startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => pingAnswer() }),
+);
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   pingAnswer = () => ({ body: { data: {} } });
 });
 afterEach(() => {

@@ -1,19 +1,10 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
-import {
-  bookField,
-  dialogTitled,
-  lendToPupil,
-  memberField,
-  openDesk,
-  scan,
-  serviceApi,
-  signInAtService,
-  signedInStorage,
-} from './deskSession.js';
+import { describe, it } from 'node:test';
+import { signedInSuite, sparePool } from './browserSuite.js';
+import { openWithStorage, waitForWorkspace } from './harness.js';
+import { bookField, dialogTitled, lendToPupil, memberField, quickReturn, scan } from './deskSession.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -48,79 +39,32 @@ async function seriousViolations(page) {
 }
 
 describe('accessibility of the set-up, sign-in and desk screens', () => {
-  let service;
-  let ui;
-  let browser;
-  let api;
-  let session;
-  const pool = { members: [], books: [] };
-  const take = (kind) => {
-    const next = pool[kind].shift();
-    assert.ok(next, `the demo data has another free ${kind}`);
-    return next;
-  };
+  const suite = signedInSuite();
+  const take = sparePool(suite, (b) => b.total_copies >= 2 && b.available_copies === b.total_copies);
 
-  async function freshDesk(t) {
-    const page = await browser.newPage();
-    t.after(() => page.close());
-    await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
-    return page;
-  }
-
-  const lend = (member, book, daysBack) => lendToPupil(api, service, member, book, { daysBack });
+  const lend = (member, book, daysBack) => lendToPupil(suite.api, suite.service, member, book, { daysBack });
 
   async function deskWithBasket(t) {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     await scan(page, memberField(page), take('members').nisn);
     const book = take('books');
     await scan(page, bookField(page), book.barcode);
     return { page, book };
   }
 
-  async function quickReturn(page, code) {
-    await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
-    await dialogTitled(page, 'Pindai Pengembalian Kilat');
-    await page.locator('.swal2-input').fill(code);
-    await page.locator('.swal2-input').press('Enter');
-  }
-
-  before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
-    pool.members = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data.filter(
-      (m) => m.member_type === 'student' && m.active_loans_count === 0 && m.nisn,
-    );
-    pool.books = (await api('GET', '/modules/perpustakaan/books?per_page=100')).body.data.filter(
-      (b) => b.total_copies >= 2 && b.available_copies === b.total_copies,
-    );
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
-  });
-
   it('the set-up screen', async (t) => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     t.after(() => page.close());
-    await page.goto(ui.url);
+    await page.goto(suite.ui.url);
     await page.getByText('Identitas Sekolah & Kredensial API').waitFor();
     assert.deepEqual(await seriousViolations(page), []);
   });
 
   it('the sign-in dialog over the workspace', async (t) => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     t.after(() => page.close());
-    const { kawira_auth_token: _token, kawira_user: _user, ...signedOut } = signedInStorage(service.apiUrl, session);
-    await page.goto(ui.url);
-    await page.evaluate((values) => {
-      localStorage.clear();
-      for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
-    }, signedOut);
-    await page.reload();
+    const { kawira_auth_token: _token, kawira_user: _user, ...signedOut } = suite.storage;
+    await openWithStorage(page, suite.ui.url, signedOut);
     await waitForWorkspace(page);
     await page.getByText('Masuk Petugas Pustaka').waitFor();
     assert.deepEqual(await seriousViolations(page), []);
@@ -135,7 +79,7 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
     [
       'Anggota Tidak Dikenali',
       async (t) => {
-        const page = await freshDesk(t);
+        const page = await suite.deskPage({ closedAfter: t });
         await scan(page, memberField(page), 'TIDAK-ADA-1');
         return page;
       },
@@ -193,7 +137,7 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
     [
       'Pengembalian Buku',
       async (t) => {
-        const page = await freshDesk(t);
+        const page = await suite.deskPage({ closedAfter: t });
         const member = take('members');
         await lend(member, take('books'), 11);
         await scan(page, memberField(page), member.nisn);
@@ -204,7 +148,7 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
     [
       'Pindai Pengembalian Kilat',
       async (t) => {
-        const page = await freshDesk(t);
+        const page = await suite.deskPage({ closedAfter: t });
         await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
         return page;
       },
@@ -212,7 +156,7 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
     [
       'Pengembalian Berhasil!',
       async (t) => {
-        const page = await freshDesk(t);
+        const page = await suite.deskPage({ closedAfter: t });
         const loan = await lend(take('members'), take('books'), 11);
         await quickReturn(page, loan.copy_barcode);
         return page;
@@ -221,7 +165,7 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
     [
       'Pengembalian Gagal',
       async (t) => {
-        const page = await freshDesk(t);
+        const page = await suite.deskPage({ closedAfter: t });
         await quickReturn(page, take('books').barcode);
         return page;
       },
@@ -229,7 +173,7 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
     [
       'Pinjaman Siapa yang Dikembalikan?',
       async (t) => {
-        const page = await freshDesk(t);
+        const page = await suite.deskPage({ closedAfter: t });
         const book = take('books');
         await lend(take('members'), book);
         await lend(take('members'), book);

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startLocalService } from './harness.js';
-import { openDesk, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
+import { afterEach, beforeEach, describe, it } from 'node:test';
+import { signedInSuite } from './browserSuite.js';
+import { openDesk } from './deskSession.js';
 import {
   dialogNamed,
   frontCatalogue,
@@ -17,28 +17,11 @@ import {
 const BOOKS = '/modules/perpustakaan/books';
 
 describe('book catalogue against the local service', () => {
-  let service;
-  let ui;
-  let browser;
-  let storage;
-  let api;
+  const suite = signedInSuite();
   let page;
 
-  before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    const session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
-    storage = signedInStorage(service.apiUrl, session);
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
-  });
   beforeEach(async () => {
-    page = await browser.newPage();
+    page = await suite.browser.newPage();
     await page.addInitScript(() => {
       window.openedWindows = [];
       const open = window.open.bind(window);
@@ -47,7 +30,7 @@ describe('book catalogue against the local service', () => {
         return open(...args);
       };
     });
-    await openDesk(page, ui.url, storage);
+    await openDesk(page, suite.ui.url, suite.storage);
     await openCatalogue(page);
   });
   afterEach(async () => {
@@ -83,7 +66,7 @@ describe('book catalogue against the local service', () => {
   }
 
   async function titlesFound(text) {
-    return (await api('GET', `${BOOKS}?per_page=100&search=${encodeURIComponent(text)}`)).body.data;
+    return (await suite.api('GET', `${BOOKS}?per_page=100&search=${encodeURIComponent(text)}`)).body.data;
   }
 
   it('typing sends one search 350 ms after the last letter; emptying the field sends one without it', async () => {
@@ -111,7 +94,7 @@ describe('book catalogue against the local service', () => {
   });
 
   it('choosing "800 Kesusastraan" on page 3 loads page 1 of class 800 with the search text kept', async () => {
-    const { body } = await api('GET', `${BOOKS}?per_page=15&search=a`);
+    const { body } = await suite.api('GET', `${BOOKS}?per_page=15&search=a`);
     assert.ok(body.meta.last_page >= 3, 'the demo data has three pages of titles with an a');
     await search('a');
     await turnPage('Selanjutnya');
@@ -229,7 +212,7 @@ describe('book catalogue against the local service', () => {
 
   it('a copy count of 0 is sent as typed and the service refusal shows under "Gagal Menyimpan"', async () => {
     const title = unique('Uji Nol');
-    const refusal = await api('POST', BOOKS, { title, total_copies: 0 });
+    const refusal = await suite.api('POST', BOOKS, { title, total_copies: 0 });
     assert.equal(refusal.status >= 400, true);
     await catalogue().getByRole('button', { name: 'Tambah Judul Buku' }).click();
     await dialogNamed(page, 'Tambah Judul Buku Baru');
@@ -247,7 +230,10 @@ describe('book catalogue against the local service', () => {
   it('deleting the only title of the last page shows the same page empty; "Sebelumnya" leads back', async () => {
     const word = unique('Hapus').replace(' ', '');
     for (let i = 1; i <= 16; i += 1) {
-      const answer = await api('POST', BOOKS, { title: `${word} ${String(i).padStart(2, '0')}`, total_copies: 1 });
+      const answer = await suite.api('POST', BOOKS, {
+        title: `${word} ${String(i).padStart(2, '0')}`,
+        total_copies: 1,
+      });
       assert.equal(answer.status, 201);
     }
     await search(word);
@@ -278,10 +264,10 @@ describe('book catalogue against the local service', () => {
   });
 
   it('a title with copies out on loan is not deleted; the service says why under "Gagal Menghapus"', async () => {
-    const all = (await api('GET', `${BOOKS}?per_page=100`)).body.data;
+    const all = (await suite.api('GET', `${BOOKS}?per_page=100`)).body.data;
     const lent = all.find((book) => book.available_copies < book.total_copies && book.isbn);
     assert.ok(lent, 'the demo data has a title with a copy on loan');
-    const refusal = await api('DELETE', `${BOOKS}/${lent.id}`);
+    const refusal = await suite.api('DELETE', `${BOOKS}/${lent.id}`);
     assert.equal(refusal.status, 409);
 
     await search(lent.isbn);
@@ -297,7 +283,7 @@ describe('book catalogue against the local service', () => {
   });
 
   it('the label button opens "Cetak Label & Barcode" with the book', async () => {
-    const [first] = (await api('GET', `${BOOKS}?per_page=15&page=1`)).body.data;
+    const [first] = (await suite.api('GET', `${BOOKS}?per_page=15&page=1`)).body.data;
     await catalogue().locator('.book-row').first().getByRole('button', { name: 'Cetak Label Punggung Buku' }).click();
     await page.locator('.document-tab-active', { hasText: 'Cetak Label & Barcode' }).waitFor();
     const { tabs, activeTabId } = await workspaceState(page);
@@ -323,7 +309,7 @@ describe('book catalogue against the local service', () => {
     assert.equal(answer.status(), 200);
     assert.match(answer.headers()['content-type'], /^text\/csv/);
     assert.deepEqual(await page.evaluate(() => window.openedWindows), [
-      [`${service.apiUrl}${BOOKS}/export`, '_blank', 'noopener'],
+      [`${suite.service.apiUrl}${BOOKS}/export`, '_blank', 'noopener'],
     ]);
 
     // With the desk in front the catalogue last in front takes the command, once.

@@ -1,7 +1,8 @@
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startServiceDouble } from './harness.js';
-import { openDesk } from './deskSession.js';
+import { afterEach, beforeEach, describe, it } from 'node:test';
+import { browserSuite } from './browserSuite.js';
+import { startServiceDouble } from './harness.js';
+import { countAlerts, openDesk, scriptedStorage } from './deskSession.js';
 import {
   dialogNamed,
   frontCatalogue,
@@ -31,52 +32,30 @@ const hostileBook = {
 const plainBook = { id: 8, title: 'Buku Biasa', total_copies: 1, available_copies: 1 };
 
 describe('catalogue and DDC reference with a scripted service', () => {
-  let double;
-  let ui;
-  let browser;
-  let page;
   let listAnswer;
+  const suite = browserSuite({
+    startService: () =>
+      startServiceDouble({
+        'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }),
+        'GET /api/modules/perpustakaan/books': () => listAnswer(),
+        'PUT /api/modules/perpustakaan/books/7': () => ({ body: { data: {} } }),
+        'DELETE /api/modules/perpustakaan/books/7': () => ({ body: { data: {} } }),
+        'POST /api/modules/perpustakaan/ddc/generate-defaults': () => ({ status: 500, body: {} }),
+      }),
+  });
+  let page;
   let consoleErrors;
 
-  before(async () => {
-    double = await startServiceDouble({
-      'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }),
-      'GET /api/modules/perpustakaan/books': () => listAnswer(),
-      'PUT /api/modules/perpustakaan/books/7': () => ({ body: { data: {} } }),
-      'DELETE /api/modules/perpustakaan/books/7': () => ({ body: { data: {} } }),
-      'POST /api/modules/perpustakaan/ddc/generate-defaults': () => ({ status: 500, body: {} }),
-    });
-    ui = await serveUi();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await double?.stop();
-  });
   beforeEach(async () => {
     listAnswer = () => ({ body: { data: [hostileBook, plainBook], meta: { total: 2, last_page: 1 } } });
-    double.requests.length = 0;
-    page = await browser.newPage();
+    suite.service.requests.length = 0;
+    page = await suite.browser.newPage();
     consoleErrors = [];
     page.on('console', (message) => {
       if (message.type() === 'error') consoleErrors.push(message.text());
     });
-    await page.addInitScript(() => {
-      window.alertCalls = 0;
-      window.alert = () => {
-        window.alertCalls += 1;
-      };
-    });
-    await openDesk(page, ui.url, {
-      kawira_api_url: double.baseUrl,
-      kawira_school_code: 'SMPN3WANGKARA',
-      kawira_api_token: 'tok-sekolah',
-      kawira_school_id: '1',
-      kawira_auth_token: 'sesi-uji',
-      kawira_user: JSON.stringify({ name: 'Petugas Uji', roles: ['librarian'] }),
-      kawira_school: JSON.stringify({ id: 1 }),
-    });
+    await countAlerts(page);
+    await openDesk(page, suite.ui.url, scriptedStorage(suite.service.baseUrl));
     await openCatalogue(page);
   });
   afterEach(async () => {
@@ -92,7 +71,7 @@ describe('catalogue and DDC reference with a scripted service', () => {
     }));
   const clean = { images: 0, bold: 0, scripts: 0, alerts: 0 };
   const hostileRow = () => frontCatalogue(page).locator('.book-row').first();
-  const requestsOf = (method) => double.requests.filter((request) => request.method === method);
+  const requestsOf = (method) => suite.service.requests.filter((request) => request.method === method);
 
   async function refresh() {
     const before = requestsOf('GET').length;

@@ -1,41 +1,21 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { demoSchool, launchBrowser, serveUi, startLocalService, waitForWorkspace } from './harness.js';
-import {
-  bookField,
-  closeDialog,
-  dialogTitled,
-  lendToPupil,
-  memberField,
-  openDesk,
-  scan,
-  serviceApi,
-  signInAtService,
-  signedInStorage,
-} from './deskSession.js';
+import { describe, it } from 'node:test';
+import { signedInSuite, sparePool } from './browserSuite.js';
+import { demoSchool, openWithStorage, waitForWorkspace } from './harness.js';
+import { bookField, closeDialog, dialogTitled, lendToPupil, memberField, quickReturn, scan } from './deskSession.js';
 
 // The counter's surprises seen against the local service, each as a case of its own: every case
 // takes members and books that no other case uses and opens its own page, so the cases pass
 // alone and in any order.
 describe('the counter without surprises', () => {
-  let service;
-  let ui;
-  let browser;
-  let api;
-  let session;
-  const pool = { members: [], books: [] };
+  const suite = signedInSuite();
+  const take = sparePool(suite, (b) => b.total_copies === 2 && b.available_copies === 2);
 
-  const take = (kind) => {
-    const next = pool[kind].shift();
-    assert.ok(next, `the demo data has another free ${kind}`);
-    return next;
-  };
-
-  const lend = (member, book, options) => lendToPupil(api, service, member, book, options);
+  const lend = (member, book, options) => lendToPupil(suite.api, suite.service, member, book, options);
 
   async function loansOf(query) {
-    return (await api('GET', `/modules/perpustakaan/loans?${new URLSearchParams({ per_page: '100', ...query })}`)).body
-      .data;
+    return (await suite.api('GET', `/modules/perpustakaan/loans?${new URLSearchParams({ per_page: '100', ...query })}`))
+      .body.data;
   }
 
   // The two copies of a title, learnt by lending both and taking them back.
@@ -43,46 +23,12 @@ describe('the counter without surprises', () => {
     const holder = take('members');
     const loans = [await lend(holder, book), await lend(holder, book)];
     for (const loan of loans)
-      await api('POST', `/modules/perpustakaan/loans/${loan.id}/return`, { condition: 'good', fine_amount: 0 });
+      await suite.api('POST', `/modules/perpustakaan/loans/${loan.id}/return`, { condition: 'good', fine_amount: 0 });
     return loans.map((loan) => loan.copy_barcode);
   }
 
-  async function freshDesk(t, { viewport } = {}) {
-    const page = await browser.newPage();
-    t.after(() => page.close());
-    if (viewport) await page.setViewportSize(viewport);
-    await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
-    return page;
-  }
-
-  async function quickReturn(page, code) {
-    await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
-    await dialogTitled(page, 'Pindai Pengembalian Kilat');
-    await page.locator('.swal2-input').fill(code);
-    await page.locator('.swal2-input').press('Enter');
-  }
-
-  before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
-    pool.members = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data.filter(
-      (m) => m.member_type === 'student' && m.active_loans_count === 0 && m.nisn,
-    );
-    pool.books = (await api('GET', '/modules/perpustakaan/books?per_page=100')).body.data.filter(
-      (b) => b.total_copies === 2 && b.available_copies === 2,
-    );
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
-  });
-
   it('with two tabs open, one F10 lends the basket once', async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     const [member, book] = [take('members'), take('books')];
     await scan(page, memberField(page), member.nisn);
     await scan(page, bookField(page), book.barcode);
@@ -99,7 +45,7 @@ describe('the counter without surprises', () => {
   });
 
   it("the quick return of one copy among two closes that copy's loan only and names its borrower and fine", async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     const [late, onTime, book] = [take('members'), take('members'), take('books')];
     const lateLoan = await lend(late, book, { daysBack: 11 });
     const onTimeLoan = await lend(onTime, book);
@@ -124,7 +70,7 @@ describe('the counter without surprises', () => {
   });
 
   it('a title barcode with two copies out asks whose loan to close, listing both borrowers', async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     const [first, second, book] = [take('members'), take('members'), take('books')];
     const firstLoan = await lend(first, book);
     const secondLoan = await lend(second, book);
@@ -149,7 +95,7 @@ describe('the counter without surprises', () => {
   });
 
   it('the scanned copy is the copy lent', async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     const book = take('books');
     const [, second] = await copiesOf(book);
     const member = take('members');
@@ -166,7 +112,7 @@ describe('the counter without surprises', () => {
   });
 
   it('the same copy scanned twice is refused', async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     const book = take('books');
     const [copy] = await copiesOf(book);
     await scan(page, memberField(page), take('members').nisn);
@@ -178,7 +124,7 @@ describe('the counter without surprises', () => {
   });
 
   it('after a refused scan the next read replaces the code, without clearing the field', async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     const [member, book] = [take('members'), take('books')];
     await scan(page, memberField(page), member.nisn);
     await scan(page, bookField(page), 'TIDAK-ADA-999');
@@ -192,20 +138,15 @@ describe('the counter without surprises', () => {
   });
 
   it('keys typed before the sign-in dialog is dismissed reach no desk field; after it the member field has the focus', async (t) => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     t.after(() => page.close());
     const member = take('members');
-    const { kawira_auth_token: _token, kawira_user: _user, ...signedOut } = signedInStorage(service.apiUrl, session);
+    const { kawira_auth_token: _token, kawira_user: _user, ...signedOut } = suite.storage;
     let lookups = 0;
     page.on('request', (request) => {
       if (request.url().includes('/qr/scan-member')) lookups += 1;
     });
-    await page.goto(ui.url);
-    await page.evaluate((values) => {
-      localStorage.clear();
-      for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
-    }, signedOut);
-    await page.reload();
+    await openWithStorage(page, suite.ui.url, signedOut);
     await waitForWorkspace(page);
     await page.getByText('Masuk Petugas Pustaka').waitFor();
     await page.keyboard.type(member.nisn);
@@ -224,7 +165,7 @@ describe('the counter without surprises', () => {
   });
 
   it('"Keluar Sesi" empties the password and keeps the login name', async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     await page.locator('[data-ribbon-tab=settings]').click();
     await page.getByRole('button', { name: 'Keluar Sesi' }).click();
     await dialogTitled(page, 'Konfirmasi Keluar Sesi');
@@ -243,7 +184,7 @@ describe('the counter without surprises', () => {
   });
 
   it('a member card scanned into the book field offers the switch to that member', async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     const [first, next, book] = [take('members'), take('members'), take('books')];
     await scan(page, memberField(page), first.nisn);
     await scan(page, bookField(page), book.barcode);
@@ -258,7 +199,7 @@ describe('the counter without surprises', () => {
   });
 
   it('with twelve tabs open the desk tab and the plus button stay in view', async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     while ((await page.locator('.document-tab').count()) < 12) {
       const count = await page.locator('.document-tab').count();
       await page.locator('.tab-new').click();
@@ -284,7 +225,7 @@ describe('the counter without surprises', () => {
   });
 
   it('a basket row dragged onto the loan area with the mouse asks "Konfirmasi Peminjaman?", five times in a row', async (t) => {
-    const page = await freshDesk(t);
+    const page = await suite.deskPage({ closedAfter: t });
     await scan(page, memberField(page), take('members').nisn);
     await scan(page, bookField(page), take('books').barcode);
     for (let attempt = 1; attempt <= 5; attempt += 1) {
@@ -303,7 +244,7 @@ describe('the counter without surprises', () => {
   });
 
   it('at 1024 x 650 the lending button and three basket rows are inside the viewport', async (t) => {
-    const page = await freshDesk(t, { viewport: { width: 1024, height: 650 } });
+    const page = await suite.deskPage({ closedAfter: t, viewport: { width: 1024, height: 650 } });
     const member = take('members');
     await scan(page, memberField(page), member.nisn);
     for (const book of [take('books'), take('books'), take('books')]) await scan(page, bookField(page), book.barcode);

@@ -1,26 +1,13 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startLocalService } from './harness.js';
-import {
-  bookField,
-  closeDialog,
-  dialogTitled,
-  memberField,
-  openDesk,
-  scan,
-  serviceApi,
-  signInAtService,
-  signedInStorage,
-} from './deskSession.js';
+import { before, describe, it } from 'node:test';
+import { signedInSuite } from './browserSuite.js';
+import { bookField, closeDialog, dialogTitled, freePupils, memberField, scan } from './deskSession.js';
 
 // The steps build on each other, like a morning at the counter: the service's demo data is
 // read first, so no member or book is hard-coded.
 describe('circulation desk against the local service', () => {
-  let service;
-  let ui;
-  let browser;
+  const suite = signedInSuite();
   let page;
-  let api;
   let policy;
   const members = {};
   const books = {};
@@ -28,7 +15,7 @@ describe('circulation desk against the local service', () => {
   async function allBooks() {
     const rows = [];
     for (let pageNo = 1; ; pageNo += 1) {
-      const { body } = await api('GET', `/modules/perpustakaan/books?per_page=100&page=${pageNo}`);
+      const { body } = await suite.api('GET', `/modules/perpustakaan/books?per_page=100&page=${pageNo}`);
       rows.push(...body.data);
       if (pageNo >= body.meta.last_page) return rows;
     }
@@ -36,23 +23,24 @@ describe('circulation desk against the local service', () => {
 
   async function loansOf(bookId, status) {
     const query = new URLSearchParams({ book_id: String(bookId), per_page: '100', ...(status ? { status } : {}) });
-    return (await api('GET', `/modules/perpustakaan/loans?${query}`)).body.data;
+    return (await suite.api('GET', `/modules/perpustakaan/loans?${query}`)).body.data;
   }
 
   const panelText = () => page.locator('.member-panel').innerText();
   const basketTitles = () => page.locator('.basket-row td:nth-child(4)').allInnerTexts();
 
-  before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
-    const session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
+  // Asks the service itself to lend `book` to the pupil `member`, past the desk.
+  const lendElsewhere = (member, book) =>
+    suite.api('POST', '/modules/perpustakaan/loans', {
+      borrower_type: 'student',
+      borrower_id: member.id,
+      book_id: book.id,
+      loan_date: new Date().toISOString().slice(0, 10),
+      loan_days: 7,
+    });
 
-    const students = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data.filter(
-      (m) => m.member_type === 'student' && m.active_loans_count === 0 && m.nisn,
-    );
+  before(async () => {
+    const students = await freePupils(suite.api);
     [members.ani, members.budi, members.citra] = students;
     const shelf = await allBooks();
     const plenty = shelf.filter((b) => b.available_copies >= 2 && b.available_copies === b.total_copies);
@@ -64,16 +52,11 @@ describe('circulation desk against the local service', () => {
       'the demo data has what the flows need',
     );
 
-    const lookup = await api('POST', '/modules/perpustakaan/qr/scan-member', { qr_content: members.ani.nisn });
+    const lookup = await suite.api('POST', '/modules/perpustakaan/qr/scan-member', { qr_content: members.ani.nisn });
     policy = lookup.body.data.policy;
     assert.ok(policy.max_borrow_books >= 3, 'a pupil may borrow at least three books');
 
-    await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
+    page = await suite.deskPage();
   });
 
   it('a scanned student card fills the panel with the quota and loan days of the service', async () => {
@@ -204,13 +187,7 @@ describe('circulation desk against the local service', () => {
   it('a basket of which the service refuses one book: ticks and one cross with the service text', async () => {
     await scan(page, memberField(page), members.citra.nisn);
     for (const book of [books.spareA, books.lastCopy, books.spareB]) await scan(page, bookField(page), book.barcode);
-    const elsewhere = await api('POST', '/modules/perpustakaan/loans', {
-      borrower_type: 'student',
-      borrower_id: members.budi.id,
-      book_id: books.lastCopy.id,
-      loan_date: new Date().toISOString().slice(0, 10),
-      loan_days: 7,
-    });
+    const elsewhere = await lendElsewhere(members.budi, books.lastCopy);
     assert.equal(elsewhere.status, 201, JSON.stringify(elsewhere.body));
 
     await page.getByRole('button', { name: 'Konfirmasi Peminjaman (F10)' }).click();
@@ -219,13 +196,7 @@ describe('circulation desk against the local service', () => {
       `✓ ${books.spareA.title}`,
       `✓ ${books.spareB.title}`,
     ]);
-    const refusal = await api('POST', '/modules/perpustakaan/loans', {
-      borrower_type: 'student',
-      borrower_id: members.citra.id,
-      book_id: books.lastCopy.id,
-      loan_date: new Date().toISOString().slice(0, 10),
-      loan_days: 7,
-    });
+    const refusal = await lendElsewhere(members.citra, books.lastCopy);
     assert.ok(refusal.status >= 400 && refusal.body.message);
     assert.deepEqual(await page.locator('.refused-books div').allInnerTexts(), [
       `✗ ${books.lastCopy.title}: ${refusal.body.message}`,

@@ -1,7 +1,17 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startServiceDouble } from './harness.js';
-import { bookField, closeDialog, dialogTitled, memberField, openDesk, scan } from './deskSession.js';
+import { before, describe, it } from 'node:test';
+import { browserSuite } from './browserSuite.js';
+import { startServiceDouble } from './harness.js';
+import {
+  bookField,
+  closeDialog,
+  countAlerts,
+  dialogTitled,
+  memberField,
+  openDesk,
+  scan,
+  scriptedStorage,
+} from './deskSession.js';
 
 // Answers the real service never gives: hostile names, an answer without data, no answer.
 const hostileName = '<img src=x onerror=alert(1)>';
@@ -31,9 +41,23 @@ function scriptedMember(code) {
 }
 
 describe('circulation desk with a scripted service', () => {
-  let double;
-  let ui;
-  let browser;
+  const suite = browserSuite({
+    startService: () =>
+      startServiceDouble({
+        'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }),
+        'POST /api/modules/perpustakaan/qr/scan-member': (req, body) => scriptedMember(body.qr_content),
+        'POST /api/modules/perpustakaan/qr/scan-book': (req, body) =>
+          scriptedBooks[body.qr_content]
+            ? { body: { data: { book: scriptedBooks[body.qr_content] } } }
+            : { status: 404, body: { message: 'Tidak ada.' } },
+        'POST /api/modules/perpustakaan/loans': (req, body) =>
+          body.book_id === 8
+            ? { status: 422, body: { message: '<i>ditolak</i>' } }
+            : { status: 201, body: { data: {} } },
+        'GET /api/modules/perpustakaan/loans': () => ({ body: { data: [{ id: 9 }] } }),
+        'POST /api/modules/perpustakaan/loans/9/return': () => ({ body: { data: {} } }),
+      }),
+  });
   let page;
 
   const noMarkupFromRecords = () =>
@@ -44,41 +68,9 @@ describe('circulation desk with a scripted service', () => {
     }));
 
   before(async () => {
-    double = await startServiceDouble({
-      'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }),
-      'POST /api/modules/perpustakaan/qr/scan-member': (req, body) => scriptedMember(body.qr_content),
-      'POST /api/modules/perpustakaan/qr/scan-book': (req, body) =>
-        scriptedBooks[body.qr_content]
-          ? { body: { data: { book: scriptedBooks[body.qr_content] } } }
-          : { status: 404, body: { message: 'Tidak ada.' } },
-      'POST /api/modules/perpustakaan/loans': (req, body) =>
-        body.book_id === 8 ? { status: 422, body: { message: '<i>ditolak</i>' } } : { status: 201, body: { data: {} } },
-      'GET /api/modules/perpustakaan/loans': () => ({ body: { data: [{ id: 9 }] } }),
-      'POST /api/modules/perpustakaan/loans/9/return': () => ({ body: { data: {} } }),
-    });
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
-    await page.addInitScript(() => {
-      window.alertCalls = 0;
-      window.alert = () => {
-        window.alertCalls += 1;
-      };
-    });
-    await openDesk(page, ui.url, {
-      kawira_api_url: double.baseUrl,
-      kawira_school_code: 'SMPN3WANGKARA',
-      kawira_api_token: 'tok-sekolah',
-      kawira_school_id: '1',
-      kawira_auth_token: 'sesi-uji',
-      kawira_user: JSON.stringify({ name: 'Petugas Uji', roles: ['librarian'] }),
-      kawira_school: JSON.stringify({ id: 1 }),
-    });
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await double?.stop();
+    page = await suite.browser.newPage();
+    await countAlerts(page);
+    await openDesk(page, suite.ui.url, scriptedStorage(suite.service.baseUrl));
   });
 
   it('an answer without data is "Data anggota tidak ditemukan."', async () => {

@@ -1,32 +1,16 @@
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startLocalService } from './harness.js';
-import { openDesk, signInAtService, signedInStorage } from './deskSession.js';
+import { afterEach, beforeEach, describe, it } from 'node:test';
+import { signedInSuite } from './browserSuite.js';
+import { ribbonCommand } from './workViews.js';
 import { dialogNamed, pressDialogButton } from './catalogSession.js';
 
 describe('DDC reference against the local service', () => {
-  let service;
-  let ui;
-  let browser;
-  let storage;
+  const suite = signedInSuite();
   let page;
 
-  before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    storage = signedInStorage(service.apiUrl, await signInAtService(service.apiUrl));
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
-  });
   beforeEach(async () => {
-    page = await browser.newPage();
-    await openDesk(page, ui.url, storage);
-    await page.locator('.ribbon-tab', { hasText: 'KATALOG BUKU' }).click();
-    await page.locator('.ribbon-commands button', { hasText: 'Klasifikasi DDC' }).click();
+    page = await suite.deskPage();
+    await ribbonCommand(page, 'KATALOG BUKU', 'Klasifikasi DDC');
     await page.locator('.ddc-classification').waitFor();
   });
   afterEach(async () => {
@@ -95,7 +79,7 @@ describe('DDC reference against the local service', () => {
     await page.locator('.swal2-confirm', { hasText: 'Ya, Generate' }).click();
     const result = await dialogNamed(page, 'DDC Berhasil Disinkronkan!');
     assert.match(result.text, /klasifikasi DDC/);
-    assert.deepEqual(posts, [`${service.apiUrl}/modules/perpustakaan/ddc/generate-defaults`]);
+    assert.deepEqual(posts, [`${suite.service.apiUrl}/modules/perpustakaan/ddc/generate-defaults`]);
     assert.equal(await button.isEnabled(), true);
     await pressDialogButton(page, 'OK');
     assert.deepEqual(await cardCodes(), ['001', '004', '005', '020', '030', '070']);

@@ -2,7 +2,7 @@
 // set-up and sign-in screens (those have their own flows), the service's own view of the data,
 // and the desk's fields and keys as a scanner and an operator use them.
 import assert from 'node:assert/strict';
-import { backdateLoan, demoSchool, postToService, waitForWorkspace } from './harness.js';
+import { backdateLoan, demoSchool, openWithStorage, postToService, waitForWorkspace } from './harness.js';
 
 /** Signs the demo administrator in at the service; returns { token, user, school }. */
 export async function signInAtService(apiUrl) {
@@ -30,14 +30,37 @@ export function signedInStorage(apiUrl, session) {
   };
 }
 
+/**
+ * Local storage of a workstation signed in as a test operator at the scripted service `apiUrl`;
+ * `schoolName` also names the school.
+ */
+export function scriptedStorage(apiUrl, schoolName) {
+  const named = schoolName ? { school_name: schoolName } : {};
+  return {
+    kawira_api_url: apiUrl,
+    kawira_school_code: 'SMPN3WANGKARA',
+    kawira_api_token: 'tok-sekolah',
+    ...(schoolName ? { kawira_school_name: schoolName } : {}),
+    kawira_school_id: '1',
+    kawira_auth_token: 'sesi-uji',
+    kawira_user: JSON.stringify({ name: 'Petugas Uji', roles: ['librarian'] }),
+    kawira_school: JSON.stringify({ id: 1, ...named }),
+  };
+}
+
+/** Counts the page's alert() calls in window.alertCalls instead of showing them (a call is a fault). */
+export async function countAlerts(page) {
+  await page.addInitScript(() => {
+    window.alertCalls = 0;
+    window.alert = () => {
+      window.alertCalls += 1;
+    };
+  });
+}
+
 /** Opens the app signed in and waits for the desk. */
 export async function openDesk(page, appUrl, storage) {
-  await page.goto(appUrl);
-  await page.evaluate((values) => {
-    localStorage.clear();
-    for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
-  }, storage);
-  await page.reload();
+  await openWithStorage(page, appUrl, storage);
   await waitForWorkspace(page);
   await page.locator('.circulation-desk').waitFor();
 }
@@ -59,6 +82,13 @@ export function serviceApi(apiUrl, session) {
   };
 }
 
+/** Pupils of the school with a card number and no loan out (`api` from serviceApi). */
+export async function freePupils(api) {
+  return (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data.filter(
+    (m) => m.member_type === 'student' && m.active_loans_count === 0 && m.nisn,
+  );
+}
+
 export const memberField = (page) => page.locator('input[name=memberCode]');
 export const bookField = (page) => page.locator('input[name=bookCode]');
 
@@ -67,6 +97,14 @@ export async function scan(page, field, code) {
   await field.fill(code);
   await field.press('Enter');
   await page.locator('.circulation-desk .fa-spin').waitFor({ state: 'detached' });
+}
+
+/** Opens "Pengembalian Cepat" and scans `code` into its dialog. */
+export async function quickReturn(page, code) {
+  await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
+  await dialogTitled(page, 'Pindai Pengembalian Kilat');
+  await page.locator('.swal2-input').fill(code);
+  await page.locator('.swal2-input').press('Enter');
 }
 
 /** The open dialog's title and body; waits until one with `title` is shown. */

@@ -1,52 +1,30 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { demoSchool, launchBrowser, openWithStorage, serveUi, startLocalService, waitForWorkspace } from './harness.js';
-
-const frameEvents = [
-  'kawira:refresh_data',
-  'kawira:quick_scan',
-  'kawira:open_return',
-  'kawira:add_book',
-  'kawira:import_books',
-  'kawira:export_books',
-  'kawira:print_report',
-  'kawira:generate_ddc',
-];
+import { before, describe, it } from 'node:test';
+import { demoSchool, openWithStorage, signInThroughDialog, waitForWorkspace } from './harness.js';
+import { frameEvents } from '../../ui/testing/frameEvents.js';
+import { browserSuite } from './browserSuite.js';
 
 // The office frame around the work views, signed in at the demo school of the local service.
 describe('office frame', () => {
-  let service;
-  let ui;
-  let browser;
+  const suite = browserSuite();
   let page;
   const consoleLines = [];
 
   before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
+    page = await suite.browser.newPage();
     page.on('console', (message) => consoleLines.push(message.text()));
-    await openWithStorage(page, ui.url, {
-      kawira_api_url: service.apiUrl,
+    await openWithStorage(page, suite.ui.url, {
+      kawira_api_url: suite.service.apiUrl,
       kawira_school_code: demoSchool.code,
       kawira_api_token: demoSchool.apiToken,
       kawira_school_name: demoSchool.name,
     });
     await waitForWorkspace(page);
-    await page.locator('input[name=login]').fill(demoSchool.login);
-    await page.locator('input[name=password]').fill(demoSchool.password);
-    await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
-    await page.getByText('Masuk Petugas Pustaka').waitFor({ state: 'detached' });
+    await signInThroughDialog(page, demoSchool);
     await page.evaluate((names) => {
       window.frameEventsSeen = [];
       for (const name of names) window.addEventListener(name, (event) => window.frameEventsSeen.push(event.type));
     }, frameEvents);
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
   });
 
   const takeEvents = () =>

@@ -1,22 +1,20 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, openWithStorage, serveUi, startServiceDouble, waitForWorkspace } from './harness.js';
+import { before, describe, it } from 'node:test';
+import { browserSuite } from './browserSuite.js';
+import { openWithStorage, startServiceDouble, waitForWorkspace } from './harness.js';
 
 // The host injects ui/host/pageBridge.js into the page; here the same script runs in chromium
 // and a stand-in for the host's side records each request and answers it. So the title bar's
 // markers, buttons and window module meet the host's real drag-region and request code.
 describe('title bar against the host page script', () => {
-  let fake;
-  let ui;
-  let browser;
+  const suite = browserSuite({
+    startService: () => startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }) }),
+  });
   let page;
 
   before(async () => {
-    fake = await startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }) });
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
+    page = await suite.browser.newPage();
     await page.addInitScript(await readFile(new URL('../../ui/host/pageBridge.js', import.meta.url), 'utf8'));
     await page.addInitScript(() => {
       window.hostRequests = [];
@@ -27,19 +25,14 @@ describe('title bar against the host page script', () => {
         window.postMessage({ kawiraBridge: 'reply', id: data.id, ok: true, value: null }, location.origin);
       });
     });
-    await openWithStorage(page, ui.url, {
-      kawira_api_url: fake.baseUrl,
+    await openWithStorage(page, suite.ui.url, {
+      kawira_api_url: suite.service.baseUrl,
       kawira_school_code: 'SMPN3WANGKARA',
       kawira_api_token: 'tok',
       kawira_auth_token: 'sesi',
       kawira_user: '{"name":"Bu Ratna"}',
     });
     await waitForWorkspace(page);
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await fake?.stop();
   });
 
   const takeRequests = () =>

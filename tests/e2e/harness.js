@@ -75,7 +75,7 @@ export async function startLocalService({
     apiUrl: `${origin}/api`,
     dbPath: join(dataDir, 'library.db'),
     async stop() {
-      if (child.exitCode === null) {
+      if (child.exitCode === null && child.signalCode === null) {
         const exited = new Promise((done) => child.once('exit', done));
         child.kill('SIGTERM');
         await exited;
@@ -189,6 +189,14 @@ export async function verifyThroughSetup(page, { apiUrl, code, token }) {
   await page.getByText('Pengaturan Alamat Server API').click();
   await page.locator('input[name=service-address]').fill(apiUrl);
   await page.getByRole('button', { name: 'Verifikasi Sekolah' }).click();
+}
+
+/** Signs in through the sign-in dialog with `login` and `password` and waits until it is gone. */
+export async function signInThroughDialog(page, { login, password }) {
+  await page.locator('input[name=login]').fill(login);
+  await page.locator('input[name=password]').fill(password);
+  await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
+  await page.getByText('Masuk Petugas Pustaka').waitFor({ state: 'detached' });
 }
 
 /** Waits until the workspace frame is shown (its connection pill is there from the start). */

@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
 import { writeFile } from 'node:fs/promises';
 import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startLocalService } from './harness.js';
-import { bookField, memberField, openDesk, scan, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
+import { signedInSuite } from './browserSuite.js';
+import { bookField, freePupils, memberField, scan } from './deskSession.js';
 import {
   decodeCells,
   decodeSymbols,
@@ -28,11 +28,7 @@ const hostile = '<img src=x onerror=alert(1)>';
 // Each case gets a fresh page on a signed-in workstation with the label tab closed; books the
 // case needs are added to the service by the case itself, so their call numbers are unique.
 describe('label printing against the local service', () => {
-  let service;
-  let ui;
-  let browser;
-  let session;
-  let api;
+  const suite = signedInSuite();
   let page;
   let files;
   let serial = 0;
@@ -40,7 +36,7 @@ describe('label printing against the local service', () => {
   /** Adds a title with one copy; resolves to the record as the book list returns it. */
   async function addBook(fields) {
     serial += 1;
-    const created = await api('POST', BOOKS_PATH, {
+    const created = await suite.api('POST', BOOKS_PATH, {
       publisher: 'Penerbit Uji',
       shelf_location: 'Rak Z-01',
       total_copies: 1,
@@ -48,7 +44,9 @@ describe('label printing against the local service', () => {
     });
     assert.ok(created.status < 300, JSON.stringify(created.body));
     const query = new URLSearchParams({ search: fields.call_number || fields.title, per_page: '50' });
-    const found = (await api('GET', `${BOOKS_PATH}?${query}`)).body.data.find((book) => book.title === fields.title);
+    const found = (await suite.api('GET', `${BOOKS_PATH}?${query}`)).body.data.find(
+      (book) => book.title === fields.title,
+    );
     assert.ok(found, `${fields.title} is in the catalogue`);
     return found;
   }
@@ -59,23 +57,14 @@ describe('label printing against the local service', () => {
   const callNumber = (ddc, title) => `${ddc} Q${'ABCDEFGHIJKLMNOPQRSTUVWXYZ'[serial % 26]}X ${title}`;
 
   before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
     files = await scratchDir();
   });
   after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
     await files?.cleanup();
   });
   beforeEach(async () => {
     await page?.close();
-    page = await browser.newPage();
-    await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
+    page = await suite.deskPage();
   });
 
   it('typing and pausing sends one search with the trimmed text and per_page 5; blanks empty the list at once', async () => {
@@ -183,9 +172,7 @@ describe('label printing against the local service', () => {
     const symbols = await scanLabelArea(page, files.path('label.png'));
     assert.deepEqual(symbols, [{ type: 'CODE-128', text: book.call_number }]);
 
-    const member = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data.find(
-      (m) => m.member_type === 'student' && m.active_loans_count === 0 && m.nisn,
-    );
+    const [member] = await freePupils(suite.api);
     await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();
     await scan(page, memberField(page), member.nisn);
     await scan(page, bookField(page), symbols[0].text);

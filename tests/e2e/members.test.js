@@ -1,37 +1,19 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startLocalService } from './harness.js';
-import { serviceApi, signInAtService } from './deskSession.js';
-import { recordQueries, ribbonCommand, signedInPage } from './workViews.js';
+import { describe, it } from 'node:test';
+import { signedInSuite } from './browserSuite.js';
+import { openListView, recordQueries, ribbonCommand } from './workViews.js';
 
 // The member directory against the demo school; every case opens its own page.
 describe('member directory against the local service', () => {
-  let service;
-  let ui;
-  let browser;
-  let api;
-  let session;
+  const suite = signedInSuite();
   let page;
 
-  before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
-  });
-
   async function openStudents() {
-    page = await signedInPage(browser, ui.url, service.apiUrl, session);
-    const queries = recordQueries(page, '/modules/perpustakaan/members');
-    await ribbonCommand(page, 'ANGGOTA', 'Anggota Siswa');
-    await page.locator('.members-tab .member-row').first().waitFor();
-    return queries;
+    page = await suite.deskPage();
+    return openListView(page, 'ANGGOTA', 'Anggota Siswa', {
+      pathEnd: '/modules/perpustakaan/members',
+      firstRow: '.members-tab .member-row',
+    });
   }
 
   const table = () => page.locator('.members-tab:visible');
@@ -46,7 +28,7 @@ describe('member directory against the local service', () => {
     t.after(closePage);
     const queries = await openStudents();
     assert.deepEqual(queries, [{ page: '1', per_page: '15', type: 'student' }]);
-    const expected = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=15&page=1')).body;
+    const expected = (await suite.api('GET', '/modules/perpustakaan/members?type=student&per_page=15&page=1')).body;
     assert.deepEqual(
       await names(),
       expected.data.map((m) => m.name),
@@ -63,8 +45,8 @@ describe('member directory against the local service', () => {
   it('pages through the students to the last page, where "Selanjutnya" is disabled', async (t) => {
     t.after(closePage);
     await openStudents();
-    const { last_page: lastPage } = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=15')).body
-      .meta;
+    const { last_page: lastPage } = (await suite.api('GET', '/modules/perpustakaan/members?type=student&per_page=15'))
+      .body.meta;
     assert.ok(lastPage >= 3, 'the demo school has at least three pages of students');
     const next = table().getByRole('button', { name: 'Selanjutnya' });
     const previous = table().getByRole('button', { name: 'Sebelumnya' });
@@ -79,8 +61,8 @@ describe('member directory against the local service', () => {
     }
     assert.equal(await next.isDisabled(), true);
     assert.equal(await previous.isDisabled(), false);
-    const expected = (await api('GET', `/modules/perpustakaan/members?type=student&per_page=15&page=${lastPage}`)).body
-      .data;
+    const expected = (await suite.api('GET', `/modules/perpustakaan/members?type=student&per_page=15&page=${lastPage}`))
+      .body.data;
     assert.deepEqual(
       await names(),
       expected.map((m) => m.name),
@@ -90,7 +72,8 @@ describe('member directory against the local service', () => {
   it('typing a name sends one search after the last key', async (t) => {
     t.after(closePage);
     const queries = await openStudents();
-    const [wanted] = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=15&page=2')).body.data;
+    const [wanted] = (await suite.api('GET', '/modules/perpustakaan/members?type=student&per_page=15&page=2')).body
+      .data;
     queries.length = 0;
     // Every key of the name within one task, so each restarts the pause before it can end.
     await table()
@@ -121,7 +104,7 @@ describe('member directory against the local service', () => {
     assert.equal(await search.getAttribute('placeholder'), 'Cari nama guru, NIP, atau NIK...');
     assert.equal(await table().locator('thead th').nth(3).innerText(), 'JABATAN / POSISI');
     assert.deepEqual(queries[0], { page: '1', per_page: '15', type: 'employee' });
-    const staff = (await api('GET', '/modules/perpustakaan/members?type=employee&per_page=15')).body.data;
+    const staff = (await suite.api('GET', '/modules/perpustakaan/members?type=employee&per_page=15')).body.data;
     assert.deepEqual(
       await names(),
       staff.map((m) => m.name),
@@ -149,7 +132,7 @@ describe('member directory against the local service', () => {
   it('"Sirkulasi" on a student identifies that student at the desk', async (t) => {
     t.after(closePage);
     await openStudents();
-    const [, student] = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=15')).body.data;
+    const [, student] = (await suite.api('GET', '/modules/perpustakaan/members?type=student&per_page=15')).body.data;
     await table().locator('.member-row', { hasText: student.name }).getByRole('button', { name: 'Sirkulasi' }).click();
     await page.locator('.circulation-desk .member-name').waitFor();
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Meja Sirkulasi Kilat (F1)');

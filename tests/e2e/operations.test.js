@@ -6,17 +6,17 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import {
   demoSchool,
-  launchBrowser,
   readDialog,
-  serveUi,
   serviceBin,
+  signInThroughDialog,
   startLocalService,
   verifyThroughSetup,
   waitForWorkspace,
 } from './harness.js';
+import { browserSuite } from './browserSuite.js';
 
 function admin(database, command, input = '') {
   const run = spawnSync(serviceBin, ['admin', '--db', database, ...command], { input, encoding: 'utf8' });
@@ -34,21 +34,16 @@ async function setUpAndSignIn(page, appUrl, { apiUrl, code, token, schoolName, l
   });
   await waitForWorkspace(page);
   await page.locator('.swal2-popup').waitFor({ state: 'detached' });
-  await page.locator('input[name=login]').fill(login);
-  await page.locator('input[name=password]').fill(password);
-  await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
-  await page.getByText('Masuk Petugas Pustaka').waitFor({ state: 'detached' });
+  await signInThroughDialog(page, { login, password });
   assert.ok(await page.evaluate(() => localStorage.getItem('kawira_auth_token')));
 }
 
 describe('a school and an operator made from the command line', () => {
   let dir;
-  let service;
-  let ui;
-  let browser;
   let token;
+  const suite = browserSuite({ startService: madeFromCommandLine });
 
-  before(async () => {
+  async function madeFromCommandLine() {
     dir = await mkdtemp(join(tmpdir(), 'kawira-e2e-admin-'));
     const database = join(dir, 'library.db');
     token = admin(database, ['add-school', '--code', 'SMPBARU', '--name', 'SMP Negeri 9 Baru']);
@@ -57,21 +52,16 @@ describe('a school and an operator made from the command line', () => {
       ['add-operator', '--school', 'SMPBARU', '--name', 'Bu Sari', '--email', 'sari@smpbaru.sch.id'],
       'sandi-sari-2026\n',
     );
-    service = await startLocalService({ database, args: [] });
-    ui = await serveUi();
-    browser = await launchBrowser();
-  });
+    return startLocalService({ database, args: [] });
+  }
   after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
     await rm(dir, { recursive: true, force: true });
   });
 
   it('sign in through the app', async () => {
-    const page = await browser.newPage();
-    await setUpAndSignIn(page, ui.url, {
-      apiUrl: service.apiUrl,
+    const page = await suite.browser.newPage();
+    await setUpAndSignIn(page, suite.ui.url, {
+      apiUrl: suite.service.apiUrl,
       code: 'SMPBARU',
       token,
       schoolName: 'SMP Negeri 9 Baru',
@@ -83,11 +73,13 @@ describe('a school and an operator made from the command line', () => {
 
 describe('the service over HTTPS', () => {
   let dir;
-  let service;
-  let ui;
-  let browser;
+  let digest;
+  const suite = browserSuite({
+    startService: servingHttps,
+    browserArgs: () => [`--ignore-certificate-errors-spki-list=${digest}`],
+  });
 
-  before(async () => {
+  async function servingHttps() {
     dir = await mkdtemp(join(tmpdir(), 'kawira-e2e-tls-'));
     const cert = join(dir, 'cert.pem');
     const key = join(dir, 'key.pem');
@@ -117,30 +109,26 @@ describe('the service over HTTPS', () => {
     // The browser trusts exactly this key (its SPKI digest), not every certificate.
     const publicKey = execFileSync('openssl', ['x509', '-in', cert, '-pubkey', '-noout']);
     const spki = execFileSync('openssl', ['pkey', '-pubin', '-outform', 'der'], { input: publicKey });
-    const digest = execFileSync('openssl', ['dgst', '-sha256', '-binary'], { input: spki }).toString('base64');
-    service = await startLocalService({ args: ['--seed-demo', '--tls-cert', cert, '--tls-key', key] });
+    digest = execFileSync('openssl', ['dgst', '-sha256', '-binary'], { input: spki }).toString('base64');
+    const service = await startLocalService({ args: ['--seed-demo', '--tls-cert', cert, '--tls-key', key] });
     assert.match(service.origin, /^https:/);
     assert.match(await readFile(cert, 'utf8'), /BEGIN CERTIFICATE/);
-    ui = await serveUi();
-    browser = await launchBrowser({ args: [`--ignore-certificate-errors-spki-list=${digest}`] });
-  });
+    return service;
+  }
   after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
     await rm(dir, { recursive: true, force: true });
   });
 
   it('the app verifies the school and signs in over https', async () => {
-    const page = await browser.newPage();
-    await setUpAndSignIn(page, ui.url, {
-      apiUrl: service.apiUrl,
+    const page = await suite.browser.newPage();
+    await setUpAndSignIn(page, suite.ui.url, {
+      apiUrl: suite.service.apiUrl,
       code: demoSchool.code,
       token: demoSchool.apiToken,
       schoolName: demoSchool.name,
       login: demoSchool.login,
       password: demoSchool.password,
     });
-    assert.equal(await page.evaluate(() => localStorage.getItem('kawira_api_url')), service.apiUrl);
+    assert.equal(await page.evaluate(() => localStorage.getItem('kawira_api_url')), suite.service.apiUrl);
   });
 });

@@ -1,43 +1,26 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startLocalService } from './harness.js';
-import { dialogTitled, serviceApi, signInAtService } from './deskSession.js';
-import { ribbonCommand, signedInPage } from './workViews.js';
+import { describe, it } from 'node:test';
+import { signedInSuite } from './browserSuite.js';
+import { dialogTitled } from './deskSession.js';
+import { ribbonCommand } from './workViews.js';
 
 // The overdue list at the desk, against the demo school (about half of its loans out are past
 // due). Every case opens its own page; the return case returns a loan no other case reads.
 describe('overdue loans at the desk against the local service', () => {
-  let service;
-  let ui;
-  let browser;
-  let api;
-  let session;
+  const suite = signedInSuite();
   let page;
-
-  before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
-  });
 
   async function closePage() {
     await page?.close();
   }
 
   async function overdueAtService() {
-    const { body } = await api('GET', '/modules/perpustakaan/loans?status=overdue&per_page=15&page=1');
+    const { body } = await suite.api('GET', '/modules/perpustakaan/loans?status=overdue&per_page=15&page=1');
     return body;
   }
 
   async function openOverdue() {
-    page = await signedInPage(browser, ui.url, service.apiUrl, session);
+    page = await suite.deskPage();
     await ribbonCommand(page, 'BERANDA', 'Pinjaman Jatuh Tempo');
     await page.locator('.overdue-panel .overdue-row').first().waitFor();
   }

@@ -5,8 +5,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
-import { launchBrowser, serveUi, startServiceDouble } from './harness.js';
-import { openDesk } from './deskSession.js';
+import { browserSuite } from './browserSuite.js';
+import { startServiceDouble } from './harness.js';
+import { openDesk, scriptedStorage } from './deskSession.js';
 import { countPrints, ribbonCommand } from './reportSession.js';
 
 const run = promisify(execFile);
@@ -41,52 +42,38 @@ const loans = Array.from({ length: 12 }, (_, index) => ({
 }));
 
 describe('report charts', () => {
-  let double;
-  let ui;
-  let browser;
+  const suite = browserSuite({
+    startService: () =>
+      startServiceDouble({
+        'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }),
+        'GET /api/modules/perpustakaan/dashboard': () => ({
+          body: {
+            data: {
+              total_books: 40,
+              total_copies: 90,
+              active_loans: 8,
+              overdue_loans: 8,
+              total_fines_collected: 0,
+              daily_circulation: daily,
+              loans_by_ddc: byClass,
+            },
+          },
+        }),
+        'GET /api/modules/perpustakaan/loans': () => ({ body: { data: loans } }),
+      }),
+  });
   let page;
   let workDir;
 
   before(async () => {
-    double = await startServiceDouble({
-      'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }),
-      'GET /api/modules/perpustakaan/dashboard': () => ({
-        body: {
-          data: {
-            total_books: 40,
-            total_copies: 90,
-            active_loans: 8,
-            overdue_loans: 8,
-            total_fines_collected: 0,
-            daily_circulation: daily,
-            loans_by_ddc: byClass,
-          },
-        },
-      }),
-      'GET /api/modules/perpustakaan/loans': () => ({ body: { data: loans } }),
-    });
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
+    page = await suite.browser.newPage();
     workDir = await mkdtemp(join(tmpdir(), 'kawira-report-charts-'));
-    await openDesk(page, ui.url, {
-      kawira_api_url: double.baseUrl,
-      kawira_school_code: 'SMPN3WANGKARA',
-      kawira_api_token: 'tok-sekolah',
-      kawira_school_name: 'Sekolah Uji Grafik',
-      kawira_school_id: '1',
-      kawira_auth_token: 'sesi-uji',
-      kawira_user: JSON.stringify({ name: 'Petugas Uji', roles: ['librarian'] }),
-      kawira_school: JSON.stringify({ id: 1, school_name: 'Sekolah Uji Grafik' }),
-    });
+    await openDesk(page, suite.ui.url, scriptedStorage(suite.service.baseUrl, 'Sekolah Uji Grafik'));
     await countPrints(page);
     await (await ribbonCommand(page, 'LAPORAN', 'Laporan Sirkulasi')).click();
     await page.locator('.reports-view .loan-row').first().waitFor();
   });
   after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await double?.stop();
     if (workDir) await rm(workDir, { recursive: true, force: true });
   });
 

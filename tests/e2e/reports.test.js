@@ -5,8 +5,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
-import { demoSchool, launchBrowser, serveUi, startLocalService } from './harness.js';
-import { openDesk, serviceApi, signInAtService, signedInStorage } from './deskSession.js';
+import { signedInSuite } from './browserSuite.js';
+import { demoSchool } from './harness.js';
 import { closeDocumentTab, countPrints, printCalls, ribbonCommand, settleTasks } from './reportSession.js';
 
 const run = promisify(execFile);
@@ -18,28 +18,16 @@ const isLate = (loan, now) =>
   new Date(/T/.test(loan.due_date) ? loan.due_date : `${loan.due_date}T00:00:00Z`) < now;
 
 describe('reports against the local service', () => {
-  let service;
-  let ui;
-  let browser;
+  const suite = signedInSuite();
   let page;
-  let api;
   let workDir;
 
   before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
     workDir = await mkdtemp(join(tmpdir(), 'kawira-report-pdf-'));
-    const session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
-    await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
+    page = await suite.deskPage();
     await countPrints(page);
   });
   after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
     if (workDir) await rm(workDir, { recursive: true, force: true });
   });
 
@@ -50,8 +38,8 @@ describe('reports against the local service', () => {
   }
 
   it('the cards hold the service figures, the log its 50 latest loans, and the frame the overdue count and fines owed', async () => {
-    const dashboard = (await api('GET', '/modules/perpustakaan/dashboard')).body.data;
-    const latest = (await api('GET', '/modules/perpustakaan/loans?per_page=50')).body.data;
+    const dashboard = (await suite.api('GET', '/modules/perpustakaan/dashboard')).body.data;
+    const latest = (await suite.api('GET', '/modules/perpustakaan/loans?per_page=50')).body.data;
     await openReports();
 
     const cards = await page.locator('.reports-view .figure-value').allInnerTexts();
@@ -118,8 +106,8 @@ describe('reports against the local service', () => {
   });
 
   it('the printed report is an A4 page with the heading, the five figures and the log, without the frame', async () => {
-    const dashboard = (await api('GET', '/modules/perpustakaan/dashboard')).body.data;
-    const latest = (await api('GET', '/modules/perpustakaan/loans?per_page=50')).body.data;
+    const dashboard = (await suite.api('GET', '/modules/perpustakaan/dashboard')).body.data;
+    const latest = (await suite.api('GET', '/modules/perpustakaan/loans?per_page=50')).body.data;
     await openReports();
     await page.getByRole('button', { name: 'Cetak Laporan' }).click();
     await page.locator('body > .report-printout .loan-row').first().waitFor({ state: 'attached' });

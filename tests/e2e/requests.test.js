@@ -1,39 +1,21 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveUi, startLocalService } from './harness.js';
-import { serviceApi, signInAtService } from './deskSession.js';
-import { recordQueries, ribbonCommand, signedInPage } from './workViews.js';
+import { describe, it } from 'node:test';
+import { signedInSuite } from './browserSuite.js';
+import { openListView, ribbonCommand } from './workViews.js';
 
 // The queue of borrow requests against the demo school. Every case opens its own page and
 // decides its own request, so the cases stand alone in any order.
 describe('borrow requests against the local service', () => {
-  let service;
-  let ui;
-  let browser;
-  let api;
-  let session;
+  const suite = signedInSuite();
   let page;
   const taken = new Set();
-
-  before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
-  });
 
   async function closePage() {
     await page?.close();
   }
 
   async function serviceRequests(status) {
-    return (await api('GET', `/modules/perpustakaan/requests?per_page=100&status=${status}`)).body.data;
+    return (await suite.api('GET', `/modules/perpustakaan/requests?per_page=100&status=${status}`)).body.data;
   }
 
   // A request in `status` that no other case uses.
@@ -45,11 +27,11 @@ describe('borrow requests against the local service', () => {
   }
 
   async function openQueue() {
-    page = await signedInPage(browser, ui.url, service.apiUrl, session);
-    const queries = recordQueries(page, '/modules/perpustakaan/requests');
-    await ribbonCommand(page, 'BERANDA', 'Reservasi Buku Mandiri');
-    await page.locator('.requests-tab .request-row').first().waitFor();
-    return queries;
+    page = await suite.deskPage();
+    return openListView(page, 'BERANDA', 'Reservasi Buku Mandiri', {
+      pathEnd: '/modules/perpustakaan/requests',
+      firstRow: '.requests-tab .request-row',
+    });
   }
 
   async function filterOn(label) {
@@ -148,7 +130,7 @@ describe('borrow requests against the local service', () => {
       nisn: '',
       nip: '',
     };
-    page = await signedInPage(browser, ui.url, service.apiUrl, session);
+    page = await suite.deskPage();
     await page.route('**/modules/perpustakaan/requests?**', (route) =>
       route.fulfill({ json: { data: [anonymous, request], meta: { total: 2, last_page: 1 } } }),
     );

@@ -1,28 +1,12 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, readDialog, serveUi, startLocalService } from './harness.js';
-import {
-  bookField,
-  closeDialog,
-  dialogTitled,
-  memberField,
-  openDesk,
-  scan,
-  serviceApi,
-  signInAtService,
-  signedInStorage,
-} from './deskSession.js';
+import { before, beforeEach, describe, it } from 'node:test';
+import { ruleKeys } from '../../ui/testing/libraryRules.js';
+import { signedInSuite } from './browserSuite.js';
+import { readDialog } from './harness.js';
+import { bookField, closeDialog, dialogTitled, memberField, scan } from './deskSession.js';
 import { closeDocumentTab, ribbonCommand } from './reportSession.js';
 
 const SETTINGS_TITLE = 'Pengaturan Perpustakaan';
-const ruleKeys = [
-  'student_loan_duration',
-  'student_max_books',
-  'employee_loan_duration',
-  'employee_max_books',
-  'fine_per_day',
-  'grace_period_days',
-];
 
 async function openSettings(page) {
   await (await ribbonCommand(page, 'PENGATURAN', 'Kebijakan Kuota')).click();
@@ -34,30 +18,12 @@ const formValues = (page) =>
 const saveButton = (page) => page.getByRole('button', { name: 'Simpan Perubahan' });
 
 describe('library settings against the local service', () => {
-  let service;
-  let ui;
-  let browser;
+  const suite = signedInSuite();
   let page;
-  let api;
-  let storage;
 
-  before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    const session = await signInAtService(service.apiUrl);
-    api = serviceApi(service.apiUrl, session);
-    storage = signedInStorage(service.apiUrl, session);
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
-  });
   beforeEach(async () => {
     await page?.close();
-    page = await browser.newPage();
-    await openDesk(page, ui.url, storage);
+    page = await suite.deskPage();
   });
 
   async function rulesRead() {
@@ -65,7 +31,7 @@ describe('library settings against the local service', () => {
   }
 
   it('the form shows the rules of the service', async () => {
-    const rules = (await api('GET', '/modules/perpustakaan/settings')).body.data;
+    const rules = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
     await openSettings(page);
     await rulesRead();
     assert.deepEqual(
@@ -75,21 +41,21 @@ describe('library settings against the local service', () => {
   });
 
   it('a saved student maximum of 2 is what the desk applies: quota 2, a third book refused', async () => {
-    const original = (await api('GET', '/modules/perpustakaan/settings')).body.data;
+    const original = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
     await openSettings(page);
     await rulesRead();
     await page.locator('.settings-view input[name=student_max_books]').fill('2');
     await saveButton(page).click();
     await dialogTitled(page, 'Pengaturan Disimpan');
     await page.locator('.swal2-container').waitFor({ state: 'detached' });
-    assert.deepEqual((await api('GET', '/modules/perpustakaan/settings')).body.data, {
+    assert.deepEqual((await suite.api('GET', '/modules/perpustakaan/settings')).body.data, {
       ...original,
       student_max_books: 2,
     });
 
-    const students = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data;
+    const students = (await suite.api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data;
     const pupil = students.find((member) => member.active_loans_count === 0 && member.nisn);
-    const shelf = (await api('GET', '/modules/perpustakaan/books?per_page=100')).body.data.filter(
+    const shelf = (await suite.api('GET', '/modules/perpustakaan/books?per_page=100')).body.data.filter(
       (book) => book.available_copies >= 1,
     );
     await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();
@@ -103,12 +69,12 @@ describe('library settings against the local service', () => {
     await closeDialog(page);
     assert.equal(await page.locator('.basket-row').count(), 2);
 
-    await api('PUT', '/modules/perpustakaan/settings', original);
+    await suite.api('PUT', '/modules/perpustakaan/settings', original);
   });
 
   it('an emptied field is refused with the service message', async () => {
-    const rules = (await api('GET', '/modules/perpustakaan/settings')).body.data;
-    const refused = await api('PUT', '/modules/perpustakaan/settings', { ...rules, student_loan_duration: '' });
+    const rules = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
+    const refused = await suite.api('PUT', '/modules/perpustakaan/settings', { ...rules, student_loan_duration: '' });
     assert.equal(refused.status >= 400, true);
     await openSettings(page);
     await rulesRead();
@@ -117,11 +83,11 @@ describe('library settings against the local service', () => {
     const dialog = await dialogTitled(page, 'Gagal Menyimpan');
     assert.equal(dialog.text, refused.body.message);
     await closeDialog(page);
-    assert.deepEqual((await api('GET', '/modules/perpustakaan/settings')).body.data, rules);
+    assert.deepEqual((await suite.api('GET', '/modules/perpustakaan/settings')).body.data, rules);
   });
 
   it('while the rules cannot be read the form says so and cannot save; reading again enables saving', async () => {
-    const rules = (await api('GET', '/modules/perpustakaan/settings')).body.data;
+    const rules = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
     const writes = [];
     page.on('request', (request) => {
       if (request.method() === 'PUT' && request.url().endsWith('/modules/perpustakaan/settings')) writes.push(request);
@@ -158,23 +124,12 @@ describe('library settings against the local service', () => {
 });
 
 describe('library settings with the service stopped', () => {
-  let service;
-  let ui;
-  let browser;
+  const suite = signedInSuite();
   let page;
 
   before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
-    const session = await signInAtService(service.apiUrl);
-    await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
-    await service.stop();
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
+    page = await suite.deskPage();
+    await suite.service.stop();
   });
 
   it('opening the tab cannot lead to a save of the defaults', async () => {

@@ -1,49 +1,31 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import {
-  demoSchool,
-  launchBrowser,
-  postToService,
-  readDialog,
-  serveUi,
-  startLocalService,
-  verifyThroughSetup,
-  waitForWorkspace,
-} from './harness.js';
+import { before, describe, it } from 'node:test';
+import { demoSchool, postToService, readDialog, verifyThroughSetup, waitForWorkspace } from './harness.js';
+import { browserSuite } from './browserSuite.js';
 
 describe('first set-up and sign-in against the local service', () => {
-  let service;
-  let ui;
-  let browser;
+  const suite = browserSuite();
   let page;
 
   before(async () => {
-    service = await startLocalService();
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
-    await service?.stop();
+    page = await suite.browser.newPage();
   });
 
   // The steps build on each other, like an operator's first morning at a new workstation.
   it('a fresh start shows the set-up screen', async () => {
-    await page.goto(ui.url);
+    await page.goto(suite.ui.url);
     await page.getByText('Identitas Sekolah & Kredensial API').waitFor();
     assert.equal(await page.locator('input[name=school-code]').inputValue(), demoSchool.code);
   });
 
   it('a wrong token shows "Verifikasi Gagal" with the service\'s message', async () => {
-    const refusal = await postToService(service.apiUrl, '/perpustakaan/desktop/verify-school', {
+    const refusal = await postToService(suite.service.apiUrl, '/perpustakaan/desktop/verify-school', {
       school_identifier: demoSchool.code,
       api_token: 'token-salah',
     });
     assert.ok(refusal.status >= 400 && refusal.body.message, 'the service refuses with a message');
 
-    await verifyThroughSetup(page, { apiUrl: service.apiUrl, code: demoSchool.code, token: 'token-salah' });
+    await verifyThroughSetup(page, { apiUrl: suite.service.apiUrl, code: demoSchool.code, token: 'token-salah' });
     assert.deepEqual(await readDialog(page), { title: 'Verifikasi Gagal', text: refusal.body.message });
     await page.locator('.swal2-confirm').click();
     assert.equal(await page.locator('input[name=api-token]').inputValue(), 'token-salah');
@@ -59,11 +41,11 @@ describe('first set-up and sign-in against the local service', () => {
     await page.getByText('Masuk Petugas Pustaka').waitFor();
     await waitForWorkspace(page);
     await page.locator('.swal2-popup').waitFor({ state: 'detached', timeout: 5000 });
-    assert.equal(await page.evaluate(() => localStorage.getItem('kawira_api_url')), service.apiUrl);
+    assert.equal(await page.evaluate(() => localStorage.getItem('kawira_api_url')), suite.service.apiUrl);
   });
 
   it("a wrong password shows the service's message in the error box", async () => {
-    const refusal = await postToService(service.apiUrl, '/perpustakaan/desktop/login', {
+    const refusal = await postToService(suite.service.apiUrl, '/perpustakaan/desktop/login', {
       school_identifier: demoSchool.code,
       api_token: demoSchool.apiToken,
       login: demoSchool.login,

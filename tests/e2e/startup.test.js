@@ -1,25 +1,15 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import {
-  launchBrowser,
-  openWithStorage,
-  readDialog,
-  serveUi,
-  startServiceDouble,
-  verifyThroughSetup,
-  waitForWorkspace,
-} from './harness.js';
+import { openWithStorage, readDialog, startServiceDouble, verifyThroughSetup, waitForWorkspace } from './harness.js';
+import { browserSuite } from './browserSuite.js';
 
 // Answers the real service never gives come from a scripted double on loopback.
 describe('start-up and set-up against unusual services', () => {
-  let ui;
-  let browser;
+  const suite = browserSuite({ startService: null });
   let fake;
   let silent;
 
   before(async () => {
-    ui = await serveUi();
-    browser = await launchBrowser();
     fake = await startServiceDouble({
       'POST /api/perpustakaan/desktop/verify-school': () => ({
         body: { data: { school_id: 5, school_name: '<img src=x onerror="window.__pwned=1">SMP "Uji"' } },
@@ -31,13 +21,11 @@ describe('start-up and set-up against unusual services', () => {
   after(async () => {
     await fake?.stop();
     await silent?.stop();
-    await browser?.close();
-    await ui?.stop();
   });
 
   it('an unreachable service at start still opens the workspace, with the connection lost', async () => {
-    const page = await browser.newPage();
-    await openWithStorage(page, ui.url, {
+    const page = await suite.browser.newPage();
+    await openWithStorage(page, suite.ui.url, {
       kawira_api_url: 'http://127.0.0.1:9/api',
       kawira_school_code: 'SMPN3WANGKARA',
       kawira_api_token: 'tok',
@@ -49,16 +37,16 @@ describe('start-up and set-up against unusual services', () => {
   });
 
   it('an unreachable address at set-up shows the browser\'s "Network Error"', async () => {
-    const page = await browser.newPage();
-    await openWithStorage(page, ui.url, {});
+    const page = await suite.browser.newPage();
+    await openWithStorage(page, suite.ui.url, {});
     await verifyThroughSetup(page, { apiUrl: 'http://127.0.0.1:9', code: 'SMPN3WANGKARA', token: 'tok' });
     assert.deepEqual(await readDialog(page), { title: 'Verifikasi Gagal', text: 'Network Error' });
     await page.close();
   });
 
   it('a service that never answers ends the verification after 15 s with the time-out text', async () => {
-    const page = await browser.newPage();
-    await openWithStorage(page, ui.url, {});
+    const page = await suite.browser.newPage();
+    await openWithStorage(page, suite.ui.url, {});
     await verifyThroughSetup(page, { apiUrl: silent.baseUrl, code: 'SMPN3WANGKARA', token: 'tok' });
     await page.locator('.swal2-popup').waitFor({ state: 'visible', timeout: 20000 });
     assert.deepEqual(await readDialog(page), { title: 'Verifikasi Gagal', text: 'timeout of 15000ms exceeded' });
@@ -66,8 +54,8 @@ describe('start-up and set-up against unusual services', () => {
   });
 
   it('a school name with markup is shown as text', async () => {
-    const page = await browser.newPage();
-    await openWithStorage(page, ui.url, {});
+    const page = await suite.browser.newPage();
+    await openWithStorage(page, suite.ui.url, {});
     await verifyThroughSetup(page, { apiUrl: fake.baseUrl, code: 'SMPN3WANGKARA', token: 'tok' });
     const dialog = await readDialog(page);
     assert.equal(dialog.text, 'Berhasil terhubung ke <img src=x onerror="window.__pwned=1">SMP "Uji".');

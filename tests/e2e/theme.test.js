@@ -1,18 +1,15 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, serveUi } from './harness.js';
+import { before, describe, it } from 'node:test';
+import { browserSuite } from './browserSuite.js';
 
 // The cascade order of the stylesheet decides these; only a real browser can tell.
 describe('theme stylesheet in the browser', () => {
-  let ui;
-  let browser;
+  const suite = browserSuite({ startService: null });
   let page;
 
   before(async () => {
-    ui = await serveUi();
-    browser = await launchBrowser();
-    page = await browser.newPage();
-    await page.goto(ui.url);
+    page = await suite.browser.newPage();
+    await page.goto(suite.ui.url);
     await page.getByText('Identitas Sekolah & Kredensial API').waitFor();
     // Fixture buttons over the page, built only from utilities the app already uses.
     await page.evaluate(() => {
@@ -27,10 +24,6 @@ describe('theme stylesheet in the browser', () => {
         <div id="print-area-sibling">di luar cetakan</div>`;
       document.body.append(fixture);
     });
-  });
-  after(async () => {
-    await browser?.close();
-    await ui?.stop();
   });
 
   const style = (selector, property) =>

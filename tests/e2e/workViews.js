@@ -25,3 +25,14 @@ export function recordQueries(page, pathEnd) {
   });
   return queries;
 }
+
+/**
+ * Opens a list view with the ribbon command `label` on `tabLabel` and waits for its first row
+ * (`firstRow`); returns the queries of the GETs the page sends to `pathEnd` from then on.
+ */
+export async function openListView(page, tabLabel, label, { pathEnd, firstRow }) {
+  const queries = recordQueries(page, pathEnd);
+  await ribbonCommand(page, tabLabel, label);
+  await page.locator(firstRow).first().waitFor();
+  return queries;
+}

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startDriver, openSession, until } from './webdriver.mjs';
+import { startDriver, openSession, setUpAndSignIn, until } from './webdriver.mjs';
 import { startLocalService, demoSchool } from '../e2e/harness.js';
 
 function browserStandIn() {
@@ -53,24 +53,7 @@ before(async () => {
   process.env.XDG_CONFIG_HOME = standIn.config;
   driver = await startDriver({ dataHome: standIn.dataHome });
   session = await openSession(driver);
-  await session.waitFor('input[name=school-code]');
-  await session.type('input[name=school-code]', demoSchool.code);
-  await session.type('input[name=api-token]', demoSchool.apiToken);
-  await session.run(
-    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Pengaturan Alamat Server API")).click();',
-  );
-  await session.type('input[name=service-address]', service.apiUrl);
-  await session.run(
-    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Verifikasi Sekolah")).click();',
-  );
-  await session.waitFor('.connection-pill');
-  await session.run(
-    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Isi Akun Admin Sekolah")).click();',
-  );
-  await session.run(
-    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Buka Sesi Perpustakaan")).click();',
-  );
-  await session.waitFor('input[type=password]', { gone: true });
+  await setUpAndSignIn(session, { apiUrl: service.apiUrl, code: demoSchool.code, token: demoSchool.apiToken });
   await session.waitFor('.swal2-container', { gone: true });
 });
 after(async () => {

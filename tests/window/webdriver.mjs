@@ -137,6 +137,40 @@ export const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'u
 /** The X window id of the program's main window (throws when there is none). */
 export const windowId = () => xdotool('search', '--name', '^Kawira Arsana - Perpustakaan Digital$').split('\n')[0];
 
+/** Clicks the first button of the page whose text includes `label`. */
+export const pressButton = (session, label) =>
+  session.run('[...document.querySelectorAll("button")].find((b) => b.textContent.includes(args[0])).click();', [
+    label,
+  ]);
+
+/**
+ * Verifies the school `code` with `token` at `apiUrl` through the set-up screen, then signs in with
+ * the school's admin account; resolves once the sign-in dialog is gone.
+ */
+export async function setUpAndSignIn(session, { apiUrl, code, token }) {
+  await session.waitFor('input[name=school-code]');
+  await session.type('input[name=school-code]', code);
+  await session.type('input[name=api-token]', token);
+  await pressButton(session, 'Pengaturan Alamat Server API');
+  await session.type('input[name=service-address]', apiUrl);
+  await pressButton(session, 'Verifikasi Sekolah');
+  await session.waitFor('.connection-pill');
+  await pressButton(session, 'Isi Akun Admin Sekolah');
+  await pressButton(session, 'Buka Sesi Perpustakaan');
+  await session.waitFor('input[type=password]', { gone: true });
+}
+
+/** Resolves once the program's main window is gone. */
+export const untilWindowGone = () =>
+  until(() => {
+    try {
+      windowId();
+      return false;
+    } catch {
+      return true;
+    }
+  }, 'the window to be gone');
+
 /** Polls `check` for up to 5 s. */
 export async function until(check, what) {
   for (let i = 0; i < 50; i++) {

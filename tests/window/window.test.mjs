@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { startDriver, openSession, host, sleep, xdotool, windowId, until } from './webdriver.mjs';
+import { startDriver, openSession, host, sleep, xdotool, windowId, until, untilWindowGone } from './webdriver.mjs';
 
 let driver;
 let session;
@@ -132,14 +132,7 @@ test('two close requests back to back end the program cleanly', async () => {
   await session.run(
     'window.kawiraHost.invoke("close", {}).catch(() => {}); window.kawiraHost.invoke("close", {}).catch(() => {});',
   );
-  await until(() => {
-    try {
-      windowId();
-      return false;
-    } catch {
-      return true;
-    }
-  }, 'the window to be gone');
+  await untilWindowGone();
   session = null;
   assert.doesNotMatch(driver.stderr(), /CRITICAL|Trace\/breakpoint|Segmentation/);
 });

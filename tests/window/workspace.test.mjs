@@ -3,7 +3,17 @@
 // and drag region.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startDriver, openSession, host, sleep, xdotool, windowId, until } from './webdriver.mjs';
+import {
+  startDriver,
+  openSession,
+  host,
+  setUpAndSignIn,
+  sleep,
+  xdotool,
+  windowId,
+  until,
+  untilWindowGone,
+} from './webdriver.mjs';
 import { startLocalService, demoSchool } from '../e2e/harness.js';
 
 let service;
@@ -21,24 +31,7 @@ after(async () => {
 });
 
 test('set-up and sign-in reach the local service from the private origin', async () => {
-  await session.waitFor('input[name=school-code]');
-  await session.type('input[name=school-code]', demoSchool.code);
-  await session.type('input[name=api-token]', demoSchool.apiToken);
-  await session.run(
-    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Pengaturan Alamat Server API")).click();',
-  );
-  await session.type('input[name=service-address]', service.apiUrl);
-  await session.run(
-    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Verifikasi Sekolah")).click();',
-  );
-  await session.waitFor('.connection-pill');
-  await session.run(
-    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Isi Akun Admin Sekolah")).click();',
-  );
-  await session.run(
-    '[...document.querySelectorAll("button")].find((b) => b.textContent.includes("Buka Sesi Perpustakaan")).click();',
-  );
-  await session.waitFor('input[type=password]', { gone: true });
+  await setUpAndSignIn(session, { apiUrl: service.apiUrl, code: demoSchool.code, token: demoSchool.apiToken });
   const stored = await session.run(
     'return { token: !!localStorage.getItem("kawira_auth_token"), url: localStorage.getItem("kawira_api_url") };',
   );
@@ -83,13 +76,6 @@ test('a press on the bare title bar moves the window, a press on its quick butto
 
 test('the close button ends the program', async () => {
   await session.click('.window-close').catch(() => {});
-  await until(() => {
-    try {
-      windowId();
-      return false;
-    } catch {
-      return true;
-    }
-  }, 'the window to be gone');
+  await untilWindowGone();
   session = null;
 });

@@ -1,42 +1,35 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { demoLogin, demoPassword } from 'virtual:kawira-build-settings';
-import { applyServerUrl } from '../api/client.js';
 import { AudioFeedback } from '../audio/AudioFeedback.js';
 import { useAuthStore } from '../stores/auth.js';
 import { useDeviceStore } from '../stores/device.js';
 import { startServiceDouble } from '../testing/serviceDouble.js';
 import { mountWithStores } from '../testing/mountWithStores.js';
 import LoginModal from './LoginModal.vue';
+import { useScriptedService } from '../testing/scriptedService.js';
+import { cleanUpViewsAfterEach } from '../testing/viewCleanup.js';
 
 // A development build: the service address is this computer, so the demo account is compiled in.
 vi.mock('virtual:kawira-build-settings', async () =>
   (await import('../../build-settings.js')).buildSettings({ KAWIRA_SERVICE_URL: 'http://127.0.0.1:8787/api' }),
 );
 
-let service;
 let loginAnswer;
 let wrapper;
 
-beforeAll(async () => {
-  service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/login': () => loginAnswer() });
-});
-afterAll(() => service.stop());
+const service = useScriptedService(() =>
+  startServiceDouble({ 'POST /api/perpustakaan/desktop/login': () => loginAnswer() }),
+);
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
   localStorage.setItem('kawira_api_token', 'tok-sekolah');
   loginAnswer = () => ({
     body: { data: { token: 'sesi-1', user: { name: 'Bu Ratna', roles: ['librarian'] }, school: { id: 12 } } },
   });
 });
-afterEach(() => {
-  wrapper?.unmount();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 function open() {
   ({ wrapper } = mountWithStores(LoginModal));

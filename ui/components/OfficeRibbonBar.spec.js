@@ -14,17 +14,7 @@ import { startServiceDouble } from '../testing/serviceDouble.js';
 import { mountWithStores } from '../testing/mountWithStores.js';
 import App from '../App.vue';
 import OfficeRibbonBar from './OfficeRibbonBar.vue';
-
-const eventNames = [
-  'kawira:refresh_data',
-  'kawira:quick_scan',
-  'kawira:open_return',
-  'kawira:add_book',
-  'kawira:import_books',
-  'kawira:export_books',
-  'kawira:print_report',
-  'kawira:generate_ddc',
-];
+import { frameEvents } from '../testing/frameEvents.js';
 
 let wrapper;
 let sent;
@@ -33,14 +23,14 @@ const record = (event) => sent.push(event.type);
 afterEach(() => {
   wrapper?.unmount();
   wrapper = null;
-  for (const name of eventNames) window.removeEventListener(name, record);
+  for (const name of frameEvents) window.removeEventListener(name, record);
   Swal.close();
   vi.restoreAllMocks();
 });
 
 function mountRibbon() {
   sent = [];
-  for (const name of eventNames) window.addEventListener(name, record);
+  for (const name of frameEvents) window.addEventListener(name, record);
   ({ wrapper } = mountWithStores(OfficeRibbonBar));
   return { workspace: useWorkspaceStore(), auth: useAuthStore() };
 }
@@ -54,6 +44,11 @@ const commandButton = (label) => {
   if (!button) throw new Error(`no command "${label}"`);
   return button;
 };
+/** Raises the ribbon tab `key` and presses its command `label`. */
+async function pressCommand(key, label) {
+  await ribbonTab(key).trigger('click');
+  await commandButton(label).trigger('click');
+}
 const pressCtrlF1 = (init = {}) => {
   const event = new KeyboardEvent('keydown', { key: 'F1', ctrlKey: true, cancelable: true, ...init });
   window.dispatchEvent(event);
@@ -161,8 +156,7 @@ describe('commands', () => {
   ])('%s › %s', async (key, label, expected) => {
     const { workspace } = mountRibbon();
     workspace.openTab({ id: 'x', title: 'Lain', icon: 'fa-file', component: 'SettingsTab' });
-    await ribbonTab(key).trigger('click');
-    await commandButton(label).trigger('click');
+    await pressCommand(key, label);
     if (expected.tab) {
       const { id, title, params } = workspace.activeTab;
       expect({ id, title, params }).toEqual(expected.tab);
@@ -175,8 +169,7 @@ describe('commands', () => {
 
   it('the two member commands open two tabs; a second press keeps the first title and merges params', async () => {
     const { workspace } = mountRibbon();
-    await ribbonTab('members').trigger('click');
-    await commandButton('Anggota Siswa').trigger('click');
+    await pressCommand('members', 'Anggota Siswa');
     await commandButton('Guru & Pegawai').trigger('click');
     expect(workspace.tabs.map((t) => t.component)).toEqual(['CirculationDeskTab', 'MembersTab', 'MembersTab']);
     await ribbonTab('ddc').trigger('click');
@@ -239,8 +232,7 @@ describe('dialogs', () => {
 
   it('"Cetak Kartu QR" only shows the card notice', async () => {
     const { workspace } = mountRibbon();
-    await ribbonTab('members').trigger('click');
-    await commandButton('Cetak Kartu QR').trigger('click');
+    await pressCommand('members', 'Cetak Kartu QR');
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
     expect(dialog()).toMatchObject({
       title: 'Cetak Kartu Anggota',
@@ -257,8 +249,7 @@ describe('dialogs', () => {
     const { auth, workspace } = mountRibbon();
     auth.$patch({ token: 't', user: { name: 'Bu Ratna' } });
     workspace.openTab({ id: 'catalog', title: 'Katalog Buku', icon: 'fa-book', component: 'BooksCatalogTab' });
-    await ribbonTab('settings').trigger('click');
-    await commandButton('Keluar Sesi').trigger('click');
+    await pressCommand('settings', 'Keluar Sesi');
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
     expect(dialog()).toEqual({
       title: 'Konfirmasi Keluar Sesi',
@@ -278,10 +269,24 @@ describe('dialogs', () => {
   });
 });
 
+// The whole app runs against a scripted service that answers only the ping, on a workstation
+// signed in there.
+const startPingOnly = () =>
+  startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }) });
+
+function signInAt(service) {
+  localStorage.clear();
+  localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
+  localStorage.setItem('kawira_api_token', 'tok-sekolah');
+  localStorage.setItem('kawira_auth_token', 'sesi');
+  localStorage.setItem('kawira_user', '{"name":"Bu Ratna"}');
+  applyServerUrl(service.origin);
+}
+
 describe('"Tambah Buku" in the workspace', () => {
   let service;
   beforeAll(async () => {
-    service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }) });
+    service = await startPingOnly();
   });
   afterAll(() => service.stop());
 
@@ -290,12 +295,7 @@ describe('"Tambah Buku" in the workspace', () => {
   const onAddBook = () => viewsAtEvent.push(document.querySelectorAll('main > :not(h1)').length);
 
   async function startWorkspace() {
-    localStorage.clear();
-    localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
-    localStorage.setItem('kawira_api_token', 'tok-sekolah');
-    localStorage.setItem('kawira_auth_token', 'sesi');
-    localStorage.setItem('kawira_user', '{"name":"Bu Ratna"}');
-    applyServerUrl(service.origin);
+    signInAt(service);
     vi.spyOn(console, 'error').mockImplementation(() => {});
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     viewsAtEvent = [];
@@ -338,17 +338,12 @@ describe('"Tambah Buku" in the workspace', () => {
 describe('"Generate DDC" in the workspace', () => {
   let service;
   beforeAll(async () => {
-    service = await startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: {} } }) });
+    service = await startPingOnly();
   });
   afterAll(() => service.stop());
 
   it('with no DDC tab open, one press opens it and its view asks the question', async () => {
-    localStorage.clear();
-    localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
-    localStorage.setItem('kawira_api_token', 'tok-sekolah');
-    localStorage.setItem('kawira_auth_token', 'sesi');
-    localStorage.setItem('kawira_user', '{"name":"Bu Ratna"}');
-    applyServerUrl(service.origin);
+    signInAt(service);
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     ({ wrapper } = mountWithStores(App));
     await vi.waitFor(() => expect(wrapper.find('[data-ribbon-tab="ddc"]').exists()).toBe(true));

@@ -1,21 +1,13 @@
 import { afterEach, expect, it, vi } from 'vitest';
 import { defineComponent, h } from 'vue';
 import { mount } from '@vue/test-utils';
+import { frameEvents } from '../testing/frameEvents.js';
 import { sendWindowEvent, useWindowEvent, windowEvents } from './events.js';
 
 afterEach(() => vi.restoreAllMocks());
 
 it('names every window event', () => {
-  expect(Object.values(windowEvents)).toEqual([
-    'kawira:refresh_data',
-    'kawira:quick_scan',
-    'kawira:open_return',
-    'kawira:add_book',
-    'kawira:import_books',
-    'kawira:export_books',
-    'kawira:print_report',
-    'kawira:generate_ddc',
-  ]);
+  expect(Object.values(windowEvents)).toEqual(frameEvents);
 });
 
 it('a component handles events from creation until it ends; nothing is queued', () => {

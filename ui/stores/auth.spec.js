@@ -1,27 +1,22 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { createPinia, setActivePinia } from 'pinia';
-import { applyServerUrl } from '../api/client.js';
 import { startServiceDouble } from '../testing/serviceDouble.js';
 import { useAuthStore } from './auth.js';
 import { useDeviceStore } from './device.js';
+import { useScriptedService } from '../testing/scriptedService.js';
 
-let service;
 let loginAnswer;
 const operator = { id: 1, name: 'Bu Ratna', roles: ['librarian', 'teacher'] };
 const school = { id: 12, school_name: 'SMP NEGERI 3 WANGKARA' };
 
-beforeAll(async () => {
-  service = await startServiceDouble({
+const service = useScriptedService(() =>
+  startServiceDouble({
     'POST /api/perpustakaan/desktop/login': () => loginAnswer,
     'GET /api/books': () => ({ body: { data: [] } }),
-  });
-});
-afterAll(() => service.stop());
+  }),
+);
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   loginAnswer = { body: { data: { token: 'sesi-1', user: operator, school } } };
   localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
   localStorage.setItem('kawira_api_token', 'tok-sekolah');

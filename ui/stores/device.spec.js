@@ -1,24 +1,20 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createPinia, setActivePinia } from 'pinia';
 import { apiClient, applyServerUrl } from '../api/client.js';
 import { startServiceDouble } from '../testing/serviceDouble.js';
 import { useDeviceStore } from './device.js';
+import { useScriptedService } from '../testing/scriptedService.js';
 
-let service;
 let verifyAnswer;
 
-beforeAll(async () => {
-  service = await startServiceDouble({
+const service = useScriptedService(() =>
+  startServiceDouble({
     'POST /api/perpustakaan/desktop/verify-school': () => verifyAnswer,
     'POST /api/perpustakaan/desktop/ping': () => ({ body: { data: { status: 'ok' } } }),
-  });
-});
-afterAll(() => service.stop());
+  }),
+);
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   verifyAnswer = { body: { data: { school_id: 12, school_name: 'SMP NEGERI 3 WANGKARA' } } };
   setActivePinia(createPinia());
 });

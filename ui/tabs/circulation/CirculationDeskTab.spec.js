@@ -1,12 +1,13 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import Swal from 'sweetalert2';
-import { applyServerUrl } from '../../api/client.js';
-import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { sendWindowEvent, windowEvents } from '../../lib/events.js';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import CirculationDeskTab from './CirculationDeskTab.vue';
+import { muteTones } from '../../testing/muteTones.js';
+import { useScriptedService } from '../../testing/scriptedService.js';
+import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
 
 const hostileName = '<img src=x onerror=alert(1)>';
 const hostileTitle = '"><b>x</b>';
@@ -36,20 +37,12 @@ const books = {
   'BK-X0': { id: 7, title: hostileTitle, barcode: 'BK-X0', available_copies: null },
 };
 
-let service;
 let answers;
 let wrapper;
 let tones;
-
-beforeAll(async () => {
-  service = await startDeskServiceDouble(() => answers);
-});
-afterAll(() => service.stop());
+const service = useScriptedService(() => startDeskServiceDouble(() => answers));
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   answers = {
     scanMember: () => ({ body: { data: ani } }),
     scanBook: (body) =>
@@ -60,20 +53,9 @@ beforeEach(() => {
     loans: () => ({ body: { data: [] } }),
     returnLoan: () => ({ body: { data: {} } }),
   };
-  tones = Object.fromEntries(
-    ['playScanBeep', 'playSuccess', 'playError', 'playWarning'].map((name) => [
-      name,
-      vi.spyOn(AudioFeedback, name).mockImplementation(() => {}),
-    ]),
-  );
+  tones = muteTones(['playScanBeep', 'playSuccess', 'playError', 'playWarning']);
 });
-afterEach(() => {
-  wrapper?.unmount();
-  wrapper = null;
-  Swal.close();
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 function open() {
   ({ wrapper } = mountWithStores(CirculationDeskTab));

@@ -1,12 +1,12 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
-import Swal from 'sweetalert2';
-import { applyServerUrl } from '../../api/client.js';
-import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import CirculationDeskTab from './CirculationDeskTab.vue';
+import { muteTones } from '../../testing/muteTones.js';
+import { useScriptedService } from '../../testing/scriptedService.js';
+import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
 
 const hostileName = '<img src=x onerror=alert(1)>';
 const hostileTitle = '"><b>x</b>';
@@ -32,20 +32,12 @@ const overdue = [
   },
 ];
 
-let service;
 let answers;
 let wrapper;
 let pinia;
-
-beforeAll(async () => {
-  service = await startDeskServiceDouble(() => answers);
-});
-afterAll(() => service.stop());
+const service = useScriptedService(() => startDeskServiceDouble(() => answers));
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   let listed = overdue;
   answers = {
     scanMember: () => ({
@@ -63,15 +55,9 @@ beforeEach(() => {
       return { body: { data: {} } };
     },
   };
-  for (const name of ['playScanBeep', 'playSuccess', 'playError', 'playWarning'])
-    vi.spyOn(AudioFeedback, name).mockImplementation(() => {});
+  muteTones(['playScanBeep', 'playSuccess', 'playError', 'playWarning']);
 });
-afterEach(() => {
-  wrapper?.unmount();
-  wrapper = null;
-  Swal.close();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 async function openDesk(params) {
   ({ wrapper, pinia } = mountWithStores(CirculationDeskTab, { props: { params } }));

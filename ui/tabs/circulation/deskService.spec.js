@@ -1,20 +1,12 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { applyServerUrl } from '../../api/client.js';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
+import { useScriptedService } from '../../testing/scriptedService.js';
 import { lendBasket, lookupBook, lookupMember, quickReturnByCode } from './deskService.js';
 
-let service;
 let answers;
-
-beforeAll(async () => {
-  service = await startDeskServiceDouble(() => answers);
-});
-afterAll(() => service.stop());
+const service = useScriptedService(() => startDeskServiceDouble(() => answers));
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   answers = {};
 });
 

@@ -1,10 +1,10 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
-import { applyServerUrl } from '../../api/client.js';
 import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import BookLabelPrintTab from './BookLabelPrintTab.vue';
+import { useScriptedService } from '../../testing/scriptedService.js';
 
 const laskar = {
   id: 1,
@@ -24,20 +24,13 @@ const arus = {
   isbn: '0-306-40615-2',
 };
 
-let service;
 let answer;
 let wrapper;
 let heard;
 
-beforeAll(async () => {
-  service = await startServiceDouble({ 'GET /api/modules/perpustakaan/books': () => answer() });
-});
-afterAll(() => service.stop());
+const service = useScriptedService(() => startServiceDouble({ 'GET /api/modules/perpustakaan/books': () => answer() }));
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   answer = () => ({ body: { data: [laskar, arus], meta: { total: 2, last_page: 1 } } });
   heard = [];
   for (const name of ['playScanBeep', 'playSuccess'])

@@ -1,11 +1,11 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
-import { applyServerUrl } from '../../api/client.js';
 import { windowEvents } from '../../lib/events.js';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import MembersTab from './MembersTab.vue';
+import { useScriptedService } from '../../testing/scriptedService.js';
 
 // Answers the real service never gives: bodies of neither page shape, hostile names, members
 // without any number, answers that overtake each other.
@@ -21,22 +21,17 @@ const ani = {
 };
 const noNumbers = { id: 42, name: hostileName, email: '', active_loans_count: 2 };
 
-let service;
 let answers;
 let wrapper;
 let pinia;
 
-beforeAll(async () => {
-  service = await startServiceDouble({
+const service = useScriptedService(() =>
+  startServiceDouble({
     'GET /api/modules/perpustakaan/members': (req) => answers(new URL(req.url, 'http://x').searchParams),
-  });
-});
-afterAll(() => service.stop());
+  }),
+);
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   answers = () => ({ body: { data: [ani, noNumbers], meta: { total: 2, last_page: 1 } } });
 });
 afterEach(() => {

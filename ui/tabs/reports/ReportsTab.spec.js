@@ -1,12 +1,12 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { nextTick } from 'vue';
-import { applyServerUrl } from '../../api/client.js';
 import { sendWindowEvent, windowEvents } from '../../lib/events.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import ReportsTab from './ReportsTab.vue';
+import { useScriptedService } from '../../testing/scriptedService.js';
 
 const DASHBOARD = '/api/modules/perpustakaan/dashboard';
 const LOANS = '/api/modules/perpustakaan/loans';
@@ -44,23 +44,18 @@ const loans = [
   },
 ];
 
-let service;
 let answers;
 let wrapper;
 let workspace;
 
-beforeAll(async () => {
-  service = await startServiceDouble({
+const service = useScriptedService(() =>
+  startServiceDouble({
     [`GET ${DASHBOARD}`]: () => answers.dashboard(),
     [`GET ${LOANS}`]: () => answers.loans(),
-  });
-});
-afterAll(() => service.stop());
+  }),
+);
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   answers = {
     dashboard: () => ({
       body: {

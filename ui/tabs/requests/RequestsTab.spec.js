@@ -1,11 +1,11 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
-import Swal from 'sweetalert2';
-import { applyServerUrl } from '../../api/client.js';
-import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import RequestsTab from './RequestsTab.vue';
+import { useScriptedService } from '../../testing/scriptedService.js';
+import { muteTones } from '../../testing/muteTones.js';
+import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
 
 // Answers the real service never gives: refusals of a pending request, unknown statuses,
 // bodies of neither page shape, hostile names and notes, a queue that cannot be read.
@@ -20,40 +20,28 @@ const pending = (id, extra = {}) => ({
   ...extra,
 });
 
-let service;
 let answers;
 let wrapper;
 let tones;
 
-beforeAll(async () => {
+const service = useScriptedService(() => {
   const route = (name) => (req, body) => answers[name](body, req);
-  service = await startServiceDouble({
+  return startServiceDouble({
     'GET /api/modules/perpustakaan/requests': route('list'),
     'PATCH /api/modules/perpustakaan/requests/1/status': route('decide'),
     'PATCH /api/modules/perpustakaan/requests/2/status': route('decide'),
   });
 });
-afterAll(() => service.stop());
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   answers = {
     list: () => ({ body: { data: [pending(1), pending(2)], meta: { total: 2, last_page: 1 } } }),
     decide: () => ({ body: { data: {} } }),
   };
-  tones = Object.fromEntries(
-    ['playSuccess', 'playError'].map((name) => [name, vi.spyOn(AudioFeedback, name).mockImplementation(() => {})]),
-  );
+  tones = muteTones(['playSuccess', 'playError']);
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
-afterEach(() => {
-  wrapper?.unmount();
-  wrapper = null;
-  Swal.close();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 async function open() {
   ({ wrapper } = mountWithStores(RequestsTab));

@@ -1,26 +1,20 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { nextTick } from 'vue';
 import Swal from 'sweetalert2';
-import { applyServerUrl } from '../../api/client.js';
-import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import { sendWindowEvent, windowEvents } from '../../lib/events.js';
 import { useDeviceStore } from '../../stores/device.js';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import SettingsTab from './SettingsTab.vue';
+import { useScriptedService } from '../../testing/scriptedService.js';
+import { muteTones } from '../../testing/muteTones.js';
+import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
+import { ruleKeys } from '../../testing/libraryRules.js';
 
 const SETTINGS = '/api/modules/perpustakaan/settings';
 const PING = '/api/perpustakaan/desktop/ping';
-const keys = [
-  'student_loan_duration',
-  'student_max_books',
-  'employee_loan_duration',
-  'employee_max_books',
-  'fine_per_day',
-  'grace_period_days',
-];
 const rules = {
   student_loan_duration: 5,
   student_max_books: 2,
@@ -30,47 +24,35 @@ const rules = {
   grace_period_days: 1,
 };
 
-let service;
 let answers;
 let wrapper;
 let tones;
 
-beforeAll(async () => {
-  service = await startServiceDouble({
+const service = useScriptedService(() =>
+  startServiceDouble({
     [`GET ${SETTINGS}`]: () => answers.read(),
     [`PUT ${SETTINGS}`]: () => answers.save(),
     [`POST ${PING}`]: () => answers.ping(),
-  });
-});
-afterAll(() => service.stop());
+  }),
+);
 
 beforeEach(() => {
-  localStorage.clear();
-  applyServerUrl(service.origin);
-  service.requests.length = 0;
   answers = {
     read: () => ({ body: { data: rules } }),
     save: () => ({ body: { data: null } }),
     ping: () => ({ body: { data: {} } }),
   };
-  tones = Object.fromEntries(
-    ['playSuccess', 'playError'].map((name) => [name, vi.spyOn(AudioFeedback, name).mockImplementation(() => {})]),
-  );
+  tones = muteTones(['playSuccess', 'playError']);
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
-afterEach(() => {
-  wrapper?.unmount();
-  wrapper = null;
-  Swal.close();
-  vi.restoreAllMocks();
-});
+cleanUpViewsAfterEach();
 
 function open() {
   ({ wrapper } = mountWithStores(SettingsTab));
   return wrapper;
 }
 
-const values = () => keys.map((key) => wrapper.get(`input[name=${key}]`).element.value);
+const values = () => ruleKeys.map((key) => wrapper.get(`input[name=${key}]`).element.value);
 const saveButton = () => wrapper.find('.save-settings');
 const saved = () => service.requests.filter((request) => request.method === 'PUT').map((request) => request.body);
 const dialogTitle = () => document.querySelector('.swal2-title')?.textContent;
