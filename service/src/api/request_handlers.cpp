@@ -1,10 +1,9 @@
-#include "db/write_transaction.hpp"
-
 #include "api/api_error.hpp"
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
 #include "db/request_repository.hpp"
+#include "domain/requests.hpp"
 
 namespace kawira::api {
 
@@ -29,16 +28,7 @@ http::HttpResponse update_request_status(RequestContext& context) {
     if (status != "approved" && status != "rejected") {
         throw ApiError(ErrorKind::unprocessable, "Status reservasi hanya dapat diubah menjadi approved atau rejected.");
     }
-    db::WriteTransaction transaction(context.db);
-    const auto current = db::request_status(context.db, context.school_id(), id);
-    if (!current) throw ApiError(ErrorKind::not_found, "Reservasi tidak ditemukan.");
-    if (*current != "pending") {
-        throw ApiError(ErrorKind::conflict, "Reservasi ini sudah diproses sebelumnya (status: " + *current +
-                                                "); hanya reservasi yang menunggu yang dapat diubah.");
-    }
-    db::set_request_status(context.db, id, status);
-    transaction.commit();
-    return envelope(*db::find_request(context.db, context.school_id(), id),
+    return envelope(domain::decide_request(context.db, context.school_id(), id, status),
                     status == "approved" ? "Reservasi disetujui." : "Reservasi ditolak.");
 }
 

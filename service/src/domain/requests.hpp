@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <SQLiteCpp/Database.h>
+#include <nlohmann/json.hpp>
+
+namespace kawira::domain {
+
+// Approves or rejects a borrow request that is still pending (conflict once
+// decided); returns the request's record.
+nlohmann::json decide_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const std::string& status);
+
+}  // namespace kawira::domain
