@@ -3,6 +3,7 @@
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
 #include "api/query_text.hpp"
+#include "api/wire_records.hpp"
 #include "db/account_repository.hpp"
 #include "db/book_repository.hpp"
 #include "domain/calendar.hpp"
@@ -58,19 +59,20 @@ http::HttpResponse list_books(RequestContext& context) {
     }
     const db::BookPage books =
         db::list_books(context.db, context.school_id(), search_text, main_class, page.offset(), page.per_page);
-    return envelope(books.rows, {}, page_meta(page, books.total));
+    return envelope(wire_list(books.rows), {}, page_meta(page, books.total));
 }
 
 http::HttpResponse create_book(RequestContext& context) {
     const domain::BookEntry entry = book_entry(context.body());
-    return envelope(domain::add_book(context.db, context.school_id(), entry), "Buku berhasil ditambahkan.", nullptr,
-                    201);
+    return envelope(wire_record(domain::add_book(context.db, context.school_id(), entry)), "Buku berhasil ditambahkan.",
+                    nullptr, 201);
 }
 
 http::HttpResponse update_book(RequestContext& context) {
     const std::int64_t id = path_id(context.path_params.at(0));
     const domain::BookEntry entry = book_entry(context.body());
-    return envelope(domain::change_book(context.db, context.school_id(), id, entry), "Data buku berhasil diperbarui.");
+    return envelope(wire_record(domain::change_book(context.db, context.school_id(), id, entry)),
+                    "Data buku berhasil diperbarui.");
 }
 
 http::HttpResponse delete_book(RequestContext& context) {
@@ -93,7 +95,7 @@ http::HttpResponse export_books(RequestContext& context) {
     }
     http::HttpResponse response;
     response.content_type = "text/csv; charset=utf-8";
-    response.body = domain::catalogue_csv(db::all_books(context.db, school->id));
+    response.body = domain::catalogue_csv(wire_list(db::all_books(context.db, school->id)));
     response.headers.emplace_back("Content-Disposition", "attachment; filename=\"katalog-buku-" +
                                                              file_name_part(school->code) + "-" +
                                                              domain::format_iso_date(domain::today_utc()) + ".csv\"");

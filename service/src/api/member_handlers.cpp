@@ -2,6 +2,7 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/query_text.hpp"
+#include "api/wire_records.hpp"
 #include "db/member_repository.hpp"
 
 namespace kawira::api {
@@ -18,7 +19,7 @@ http::HttpResponse list_members(RequestContext& context) {
     const std::string search_text = query_text(context.request, "search", "Teks pencarian", 200);
     const db::MemberPage members =
         db::list_members(context.db, context.school_id(), type, search_text, page.offset(), page.per_page);
-    return envelope(members.rows, {}, page_meta(page, members.total));
+    return envelope(wire_list(members.rows), {}, page_meta(page, members.total));
 }
 
 }  // namespace kawira::api

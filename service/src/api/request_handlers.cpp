@@ -2,6 +2,7 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
+#include "api/wire_records.hpp"
 #include "db/request_repository.hpp"
 #include "domain/requests.hpp"
 
@@ -19,7 +20,7 @@ http::HttpResponse list_requests(RequestContext& context) {
     }
     const db::RequestPage requests =
         db::list_requests(context.db, context.school_id(), status, page.offset(), page.per_page);
-    return envelope(requests.rows, {}, page_meta(page, requests.total));
+    return envelope(wire_list(requests.rows), {}, page_meta(page, requests.total));
 }
 
 http::HttpResponse update_request_status(RequestContext& context) {
@@ -28,7 +29,7 @@ http::HttpResponse update_request_status(RequestContext& context) {
     if (status != "approved" && status != "rejected") {
         throw ApiError(ErrorKind::unprocessable, "Status reservasi hanya dapat diubah menjadi approved atau rejected.");
     }
-    return envelope(domain::decide_request(context.db, context.school_id(), id, status),
+    return envelope(wire_record(domain::decide_request(context.db, context.school_id(), id, status)),
                     status == "approved" ? "Reservasi disetujui." : "Reservasi ditolak.");
 }
 

@@ -28,33 +28,23 @@ db::BookFields merged(const BookEntry& entry, db::BookFields current) {
     return current;
 }
 
-db::BookFields fields_of(const nlohmann::json& book) {
-    db::BookFields fields;
-    fields.title = book["title"];
-    fields.author = book["author"];
-    fields.publisher = book["publisher"];
-    fields.year_published = book["year_published"];
-    fields.isbn = book["isbn"];
-    fields.call_number = book["call_number"];
-    fields.ddc_code = book["ddc_code"];
-    fields.category = book["category"];
-    fields.shelf_location = book["shelf_location"];
-    fields.total_copies = book["total_copies"];
-    return fields;
+db::BookFields fields_of(const Book& book) {
+    return db::BookFields{book.title,       book.author,   book.publisher,      book.year_published, book.isbn,
+                          book.call_number, book.ddc_code, book.category,       book.shelf_location, book.total_copies};
 }
 
 }  // namespace
 
-nlohmann::json add_book(SQLite::Database& db, std::int64_t school_id, const BookEntry& entry) {
+Book add_book(SQLite::Database& db, std::int64_t school_id, const BookEntry& entry) {
     db::WriteTransaction transaction(db);
     const std::int64_t id = db::insert_book(db, school_id, merged(entry, db::BookFields{}));
     // Read inside the transaction: after it a concurrent delete could already have removed the title.
-    nlohmann::json book = *db::find_book(db, school_id, id);
+    Book book = *db::find_book(db, school_id, id);
     transaction.commit();
     return book;
 }
 
-nlohmann::json change_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const BookEntry& entry) {
+Book change_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const BookEntry& entry) {
     db::WriteTransaction transaction(db);
     const auto current = db::find_book(db, school_id, id);
     if (!current) throw DomainError(DomainErrorKind::not_found, "Buku tidak ditemukan.");
@@ -74,7 +64,7 @@ nlohmann::json change_book(SQLite::Database& db, std::int64_t school_id, std::in
         }
         db::remove_available_copies(db, id, surplus);
     }
-    nlohmann::json book = *db::find_book(db, school_id, id);  // found above, same transaction
+    Book book = *db::find_book(db, school_id, id);  // found above, same transaction
     transaction.commit();
     return book;
 }
@@ -85,7 +75,7 @@ void remove_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id) 
     if (!book) throw DomainError(DomainErrorKind::not_found, "Buku tidak ditemukan.");
     const db::CopyCounts counts = db::copy_counts(db, id);
     if (counts.borrowed > 0) {
-        throw DomainError(DomainErrorKind::conflict, "Buku \"" + (*book)["title"].get<std::string>() +
+        throw DomainError(DomainErrorKind::conflict, "Buku \"" + book->title +
                                                          "\" tidak dapat dihapus karena " +
                                                          std::to_string(counts.borrowed) + " eksemplar masih dipinjam.");
     }

@@ -5,7 +5,8 @@
 #include <string>
 
 #include <SQLiteCpp/Database.h>
-#include <nlohmann/json.hpp>
+
+#include "domain/library_records.hpp"
 
 namespace kawira::domain {
 
@@ -29,12 +30,12 @@ struct DdcCompletion {
     std::int64_t total = 0;  // classes of the master afterwards
 };
 
-// Adds the title with its copies (one when no count was given); returns its record.
-nlohmann::json add_book(SQLite::Database& db, std::int64_t school_id, const BookEntry& entry);
+// Adds the title with its copies (one when no count was given).
+Book add_book(SQLite::Database& db, std::int64_t school_id, const BookEntry& entry);
 
 // Changes the title and grows or shrinks its copies to the count given; a
-// lent copy is never removed (conflict). Returns the title's record.
-nlohmann::json change_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const BookEntry& entry);
+// lent copy is never removed (conflict). Returns the title as it now stands.
+Book change_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const BookEntry& entry);
 
 // Deletes a title none of whose copies is lent; past loans keep its name.
 void remove_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id);

@@ -34,18 +34,18 @@ std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school
 std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
     const auto member = db::find_member(db, school_id, request.member_id);
     if (!member) throw DomainError(DomainErrorKind::not_found, "Anggota peminjam tidak ditemukan.");
-    const std::string member_type = (*member)["member_type"].get<std::string>();
+    const std::string& member_type = member->card.member_type;
     if (request.member_type && *request.member_type != member_type) {
         throw DomainError(DomainErrorKind::invalid_input, "Jenis anggota tidak sesuai dengan data anggota.");
     }
     const auto book = db::find_book(db, school_id, request.title_id);
     if (!book) throw DomainError(DomainErrorKind::not_found, "Buku yang akan dipinjam tidak ditemukan.");
-    const std::string title = (*book)["title"].get<std::string>();
+    const std::string& title = book->title;
 
     const LibrarySettings settings = db::load_settings(db, school_id);
     const std::int64_t quota = settings.max_books_for(member_type);
     if (db::count_active_loans(db, request.member_id) >= quota) {
-        throw DomainError(DomainErrorKind::conflict, (*member)["name"].get<std::string>() +
+        throw DomainError(DomainErrorKind::conflict, member->name +
                                                 " sudah mencapai batas maksimal " + std::to_string(quota) +
                                                 " buku yang dipinjam.");
     }
@@ -60,16 +60,16 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
 
     const std::int64_t loan_id = db::insert_loan(
         db, db::NewLoan{school_id, request.member_id, request.title_id, copy->id, title,
-                        (*book)["call_number"].get<std::string>(), copy->barcode, format_iso_date(request.loan_date),
+                        book->call_number, copy->barcode, format_iso_date(request.loan_date),
                         format_iso_date(due_date)});
     db::set_copy_status(db, copy->id, "borrowed");
     return loan_id;
 }
 
-nlohmann::json lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
+Loan lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
     db::WriteTransaction transaction(db);
     const std::int64_t loan_id = lend_book_within(db, school_id, request);
-    nlohmann::json loan = *db::find_loan(db, school_id, loan_id);  // written just now, in this transaction
+    Loan loan = *db::find_loan(db, school_id, loan_id);  // written just now, in this transaction
     transaction.commit();
     return loan;
 }
@@ -101,11 +101,11 @@ void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, request.condition == "lost" ? "lost" : "available");
 }
 
-nlohmann::json return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+Loan return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
                            const ReturnRequest& request) {
     db::WriteTransaction transaction(db);
     return_book_within(db, school_id, loan_id, request);
-    nlohmann::json loan = *db::find_loan(db, school_id, loan_id);  // found by return_book_within, same transaction
+    Loan loan = *db::find_loan(db, school_id, loan_id);  // found by return_book_within, same transaction
     transaction.commit();
     return loan;
 }

@@ -7,7 +7,7 @@
 
 namespace kawira::domain {
 
-nlohmann::json decide_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const std::string& status) {
+BorrowRequest decide_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const std::string& status) {
     db::WriteTransaction transaction(db);
     const auto current = db::request_status(db, school_id, id);
     if (!current) throw DomainError(DomainErrorKind::not_found, "Reservasi tidak ditemukan.");
@@ -16,7 +16,7 @@ nlohmann::json decide_request(SQLite::Database& db, std::int64_t school_id, std:
                                                          "); hanya reservasi yang menunggu yang dapat diubah.");
     }
     db::set_request_status(db, id, status);
-    nlohmann::json request = *db::find_request(db, school_id, id);  // found above, same transaction
+    BorrowRequest request = *db::find_request(db, school_id, id);  // found above, same transaction
     transaction.commit();
     return request;
 }
