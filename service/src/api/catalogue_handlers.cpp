@@ -2,7 +2,7 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
-#include "api/query_text.hpp"
+#include "api/query_readers.hpp"
 #include "api/wire_records.hpp"
 #include "db/account_repository.hpp"
 #include "db/book_repository.hpp"

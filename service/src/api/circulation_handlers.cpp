@@ -2,18 +2,14 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
-#include "api/scope.hpp"
+#include "api/query_readers.hpp"
 #include "api/wire_records.hpp"
-#include "db/book_repository.hpp"
 #include "db/loan_repository.hpp"
-#include "db/member_repository.hpp"
 #include "domain/circulation.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::api {
 namespace {
-
-constexpr std::int64_t kMaxActiveLoansShown = 100;
 
 bool is_return_condition(const std::string& condition) {
     return condition == "good" || condition == "minor_damage" || condition == "major_damage" || condition == "lost";
@@ -44,42 +40,6 @@ domain::Date counter_date(const json& body, const char* key, std::string_view la
 
 }  // namespace
 
-http::HttpResponse scan_member(RequestContext& context) {
-    const json body = context.body();
-    check_body_school(context, body);
-    const auto codes = scanned_codes(body, {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nisn",
-                                            "nis", "nip", "nik", "member_code"});
-    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode kartu anggota wajib diisi.");
-    auto member = db::find_member_by_codes(context.db, context.school_id(), codes);
-    if (!member) {
-        throw ApiError(ErrorKind::not_found, "Anggota dengan kode \"" + codes.front() + "\" tidak ditemukan.");
-    }
-    const std::string& type = member->card.member_type;
-    const db::LoanClock clock = db::LoanClock::now(context.db, context.school_id());
-    const auto loans = db::active_loans(context.db, context.school_id(), member->id, clock, kMaxActiveLoansShown);
-    const domain::LibrarySettings& settings = clock.settings;
-    json policy{{"max_borrow_books", settings.max_books_for(type)}, {"loan_duration_days", settings.loan_days_for(type)}};
-    return envelope(
-        json{{"member", desk_member_record(*member)}, {"active_loans", wire_list(loans)}, {"policy", policy}},
-        "Anggota ditemukan.");
-}
-
-http::HttpResponse scan_book(RequestContext& context) {
-    const json body = context.body();
-    check_body_school(context, body);
-    const auto codes =
-        scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
-    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode buku wajib diisi.");
-    for (const std::string& code : codes) {
-        if (const auto match = db::find_book_by_code(context.db, context.school_id(), code)) {
-            json book = wire_record(match->book);
-            book["copy_barcode"] = match->copy_barcode;
-            return envelope(json{{"book", std::move(book)}, {"copy_barcode", match->copy_barcode}}, "Buku ditemukan.");
-        }
-    }
-    throw ApiError(ErrorKind::not_found, "Buku dengan kode \"" + codes.front() + "\" tidak ditemukan.");
-}
-
 http::HttpResponse create_loan(RequestContext& context) {
     const json body = context.body();
     domain::LendRequest request;
@@ -98,12 +58,8 @@ http::HttpResponse list_loans(RequestContext& context) {
     db::LoanFilter filter;
     filter.book_id = query_id(context.request, "book_id", "Parameter book_id");
     filter.member_id = query_id(context.request, "member_id", "Parameter member_id");
-    if (const std::string* status = context.request.query_value("status"); status != nullptr && !status->empty()) {
-        if (*status != "borrowed" && *status != "returned" && *status != "overdue") {
-            throw ApiError(ErrorKind::unprocessable, "Status peminjaman harus borrowed, returned atau overdue.");
-        }
-        filter.status = *status;
-    }
+    filter.status = query_choice(context.request, "status", {"borrowed", "returned", "overdue"},
+                                 "Status peminjaman harus borrowed, returned atau overdue.");
     if (const std::string* copy = context.request.query_value("copy_barcode"); copy != nullptr) {
         filter.copy_barcode = domain::trim(*copy);
         if (filter.copy_barcode.size() > 200) throw ApiError(ErrorKind::unprocessable, "Kode eksemplar terlalu panjang.");

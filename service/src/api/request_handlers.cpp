@@ -2,6 +2,7 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
+#include "api/query_readers.hpp"
 #include "api/wire_records.hpp"
 #include "db/request_repository.hpp"
 #include "domain/requests.hpp"
@@ -10,14 +11,8 @@ namespace kawira::api {
 
 http::HttpResponse list_requests(RequestContext& context) {
     const PageRequest page = page_request(context.request, 15);
-    std::string status;
-    if (const std::string* value = context.request.query_value("status"); value != nullptr && !value->empty()) {
-        if (*value != "pending" && *value != "approved" && *value != "rejected" && *value != "cancelled") {
-            throw ApiError(ErrorKind::unprocessable,
-                           "Status reservasi harus pending, approved, rejected atau cancelled.");
-        }
-        status = *value;
-    }
+    const std::string status = query_choice(context.request, "status", {"pending", "approved", "rejected", "cancelled"},
+                                            "Status reservasi harus pending, approved, rejected atau cancelled.");
     const db::RequestPage requests =
         db::list_requests(context.db, context.school_id(), status, page.offset(), page.per_page);
     return envelope(wire_list(requests.rows), {}, page_meta(page, requests.total));
