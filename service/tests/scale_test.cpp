@@ -71,9 +71,10 @@ std::pair<std::int64_t, std::vector<std::int64_t>> members_by_like(SQLite::Datab
     return {count.getColumn(0).getInt64(), ids};
 }
 
-std::vector<std::int64_t> ids_of(const nlohmann::json& rows) {
+template <typename Record>
+std::vector<std::int64_t> ids_of(const std::vector<Record>& rows) {
     std::vector<std::int64_t> ids;
-    for (const auto& row : rows) ids.push_back(row["id"].get<std::int64_t>());
+    for (const Record& row : rows) ids.push_back(row.id);
     return ids;
 }
 
@@ -140,7 +141,7 @@ TEST_F(DemoLibrary, MemberSearchFindsWhatTheScanOfEveryMemberFinds) {
 TEST_F(DemoLibrary, SearchFollowsEditsAndDeletions) {
     const auto before = db::list_books(*db_, school_id_, "Laskar", "", 0, 15);
     ASSERT_EQ(before.total, 1);
-    const std::int64_t id = before.rows[0]["id"].get<std::int64_t>();
+    const std::int64_t id = before.rows[0].id;
     db_->exec("UPDATE titles SET title = 'Pelangi di Timur' WHERE id = " + std::to_string(id));
     EXPECT_EQ(db::list_books(*db_, school_id_, "Laskar", "", 0, 15).total, 0);
     EXPECT_EQ(ids_of(db::list_books(*db_, school_id_, "di timur", "", 0, 15).rows), std::vector<std::int64_t>{id});

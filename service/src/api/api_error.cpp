@@ -3,6 +3,19 @@
 #include <nlohmann/json.hpp>
 
 namespace kawira::api {
+namespace {
+
+ErrorKind kind_of(domain::DomainErrorKind kind) {
+    switch (kind) {
+        case domain::DomainErrorKind::invalid_input: return ErrorKind::unprocessable;
+        case domain::DomainErrorKind::not_found: return ErrorKind::not_found;
+        case domain::DomainErrorKind::conflict: return ErrorKind::conflict;
+        case domain::DomainErrorKind::unauthorized: return ErrorKind::unauthorized;
+    }
+    return ErrorKind::unprocessable;
+}
+
+}  // namespace
 
 int status_of(ErrorKind kind) {
     switch (kind) {
@@ -26,6 +39,10 @@ http::HttpResponse error_response(int status, const std::string& message) {
 
 http::HttpResponse error_response(const ApiError& error) {
     return error_response(status_of(error.kind()), error.what());
+}
+
+http::HttpResponse error_response(const domain::DomainError& error) {
+    return error_response(status_of(kind_of(error.kind())), error.what());
 }
 
 }  // namespace kawira::api

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "domain/domain_error.hpp"
 #include "http/http_message.hpp"
 
 namespace kawira::api {
@@ -17,7 +18,8 @@ enum class ErrorKind {
     unprocessable,       // 422: well-formed but invalid values
 };
 
-// Raised by handlers and domain code; turned into a response in one place.
+// Raised by handlers for a request they cannot read; turned into a response in
+// one place, beside the domain's own refusals.
 class ApiError : public std::runtime_error {
 public:
     ApiError(ErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
@@ -30,5 +32,6 @@ private:
 int status_of(ErrorKind kind);
 http::HttpResponse error_response(int status, const std::string& message);
 http::HttpResponse error_response(const ApiError& error);
+http::HttpResponse error_response(const domain::DomainError& error);
 
 }  // namespace kawira::api

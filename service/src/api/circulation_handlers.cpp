@@ -2,17 +2,14 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
-#include "api/scope.hpp"
-#include "db/book_repository.hpp"
+#include "api/query_readers.hpp"
+#include "api/wire_records.hpp"
 #include "db/loan_repository.hpp"
-#include "db/member_repository.hpp"
 #include "domain/circulation.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::api {
 namespace {
-
-constexpr std::int64_t kMaxActiveLoansShown = 100;
 
 bool is_return_condition(const std::string& condition) {
     return condition == "good" || condition == "minor_damage" || condition == "major_damage" || condition == "lost";
@@ -43,48 +40,6 @@ domain::Date counter_date(const json& body, const char* key, std::string_view la
 
 }  // namespace
 
-http::HttpResponse scan_member(RequestContext& context) {
-    const json body = context.body();
-    check_body_school(context, body);
-    const auto codes = scanned_codes(body, {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nisn",
-                                            "nis", "nip", "nik", "member_code"});
-    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode kartu anggota wajib diisi.");
-    auto member = db::find_member_by_codes(context.db, context.school_id(), codes);
-    if (!member) {
-        throw ApiError(ErrorKind::not_found, "Anggota dengan kode \"" + codes.front() + "\" tidak ditemukan.");
-    }
-    const std::string type = (*member)["member_type"].get<std::string>();
-    const bool student = type == "student";
-    const std::string& nisn = (*member)["nisn"].get_ref<const std::string&>();
-    (*member)["borrower_id"] = (*member)["id"];
-    (*member)["borrower_type"] = type;
-    (*member)["identifier"] = student ? (nisn.empty() ? (*member)["nis"] : (*member)["nisn"]) : (*member)["nip"];
-    (*member)["class_or_position"] = student ? (*member)["class_name"] : (*member)["job_title"];
-
-    const db::LoanClock clock = db::LoanClock::now(context.db, context.school_id());
-    json loans = db::active_loans(context.db, context.school_id(), (*member)["id"].get<std::int64_t>(), clock,
-                                  kMaxActiveLoansShown);
-    const domain::LibrarySettings& settings = clock.settings;
-    json policy{{"max_borrow_books", settings.max_books_for(type)}, {"loan_duration_days", settings.loan_days_for(type)}};
-    return envelope(json{{"member", *member}, {"active_loans", std::move(loans)}, {"policy", policy}},
-                    "Anggota ditemukan.");
-}
-
-http::HttpResponse scan_book(RequestContext& context) {
-    const json body = context.body();
-    check_body_school(context, body);
-    const auto codes =
-        scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
-    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode buku wajib diisi.");
-    for (const std::string& code : codes) {
-        if (auto match = db::find_book_by_code(context.db, context.school_id(), code)) {
-            match->book["copy_barcode"] = match->copy_barcode;
-            return envelope(json{{"book", match->book}, {"copy_barcode", match->copy_barcode}}, "Buku ditemukan.");
-        }
-    }
-    throw ApiError(ErrorKind::not_found, "Buku dengan kode \"" + codes.front() + "\" tidak ditemukan.");
-}
-
 http::HttpResponse create_loan(RequestContext& context) {
     const json body = context.body();
     domain::LendRequest request;
@@ -95,27 +50,23 @@ http::HttpResponse create_loan(RequestContext& context) {
     request.loan_date = counter_date(body, "loan_date", "Tanggal pinjam");
     request.loan_days = optional_integer(body, "loan_days", "Lama pinjam (hari)", 1, 365);
     request.copy_barcode = optional_text(body, "copy_barcode", "Kode eksemplar").value_or("");
-    json loan = domain::lend_book(context.db, context.school_id(), request);
-    return envelope(std::move(loan), "Buku berhasil dipinjamkan.", nullptr, 201);
+    return envelope(wire_record(domain::lend_book(context.db, context.school_id(), request)),
+                    "Buku berhasil dipinjamkan.", nullptr, 201);
 }
 
 http::HttpResponse list_loans(RequestContext& context) {
     db::LoanFilter filter;
     filter.book_id = query_id(context.request, "book_id", "Parameter book_id");
     filter.member_id = query_id(context.request, "member_id", "Parameter member_id");
-    if (const std::string* status = context.request.query_value("status"); status != nullptr && !status->empty()) {
-        if (*status != "borrowed" && *status != "returned" && *status != "overdue") {
-            throw ApiError(ErrorKind::unprocessable, "Status peminjaman harus borrowed, returned atau overdue.");
-        }
-        filter.status = *status;
-    }
+    filter.status = query_choice(context.request, "status", {"borrowed", "returned", "overdue"},
+                                 "Status peminjaman harus borrowed, returned atau overdue.");
     if (const std::string* copy = context.request.query_value("copy_barcode"); copy != nullptr) {
         filter.copy_barcode = domain::trim(*copy);
         if (filter.copy_barcode.size() > 200) throw ApiError(ErrorKind::unprocessable, "Kode eksemplar terlalu panjang.");
     }
     const PageRequest page = page_request(context.request, 15);
     const db::LoanPage loans = db::list_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);
-    return envelope(loans.rows, {}, page_meta(page, loans.total));
+    return envelope(wire_list(loans.rows), {}, page_meta(page, loans.total));
 }
 
 http::HttpResponse return_loan(RequestContext& context) {
@@ -132,11 +83,13 @@ http::HttpResponse return_loan(RequestContext& context) {
     request.extra_fine = optional_integer(body, "fine_amount", "Denda tambahan", 0, 100000000).value_or(0);
     request.return_date = counter_date(body, "return_date", "Tanggal kembali");
     request.pay_now = optional_bool(body, "pay_now", "Bayar sekarang").value_or(false);
-    json loan = domain::return_book(context.db, context.school_id(), loan_id, request);
-    const std::int64_t fine = loan["fine_amount"].get<std::int64_t>();
+    const domain::Loan loan = domain::return_book(context.db, context.school_id(), loan_id, request);
     std::string message = "Buku berhasil dikembalikan.";
-    if (fine > 0) message += " Denda " + domain::format_rupiah(fine) + (request.pay_now ? " telah dibayar." : " belum dibayar.");
-    return envelope(std::move(loan), message);
+    if (loan.fine_amount > 0) {
+        message += " Denda " + domain::format_rupiah(loan.fine_amount) +
+                   (request.pay_now ? " telah dibayar." : " belum dibayar.");
+    }
+    return envelope(wire_record(loan), message);
 }
 
 }  // namespace kawira::api

@@ -4,7 +4,8 @@
 #include "http/http_message.hpp"
 
 // Handlers: parse and validate the request, call the repositories or domain
-// rules, render the envelope. Failures are raised as ApiError.
+// rules, render the envelope. A request they cannot read is refused with
+// ApiError; the domain refuses with DomainError.
 namespace kawira::api {
 
 // Desktop endpoints: the school's identifier and API token travel in the body.

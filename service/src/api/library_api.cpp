@@ -83,6 +83,8 @@ http::HttpResponse LibraryApi::route(const http::HttpRequest& request) const {
         return found->handler(context);
     } catch (const ApiError& error) {
         return error_response(error);
+    } catch (const domain::DomainError& error) {
+        return error_response(error);
     } catch (const SQLite::Exception& error) {
         spdlog::error("{} {}: database error {} ({})", request.method, request.path, error.getErrorCode(), error.what());
         if (error.getErrorCode() == SQLITE_BUSY) {

@@ -1,24 +1,19 @@
-#include "api/api_error.hpp"
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
-#include "api/query_text.hpp"
+#include "api/query_readers.hpp"
+#include "api/wire_records.hpp"
 #include "db/member_repository.hpp"
 
 namespace kawira::api {
 
 http::HttpResponse list_members(RequestContext& context) {
     const PageRequest page = page_request(context.request, 15);
-    std::string type;
-    if (const std::string* value = context.request.query_value("type"); value != nullptr && !value->empty()) {
-        if (*value != "student" && *value != "employee") {
-            throw ApiError(ErrorKind::unprocessable, "Jenis anggota harus student atau employee.");
-        }
-        type = *value;
-    }
+    const std::string type =
+        query_choice(context.request, "type", {"student", "employee"}, "Jenis anggota harus student atau employee.");
     const std::string search_text = query_text(context.request, "search", "Teks pencarian", 200);
     const db::MemberPage members =
         db::list_members(context.db, context.school_id(), type, search_text, page.offset(), page.per_page);
-    return envelope(members.rows, {}, page_meta(page, members.total));
+    return envelope(wire_list(members.rows), {}, page_meta(page, members.total));
 }
 
 }  // namespace kawira::api

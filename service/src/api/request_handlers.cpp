@@ -1,26 +1,21 @@
-#include "db/write_transaction.hpp"
-
 #include "api/api_error.hpp"
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
+#include "api/query_readers.hpp"
+#include "api/wire_records.hpp"
 #include "db/request_repository.hpp"
+#include "domain/requests.hpp"
 
 namespace kawira::api {
 
 http::HttpResponse list_requests(RequestContext& context) {
     const PageRequest page = page_request(context.request, 15);
-    std::string status;
-    if (const std::string* value = context.request.query_value("status"); value != nullptr && !value->empty()) {
-        if (*value != "pending" && *value != "approved" && *value != "rejected" && *value != "cancelled") {
-            throw ApiError(ErrorKind::unprocessable,
-                           "Status reservasi harus pending, approved, rejected atau cancelled.");
-        }
-        status = *value;
-    }
+    const std::string status = query_choice(context.request, "status", {"pending", "approved", "rejected", "cancelled"},
+                                            "Status reservasi harus pending, approved, rejected atau cancelled.");
     const db::RequestPage requests =
         db::list_requests(context.db, context.school_id(), status, page.offset(), page.per_page);
-    return envelope(requests.rows, {}, page_meta(page, requests.total));
+    return envelope(wire_list(requests.rows), {}, page_meta(page, requests.total));
 }
 
 http::HttpResponse update_request_status(RequestContext& context) {
@@ -29,16 +24,7 @@ http::HttpResponse update_request_status(RequestContext& context) {
     if (status != "approved" && status != "rejected") {
         throw ApiError(ErrorKind::unprocessable, "Status reservasi hanya dapat diubah menjadi approved atau rejected.");
     }
-    db::WriteTransaction transaction(context.db);
-    const auto current = db::request_status(context.db, context.school_id(), id);
-    if (!current) throw ApiError(ErrorKind::not_found, "Reservasi tidak ditemukan.");
-    if (*current != "pending") {
-        throw ApiError(ErrorKind::conflict, "Reservasi ini sudah diproses sebelumnya (status: " + *current +
-                                                "); hanya reservasi yang menunggu yang dapat diubah.");
-    }
-    db::set_request_status(context.db, id, status);
-    transaction.commit();
-    return envelope(*db::find_request(context.db, context.school_id(), id),
+    return envelope(wire_record(domain::decide_request(context.db, context.school_id(), id, status)),
                     status == "approved" ? "Reservasi disetujui." : "Reservasi ditolak.");
 }
 

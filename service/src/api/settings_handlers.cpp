@@ -1,9 +1,8 @@
-#include "db/write_transaction.hpp"
-
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
 #include "db/settings_repository.hpp"
+#include "domain/settings.hpp"
 
 namespace kawira::api {
 namespace {
@@ -23,18 +22,15 @@ http::HttpResponse get_settings(RequestContext& context) {
 http::HttpResponse put_settings(RequestContext& context) {
     const json body = context.body();
     // Everything is checked before anything is stored; unknown keys are ignored.
-    std::vector<std::pair<std::string_view, std::int64_t>> changes;
+    domain::SettingChanges changes;
     for (const domain::SettingRule& rule : domain::kSettingRules) {
         const std::string key(rule.key);
         if (auto value = optional_integer(body, key.c_str(), rule.label, rule.min, rule.max)) {
             changes.emplace_back(rule.key, *value);
         }
     }
-    db::WriteTransaction transaction(context.db);
-    for (const auto& [key, value] : changes) db::store_setting(context.db, context.school_id(), key, value);
-    const domain::LibrarySettings stored = db::load_settings(context.db, context.school_id());
-    transaction.commit();
-    return envelope(settings_record(stored), "Pengaturan perpustakaan berhasil disimpan.");
+    return envelope(settings_record(domain::change_settings(context.db, context.school_id(), changes)),
+                    "Pengaturan perpustakaan berhasil disimpan.");
 }
 
 }  // namespace kawira::api

@@ -20,27 +20,26 @@ constexpr const char* kBookColumns =
     "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status = 'available') ";
 const std::string kBookSelect = std::string(kBookColumns) + "FROM titles t ";
 
-json book_from(SQLite::Statement& row) {
-    const std::int64_t id = row.getColumn(0).getInt64();
-    return json{{"id", id},
-                {"book_id", id},
-                {"title", row.getColumn(1).getString()},
-                {"author", row.getColumn(2).getString()},
-                {"publisher", row.getColumn(3).getString()},
-                {"year_published", row.getColumn(4).getString()},
-                {"isbn", row.getColumn(5).getString()},
-                {"call_number", row.getColumn(6).getString()},
-                {"ddc_code", row.getColumn(7).getString()},
-                {"ddc_class", row.getColumn(8).getString()},
-                {"ddc_class_name", row.getColumn(9).getString()},
-                {"category", row.getColumn(10).getString()},
-                {"shelf_location", row.getColumn(11).getString()},
-                {"barcode", row.getColumn(12).getString()},
-                {"qr_code", row.getColumn(13).getString()},
-                {"total_copies", row.getColumn(14).getInt64()},
-                {"available_copies", row.getColumn(15).getInt64()}};
+domain::Book book_from(SQLite::Statement& row) {
+    domain::Book book;
+    book.id = row.getColumn(0).getInt64();
+    book.title = row.getColumn(1).getString();
+    book.author = row.getColumn(2).getString();
+    book.publisher = row.getColumn(3).getString();
+    book.year_published = row.getColumn(4).getString();
+    book.isbn = row.getColumn(5).getString();
+    book.call_number = row.getColumn(6).getString();
+    book.ddc_code = row.getColumn(7).getString();
+    book.ddc_class = row.getColumn(8).getString();
+    book.ddc_class_name = row.getColumn(9).getString();
+    book.category = row.getColumn(10).getString();
+    book.shelf_location = row.getColumn(11).getString();
+    book.barcode = row.getColumn(12).getString();
+    book.qr_code = row.getColumn(13).getString();
+    book.total_copies = row.getColumn(14).getInt64();
+    book.available_copies = row.getColumn(15).getInt64();
+    return book;
 }
-
 
 void bind_fields(SQLite::Statement& statement, const BookFields& fields) {
     statement.bind(1, fields.title);
@@ -58,7 +57,7 @@ void bind_fields(SQLite::Statement& statement, const BookFields& fields) {
 
 }  // namespace
 
-std::optional<json> find_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+std::optional<domain::Book> find_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
     PreparedStatement query(db, kBookSelect + std::string("WHERE t.school_id = ? AND t.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
@@ -199,10 +198,10 @@ void delete_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id) 
     remove.exec();
 }
 
-json all_books(SQLite::Database& db, std::int64_t school_id) {
+std::vector<domain::Book> all_books(SQLite::Database& db, std::int64_t school_id) {
     PreparedStatement query(db, kBookSelect + std::string("WHERE t.school_id = ? ORDER BY t.id"));
     query.bind(1, school_id);
-    json rows = json::array();
+    std::vector<domain::Book> rows;
     while (query.executeStep()) rows.push_back(book_from(query));
     return rows;
 }

@@ -3,15 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SQLiteCpp/Database.h>
-#include <nlohmann/json.hpp>
-
 #include "db/page.hpp"
+#include "domain/library_records.hpp"
 
 namespace kawira::db {
-
-using nlohmann::json;
 
 struct BookFields {
     std::string title;
@@ -26,10 +24,10 @@ struct BookFields {
     std::int64_t total_copies = 1;
 };
 
-using BookPage = Page;
+using BookPage = Page<domain::Book>;
 
 struct BookMatch {
-    json book;
+    domain::Book book;
     std::string copy_barcode;  // set when the code was one copy's barcode
 };
 
@@ -39,7 +37,7 @@ struct CopyCounts {
     std::int64_t borrowed = 0;
 };
 
-std::optional<json> find_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+std::optional<domain::Book> find_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 
 // Newest titles first. `search` matches title, author, publisher, call number
 // and ISBN; `ddc_class` is a main class such as "800".
@@ -58,6 +56,6 @@ void remove_available_copies(SQLite::Database& db, std::int64_t title_id, std::i
 void delete_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 
 // Every title of the school, oldest first, for the catalogue export.
-json all_books(SQLite::Database& db, std::int64_t school_id);
+std::vector<domain::Book> all_books(SQLite::Database& db, std::int64_t school_id);
 
 }  // namespace kawira::db

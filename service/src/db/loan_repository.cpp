@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "db/settings_repository.hpp"
-#include "domain/member_card.hpp"
 
 namespace kawira::db {
 namespace {
@@ -16,8 +15,8 @@ constexpr const char* kLoanSelect =
     "l.fine_amount, l.fine_paid, m.nisn, m.nis, m.nip, m.nik, m.member_code "
     "FROM loans l JOIN members m ON m.id = l.member_id ";
 
-json nullable_text(const SQLite::Column& column) {
-    return column.isNull() ? json(nullptr) : json(column.getString());
+std::optional<std::string> nullable_text(const SQLite::Column& column) {
+    return column.isNull() ? std::nullopt : std::optional(column.getString());
 }
 
 // Whole days the loan is late: up to today while it is out, up to its return
@@ -30,55 +29,31 @@ std::int64_t days_late(const std::string& due_date, const std::string& status, c
     return std::max<std::int64_t>(0, domain::days_between(*due, *until));
 }
 
-json loan_from(SQLite::Statement& row, const LoanClock& clock) {
-    const json book_id = row.getColumn(1).isNull() ? json(nullptr) : json(row.getColumn(1).getInt64());
-    const std::string status = row.getColumn(11).getString();
-    const std::string due_date = row.getColumn(9).getString();
-    const std::int64_t member_id = row.getColumn(5).getInt64();
-    const std::string member_name = row.getColumn(6).getString();
-    const std::string member_type = row.getColumn(7).getString();
-    const std::string call_number = row.getColumn(3).getString();
-    const std::string member_code = row.getColumn(21).getString();
-    const std::string card_code =
-        domain::card_code(member_type, row.getColumn(17).getString(), row.getColumn(18).getString(),
-                          row.getColumn(19).getString(), row.getColumn(20).getString(), member_code);
-    const std::int64_t late_days = days_late(due_date, status, row.getColumn(10), clock.today);
-    const std::int64_t accrued = status == "borrowed" ? domain::late_fine(late_days, clock.settings) : 0;
-    return json{{"id", row.getColumn(0).getInt64()},
-                {"book_id", book_id},
-                {"book",
-                 {{"id", book_id},
-                  {"title", row.getColumn(2).getString()},
-                  {"call_number", call_number},
-                  {"barcode", row.getColumn(4).getString()}}},
-                {"book_title", row.getColumn(2).getString()},
-                {"call_number", call_number},
-                {"copy_barcode", row.getColumn(4).getString()},
-                {"member_id", member_id},
-                {"borrower_id", member_id},
-                {"member",
-                 {{"id", member_id},
-                  {"name", member_name},
-                  {"member_type", member_type},
-                  {"identifier", card_code},
-                  {"member_code", member_code}}},
-                {"member_name", member_name},
-                {"borrower_identifier", card_code},
-                {"member_code", member_code},
-                {"member_type", member_type},
-                {"borrower_type", member_type},
-                {"loan_date", row.getColumn(8).getString()},
-                {"due_date", due_date},
-                {"return_date", nullable_text(row.getColumn(10))},
-                {"status", status},
-                {"is_overdue", status == "borrowed" && due_date < clock.today_text},
-                {"days_late", late_days},
-                {"fine_accrued", accrued},
-                {"condition", nullable_text(row.getColumn(12))},
-                {"late_fine", row.getColumn(13).getInt64()},
-                {"additional_fine", row.getColumn(14).getInt64()},
-                {"fine_amount", row.getColumn(15).getInt64()},
-                {"fine_paid", row.getColumn(16).getInt64() != 0}};
+domain::Loan loan_from(SQLite::Statement& row, const LoanClock& clock) {
+    domain::Loan loan;
+    loan.id = row.getColumn(0).getInt64();
+    if (!row.getColumn(1).isNull()) loan.title_id = row.getColumn(1).getInt64();
+    loan.book_title = row.getColumn(2).getString();
+    loan.call_number = row.getColumn(3).getString();
+    loan.copy_barcode = row.getColumn(4).getString();
+    loan.member_id = row.getColumn(5).getInt64();
+    loan.member_name = row.getColumn(6).getString();
+    loan.member_card = domain::MemberCard{row.getColumn(7).getString(),  row.getColumn(17).getString(),
+                                          row.getColumn(18).getString(), row.getColumn(19).getString(),
+                                          row.getColumn(20).getString(), row.getColumn(21).getString()};
+    loan.loan_date = row.getColumn(8).getString();
+    loan.due_date = row.getColumn(9).getString();
+    loan.return_date = nullable_text(row.getColumn(10));
+    loan.status = row.getColumn(11).getString();
+    loan.condition = nullable_text(row.getColumn(12));
+    loan.late_fine = row.getColumn(13).getInt64();
+    loan.extra_fine = row.getColumn(14).getInt64();
+    loan.fine_amount = row.getColumn(15).getInt64();
+    loan.fine_paid = row.getColumn(16).getInt64() != 0;
+    loan.is_overdue = loan.status == "borrowed" && loan.due_date < clock.today_text;
+    loan.days_late = days_late(loan.due_date, loan.status, row.getColumn(10), clock.today);
+    loan.fine_accrued = loan.status == "borrowed" ? domain::late_fine(loan.days_late, clock.settings) : 0;
+    return loan;
 }
 
 }  // namespace
@@ -88,7 +63,7 @@ LoanClock LoanClock::now(SQLite::Database& db, std::int64_t school_id) {
     return LoanClock{today, domain::format_iso_date(today), load_settings(db, school_id)};
 }
 
-std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+std::optional<domain::Loan> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
     PreparedStatement query(db, kLoanSelect + std::string("WHERE l.school_id = ? AND l.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
@@ -128,15 +103,15 @@ LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilt
                      limit, offset, bind_filter, [&](SQLite::Statement& row) { return loan_from(row, clock); });
 }
 
-json active_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t member_id, const LoanClock& clock,
-                  std::int64_t limit) {
+std::vector<domain::Loan> active_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t member_id,
+                                       const LoanClock& clock, std::int64_t limit) {
     PreparedStatement query(db, kLoanSelect + std::string("WHERE l.school_id = ?1 AND l.member_id = ?2 AND "
                                                           "l.status = 'borrowed' ORDER BY l.loan_date DESC, l.id DESC "
                                                           "LIMIT ?3"));
     query.bind(1, school_id);
     query.bind(2, member_id);
     query.bind(3, limit);
-    json rows = json::array();
+    std::vector<domain::Loan> rows;
     while (query.executeStep()) rows.push_back(loan_from(query, clock));
     return rows;
 }

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
-#include <nlohmann/json.hpp>
 
 #include "db/page.hpp"
 #include "domain/calendar.hpp"
+#include "domain/library_records.hpp"
 #include "domain/library_settings.hpp"
 
 namespace kawira::db {
-
-using nlohmann::json;
 
 struct LoanFilter {
     std::int64_t book_id = 0;    // 0: any title
@@ -34,7 +32,7 @@ struct LoanClock {
     static LoanClock now(SQLite::Database& db, std::int64_t school_id);
 };
 
-using LoanPage = Page;
+using LoanPage = Page<domain::Loan>;
 
 struct NewLoan {
     std::int64_t school_id = 0;
@@ -76,16 +74,16 @@ struct LoanClosing {
     bool paid = false;
 };
 
-std::optional<json> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+std::optional<domain::Loan> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 
 // Newest loans first (by loan date, then by creation); overdue loans the
-// longest overdue first. Records carry `days_late` and `fine_accrued`.
+// longest overdue first. Each is measured against today and the fine rules.
 LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilter& filter, std::int64_t offset,
                     std::int64_t limit);
 
 // The member's loans still out, newest first, at most `limit` (no count).
-json active_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t member_id, const LoanClock& clock,
-                  std::int64_t limit);
+std::vector<domain::Loan> active_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t member_id,
+                                       const LoanClock& clock, std::int64_t limit);
 
 std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id);
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id);

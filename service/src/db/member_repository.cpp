@@ -16,32 +16,28 @@ constexpr const char* kMemberColumns =
     "AND l.fine_amount > 0) ";
 const std::string kMemberSelect = std::string(kMemberColumns) + "FROM members m ";
 
-json member_from(SQLite::Statement& row) {
-    const std::string type = row.getColumn(1).getString();
-    const std::string class_name = row.getColumn(6).getString();
-    const std::string job_title = row.getColumn(9).getString();
-    return json{{"id", row.getColumn(0).getInt64()},
-                {"member_type", type},
-                {"type", type},
-                {"name", row.getColumn(2).getString()},
-                {"email", row.getColumn(3).getString()},
-                {"nisn", row.getColumn(4).getString()},
-                {"nis", row.getColumn(5).getString()},
-                {"class_name", class_name},
-                {"nip", row.getColumn(7).getString()},
-                {"nik", row.getColumn(8).getString()},
-                {"job_title", job_title},
-                {"position", job_title},
-                {"member_code", row.getColumn(10).getString()},
-                {"photo_url", row.getColumn(11).getString()},
-                {"active_loans_count", row.getColumn(12).getInt64()},
-                {"unpaid_fines_total", row.getColumn(13).getInt64()}};
+domain::Member member_from(SQLite::Statement& row) {
+    domain::Member member;
+    member.id = row.getColumn(0).getInt64();
+    member.card.member_type = row.getColumn(1).getString();
+    member.name = row.getColumn(2).getString();
+    member.email = row.getColumn(3).getString();
+    member.card.nisn = row.getColumn(4).getString();
+    member.card.nis = row.getColumn(5).getString();
+    member.class_name = row.getColumn(6).getString();
+    member.card.nip = row.getColumn(7).getString();
+    member.card.nik = row.getColumn(8).getString();
+    member.job_title = row.getColumn(9).getString();
+    member.card.member_code = row.getColumn(10).getString();
+    member.photo_url = row.getColumn(11).getString();
+    member.active_loans_count = row.getColumn(12).getInt64();
+    member.unpaid_fines_total = row.getColumn(13).getInt64();
+    return member;
 }
-
 
 }  // namespace
 
-std::optional<json> find_member(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+std::optional<domain::Member> find_member(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
     PreparedStatement query(db, kMemberSelect + std::string("WHERE m.school_id = ? AND m.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);
@@ -49,7 +45,7 @@ std::optional<json> find_member(SQLite::Database& db, std::int64_t school_id, st
     return member_from(query);
 }
 
-std::optional<json> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
+std::optional<domain::Member> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
                                          const std::vector<std::string>& codes) {
     PreparedStatement query(db, kMemberSelect +
                                     std::string("WHERE m.school_id = ?1 AND ?2 <> '' AND (m.nisn = ?2 OR m.nis = ?2 OR "

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
-#include <nlohmann/json.hpp>
-
 #include "db/page.hpp"
+#include "domain/library_records.hpp"
 
 namespace kawira::db {
-
-using nlohmann::json;
 
 struct MemberFields {
     std::string member_type;  // "student" or "employee"
@@ -28,14 +25,14 @@ struct MemberFields {
     std::string photo_url;
 };
 
-using MemberPage = Page;
+using MemberPage = Page<domain::Member>;
 
-// The member record, with `active_loans_count` and `unpaid_fines_total`.
-std::optional<json> find_member(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+// The member, with the count of loans out and the unpaid fines.
+std::optional<domain::Member> find_member(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 
 // First member whose NISN, NIS, NIP, NIK or member code equals one of the codes
 // (the codes are tried in order).
-std::optional<json> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
+std::optional<domain::Member> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
                                          const std::vector<std::string>& codes);
 
 // By name; `member_type` empty for all; `search` matches name, numbers and class or position.

@@ -2,27 +2,29 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include "db/prepared_statement.hpp"
-#include <nlohmann/json.hpp>
 
 namespace kawira::db {
 
 // One page of a list, with the number of rows the whole list has.
+template <typename Record>
 struct Page {
-    nlohmann::json rows = nlohmann::json::array();
+    std::vector<Record> rows;
     std::int64_t total = 0;
 };
 
 // Runs `count_sql` and `page_sql` with the same filter parameters (`bind`);
 // `page_sql` ends with LIMIT ?N OFFSET ?N+1, N being `limit_index`.
 template <typename Bind, typename Row>
-Page read_page(SQLite::Database& db, const std::string& count_sql, const std::string& page_sql, int limit_index,
+auto read_page(SQLite::Database& db, const std::string& count_sql, const std::string& page_sql, int limit_index,
                std::int64_t limit, std::int64_t offset, const Bind& bind, const Row& row) {
-    Page page;
+    Page<std::invoke_result_t<const Row&, SQLite::Statement&>> page;
     PreparedStatement count(db, count_sql);
     bind(count);
     count.executeStep();

@@ -3,7 +3,6 @@
 #include "db/prepared_statement.hpp"
 
 #include "domain/calendar.hpp"
-#include "domain/member_card.hpp"
 
 namespace kawira::db {
 namespace {
@@ -13,29 +12,22 @@ constexpr const char* kRequestSelect =
     "r.notes, r.status, m.nisn, m.nis, m.nip, m.nik, m.member_code, r.decided_at "
     "FROM borrow_requests r JOIN members m ON m.id = r.member_id ";
 
-json request_from(SQLite::Statement& row) {
-    const std::string type = row.getColumn(4).getString();
-    const std::string nisn = row.getColumn(10).getString(), nis = row.getColumn(11).getString();
-    const std::string nip = row.getColumn(12).getString(), nik = row.getColumn(13).getString();
-    const std::string member_code = row.getColumn(14).getString();
-    const std::string card_code = domain::card_code(type, nisn, nis, nip, nik, member_code);
-    const json book_id = row.getColumn(5).isNull() ? json(nullptr) : json(row.getColumn(5).getInt64());
-    return json{{"id", row.getColumn(0).getInt64()},
-                {"created_at", row.getColumn(1).getString()},
-                {"borrower_id", row.getColumn(2).getInt64()},
-                {"borrower_name", row.getColumn(3).getString()},
-                {"member_name", row.getColumn(3).getString()},
-                {"borrower_type", type},
-                {"book_id", book_id},
-                {"book", {{"id", book_id}, {"title", row.getColumn(6).getString()}, {"call_number", row.getColumn(7).getString()}}},
-                {"book_title", row.getColumn(6).getString()},
-                {"notes", row.getColumn(8).getString()},
-                {"status", row.getColumn(9).getString()},
-                {"borrower_identifier", card_code},
-                {"member_identifier", member_code},
-                {"nisn", nisn},
-                {"nip", nip},
-                {"decided_at", row.getColumn(15).isNull() ? json(nullptr) : json(row.getColumn(15).getString())}};
+domain::BorrowRequest request_from(SQLite::Statement& row) {
+    domain::BorrowRequest request;
+    request.id = row.getColumn(0).getInt64();
+    request.created_at = row.getColumn(1).getString();
+    request.member_id = row.getColumn(2).getInt64();
+    request.member_name = row.getColumn(3).getString();
+    request.member_card = domain::MemberCard{row.getColumn(4).getString(),  row.getColumn(10).getString(),
+                                             row.getColumn(11).getString(), row.getColumn(12).getString(),
+                                             row.getColumn(13).getString(), row.getColumn(14).getString()};
+    if (!row.getColumn(5).isNull()) request.title_id = row.getColumn(5).getInt64();
+    request.book_title = row.getColumn(6).getString();
+    request.call_number = row.getColumn(7).getString();
+    request.notes = row.getColumn(8).getString();
+    request.status = row.getColumn(9).getString();
+    if (!row.getColumn(15).isNull()) request.decided_at = row.getColumn(15).getString();
+    return request;
 }
 
 }  // namespace
@@ -52,7 +44,7 @@ RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const st
                      offset, bind_filter, request_from);
 }
 
-std::optional<json> find_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+std::optional<domain::BorrowRequest> find_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
     PreparedStatement query(db, kRequestSelect + std::string("WHERE r.school_id = ? AND r.id = ?"));
     query.bind(1, school_id);
     query.bind(2, id);

@@ -5,15 +5,13 @@
 #include <string>
 
 #include <SQLiteCpp/Database.h>
-#include <nlohmann/json.hpp>
 
 #include "db/page.hpp"
+#include "domain/library_records.hpp"
 
 namespace kawira::db {
 
-using nlohmann::json;
-
-using RequestPage = Page;
+using RequestPage = Page<domain::BorrowRequest>;
 
 struct NewBorrowRequest {
     std::int64_t school_id = 0;
@@ -27,7 +25,7 @@ struct NewBorrowRequest {
 // Newest first; `status` "" for all.
 RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const std::string& status,
                           std::int64_t offset, std::int64_t limit);
-std::optional<json> find_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+std::optional<domain::BorrowRequest> find_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 std::optional<std::string> request_status(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 void set_request_status(SQLite::Database& db, std::int64_t id, const std::string& status);
 std::int64_t insert_request(SQLite::Database& db, const NewBorrowRequest& request);

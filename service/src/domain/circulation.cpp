@@ -2,17 +2,14 @@
 
 #include "db/write_transaction.hpp"
 
-#include "api/api_error.hpp"
 #include "db/book_repository.hpp"
 #include "db/loan_repository.hpp"
 #include "db/member_repository.hpp"
 #include "db/settings_repository.hpp"
+#include "domain/domain_error.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::domain {
-
-using api::ApiError;
-using api::ErrorKind;
 
 namespace {
 
@@ -21,11 +18,11 @@ std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school
                                        const std::string& title) {
     const auto copy = db::find_copy(db, school_id, request.copy_barcode);
     if (!copy || copy->title_id != request.title_id) {
-        throw ApiError(ErrorKind::unprocessable,
+        throw DomainError(DomainErrorKind::invalid_input,
                        "Eksemplar \"" + request.copy_barcode + "\" bukan eksemplar buku \"" + title + "\".");
     }
     if (copy->status != "available") {
-        throw ApiError(ErrorKind::unprocessable,
+        throw DomainError(DomainErrorKind::invalid_input,
                        "Eksemplar \"" + request.copy_barcode + "\" tidak ada di rak (" +
                            (copy->status == "lost" ? "tercatat hilang" : "sedang dipinjam") + ").");
     }
@@ -36,26 +33,26 @@ std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school
 
 std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
     const auto member = db::find_member(db, school_id, request.member_id);
-    if (!member) throw ApiError(ErrorKind::not_found, "Anggota peminjam tidak ditemukan.");
-    const std::string member_type = (*member)["member_type"].get<std::string>();
+    if (!member) throw DomainError(DomainErrorKind::not_found, "Anggota peminjam tidak ditemukan.");
+    const std::string& member_type = member->card.member_type;
     if (request.member_type && *request.member_type != member_type) {
-        throw ApiError(ErrorKind::unprocessable, "Jenis anggota tidak sesuai dengan data anggota.");
+        throw DomainError(DomainErrorKind::invalid_input, "Jenis anggota tidak sesuai dengan data anggota.");
     }
     const auto book = db::find_book(db, school_id, request.title_id);
-    if (!book) throw ApiError(ErrorKind::not_found, "Buku yang akan dipinjam tidak ditemukan.");
-    const std::string title = (*book)["title"].get<std::string>();
+    if (!book) throw DomainError(DomainErrorKind::not_found, "Buku yang akan dipinjam tidak ditemukan.");
+    const std::string& title = book->title;
 
     const LibrarySettings settings = db::load_settings(db, school_id);
     const std::int64_t quota = settings.max_books_for(member_type);
     if (db::count_active_loans(db, request.member_id) >= quota) {
-        throw ApiError(ErrorKind::conflict, (*member)["name"].get<std::string>() +
+        throw DomainError(DomainErrorKind::conflict, member->name +
                                                 " sudah mencapai batas maksimal " + std::to_string(quota) +
                                                 " buku yang dipinjam.");
     }
     const auto copy = request.copy_barcode.empty() ? db::find_free_copy(db, request.title_id)
                                                    : named_copy(db, school_id, request, title);
     if (!copy) {
-        throw ApiError(ErrorKind::conflict,
+        throw DomainError(DomainErrorKind::conflict,
                        "Seluruh eksemplar buku \"" + title + "\" sedang dipinjam atau tidak tersedia.");
     }
     const std::int64_t loan_days = request.loan_days.value_or(settings.loan_days_for(member_type));
@@ -63,16 +60,16 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
 
     const std::int64_t loan_id = db::insert_loan(
         db, db::NewLoan{school_id, request.member_id, request.title_id, copy->id, title,
-                        (*book)["call_number"].get<std::string>(), copy->barcode, format_iso_date(request.loan_date),
+                        book->call_number, copy->barcode, format_iso_date(request.loan_date),
                         format_iso_date(due_date)});
     db::set_copy_status(db, copy->id, "borrowed");
     return loan_id;
 }
 
-nlohmann::json lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
+Loan lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
     db::WriteTransaction transaction(db);
     const std::int64_t loan_id = lend_book_within(db, school_id, request);
-    nlohmann::json loan = *db::find_loan(db, school_id, loan_id);  // written just now, in this transaction
+    Loan loan = *db::find_loan(db, school_id, loan_id);  // written just now, in this transaction
     transaction.commit();
     return loan;
 }
@@ -80,19 +77,19 @@ nlohmann::json lend_book(SQLite::Database& db, std::int64_t school_id, const Len
 void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
                         const ReturnRequest& request) {
     const auto loan = db::find_loan_state(db, school_id, loan_id);
-    if (!loan) throw ApiError(ErrorKind::not_found, "Data peminjaman tidak ditemukan.");
+    if (!loan) throw DomainError(DomainErrorKind::not_found, "Data peminjaman tidak ditemukan.");
     if (loan->status == "returned") {
-        throw ApiError(ErrorKind::conflict, "Buku pada peminjaman ini sudah dikembalikan sebelumnya.");
+        throw DomainError(DomainErrorKind::conflict, "Buku pada peminjaman ini sudah dikembalikan sebelumnya.");
     }
     const Date return_date = request.return_date.value_or(local_today());
     const auto loan_date = parse_iso_date(loan->loan_date);
     const auto due_date = parse_iso_date(loan->due_date);
     if (!loan_date || !due_date) {
-        throw ApiError(ErrorKind::conflict, "Tanggal pada data peminjaman ini tidak terbaca (" + loan->loan_date +
+        throw DomainError(DomainErrorKind::conflict, "Tanggal pada data peminjaman ini tidak terbaca (" + loan->loan_date +
                                                 ", " + loan->due_date + "); perbaiki datanya terlebih dahulu.");
     }
     if (return_date < *loan_date) {
-        throw ApiError(ErrorKind::unprocessable, "Tanggal kembali tidak boleh sebelum tanggal pinjam (" +
+        throw DomainError(DomainErrorKind::invalid_input, "Tanggal kembali tidak boleh sebelum tanggal pinjam (" +
                                                      loan->loan_date + ").");
     }
     const LibrarySettings settings = db::load_settings(db, school_id);
@@ -104,11 +101,11 @@ void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, request.condition == "lost" ? "lost" : "available");
 }
 
-nlohmann::json return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+Loan return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
                            const ReturnRequest& request) {
     db::WriteTransaction transaction(db);
     return_book_within(db, school_id, loan_id, request);
-    nlohmann::json loan = *db::find_loan(db, school_id, loan_id);  // found by return_book_within, same transaction
+    Loan loan = *db::find_loan(db, school_id, loan_id);  // found by return_book_within, same transaction
     transaction.commit();
     return loan;
 }

@@ -5,9 +5,9 @@
 #include <string>
 
 #include <SQLiteCpp/Database.h>
-#include <nlohmann/json.hpp>
 
 #include "domain/calendar.hpp"
+#include "domain/library_records.hpp"
 
 namespace kawira::domain {
 
@@ -29,13 +29,12 @@ struct ReturnRequest {
 
 // Lends a free copy of the title (or the copy named by its barcode). The member, the quota and the free copies
 // are checked inside one write transaction, so concurrent loans can neither
-// lend more copies than exist nor exceed a quota. Returns the loan record.
-nlohmann::json lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request);
+// lend more copies than exist nor exceed a quota. Returns the new loan.
+Loan lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request);
 
 // Closes a loan, frees its copy (a lost copy leaves the stock) and charges
-// the late fine plus the extra fine. Returns the loan record.
-nlohmann::json return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
-                           const ReturnRequest& request);
+// the late fine plus the extra fine. Returns the loan as it now stands.
+Loan return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id, const ReturnRequest& request);
 
 // The same two steps for a caller that already holds a write transaction
 // (the demo seed builds its whole library in one).

@@ -2,10 +2,15 @@
 
 namespace kawira::domain {
 
-std::string card_code(std::string_view member_type, const std::string& nisn, const std::string& nis,
-                      const std::string& nip, const std::string& nik, const std::string& member_code) {
-    std::string code = member_type == "student" ? (nisn.empty() ? nis : nisn) : (nip.empty() ? nik : nip);
-    return code.empty() ? member_code : code;
+std::string card_number(const MemberCard& card) {
+    if (card.member_type == "student") return card.nisn.empty() ? card.nis : card.nisn;
+    return card.nip;
+}
+
+std::string card_code(const MemberCard& card) {
+    std::string code = card_number(card);
+    if (code.empty() && card.member_type != "student") code = card.nik;
+    return code.empty() ? card.member_code : code;
 }
 
 }  // namespace kawira::domain

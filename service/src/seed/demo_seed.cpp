@@ -10,7 +10,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "api/api_error.hpp"
 #include "db/account_repository.hpp"
 #include "db/book_repository.hpp"
 #include "db/derived_schema.hpp"
@@ -20,6 +19,7 @@
 #include "db/request_repository.hpp"
 #include "domain/circulation.hpp"
 #include "domain/ddc_standard.hpp"
+#include "domain/domain_error.hpp"
 #include "domain/library_settings.hpp"
 #include "domain/text.hpp"
 #include "security/secrets.hpp"
@@ -179,7 +179,7 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
     const auto try_lend = [&](domain::LendRequest request) -> std::int64_t {
         try {
             return domain::lend_book_within(db, school_id, request);
-        } catch (const api::ApiError&) {
+        } catch (const domain::DomainError&) {
             return 0;  // no copy left or quota reached: the demo just skips that loan
         }
     };

@@ -1,0 +1,85 @@
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "api/api_error.hpp"
+#include "api/envelope.hpp"
+#include "api/handlers.hpp"
+#include "api/scope.hpp"
+#include "api/wire_records.hpp"
+#include "db/book_repository.hpp"
+#include "db/loan_repository.hpp"
+#include "db/member_repository.hpp"
+#include "domain/plain_text.hpp"
+#include "domain/text.hpp"
+
+namespace kawira::api {
+namespace {
+
+constexpr std::int64_t kMaxActiveLoansShown = 100;
+
+// The scanned codes carried by the named fields, trimmed, without the
+// asterisks a Code 39 label prints around its text, duplicates dropped.
+std::vector<std::string> scanned_codes(const json& body, std::initializer_list<const char*> keys) {
+    std::vector<std::string> codes;
+    for (const char* key : keys) {
+        const auto value = body.find(key);
+        if (value == body.end() || value->is_null()) continue;
+        std::string code;
+        if (value->is_string()) {
+            code = value->get<std::string>();
+        } else if (value->is_number_integer()) {
+            code = value->dump();
+        } else {
+            throw ApiError(ErrorKind::bad_request, std::string("Kolom ") + key + " harus berupa teks.");
+        }
+        code = domain::trim(code);
+        if (code.size() >= 2 && code.front() == '*' && code.back() == '*') code = domain::trim(code.substr(1, code.size() - 2));
+        const auto length = domain::plain_text_length(code);
+        if (!length) throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai berisi karakter yang tidak diizinkan.");
+        if (*length > 200) throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai terlalu panjang.");
+        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    }
+    return codes;
+}
+
+}  // namespace
+
+http::HttpResponse scan_member(RequestContext& context) {
+    const json body = context.body();
+    check_body_school(context, body);
+    const auto codes = scanned_codes(body, {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nisn",
+                                            "nis", "nip", "nik", "member_code"});
+    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode kartu anggota wajib diisi.");
+    auto member = db::find_member_by_codes(context.db, context.school_id(), codes);
+    if (!member) {
+        throw ApiError(ErrorKind::not_found, "Anggota dengan kode \"" + codes.front() + "\" tidak ditemukan.");
+    }
+    const std::string& type = member->card.member_type;
+    const db::LoanClock clock = db::LoanClock::now(context.db, context.school_id());
+    const auto loans = db::active_loans(context.db, context.school_id(), member->id, clock, kMaxActiveLoansShown);
+    const domain::LibrarySettings& settings = clock.settings;
+    json policy{{"max_borrow_books", settings.max_books_for(type)}, {"loan_duration_days", settings.loan_days_for(type)}};
+    return envelope(
+        json{{"member", desk_member_record(*member)}, {"active_loans", wire_list(loans)}, {"policy", policy}},
+        "Anggota ditemukan.");
+}
+
+http::HttpResponse scan_book(RequestContext& context) {
+    const json body = context.body();
+    check_body_school(context, body);
+    const auto codes =
+        scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
+    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode buku wajib diisi.");
+    for (const std::string& code : codes) {
+        if (const auto match = db::find_book_by_code(context.db, context.school_id(), code)) {
+            json book = wire_record(match->book);
+            book["copy_barcode"] = match->copy_barcode;
+            return envelope(json{{"book", std::move(book)}, {"copy_barcode", match->copy_barcode}}, "Buku ditemukan.");
+        }
+    }
+    throw ApiError(ErrorKind::not_found, "Buku dengan kode \"" + codes.front() + "\" tidak ditemukan.");
+}
+
+}  // namespace kawira::api

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The library's records as the repositories read them; the HTTP layer
+// renders them for the wire.
+namespace kawira::domain {
+
+// A title with its copy counts.
+struct Book {
+    std::int64_t id = 0;
+    std::string title;
+    std::string author;
+    std::string publisher;
+    std::string year_published;
+    std::string isbn;
+    std::string call_number;
+    std::string ddc_code;
+    std::string ddc_class;       // main class, "000" … "900"
+    std::string ddc_class_name;
+    std::string category;
+    std::string shelf_location;
+    std::string barcode;  // BK-…
+    std::string qr_code;  // KAWIRA-BK-…
+    std::int64_t total_copies = 0;      // copies the library still owns (lost ones excluded)
+    std::int64_t available_copies = 0;  // on the shelf
+};
+
+// A member's type and the numbers the member may be known by.
+struct MemberCard {
+    std::string member_type;  // "student" or "employee"
+    std::string nisn;
+    std::string nis;
+    std::string nip;
+    std::string nik;
+    std::string member_code;
+};
+
+struct Member {
+    std::int64_t id = 0;
+    MemberCard card;
+    std::string name;
+    std::string email;
+    std::string class_name;
+    std::string job_title;
+    std::string photo_url;
+    std::int64_t active_loans_count = 0;
+    std::int64_t unpaid_fines_total = 0;
+};
+
+struct Loan {
+    std::int64_t id = 0;
+    std::optional<std::int64_t> title_id;  // none once the title was deleted
+    std::string book_title;
+    std::string call_number;
+    std::string copy_barcode;
+    std::int64_t member_id = 0;
+    std::string member_name;
+    MemberCard member_card;
+    std::string loan_date;
+    std::string due_date;
+    std::optional<std::string> return_date;
+    std::string status;  // "borrowed" or "returned"
+    std::optional<std::string> condition;
+    std::int64_t late_fine = 0;
+    std::int64_t extra_fine = 0;
+    std::int64_t fine_amount = 0;
+    bool fine_paid = false;
+    // Measured when the loan was read, against today and the school's fine rules.
+    bool is_overdue = false;
+    std::int64_t days_late = 0;
+    std::int64_t fine_accrued = 0;
+};
+
+struct BorrowRequest {
+    std::int64_t id = 0;
+    std::string created_at;
+    std::int64_t member_id = 0;
+    std::string member_name;
+    MemberCard member_card;
+    std::optional<std::int64_t> title_id;  // none once the title was deleted
+    std::string book_title;
+    std::string call_number;
+    std::string notes;
+    std::string status;
+    std::optional<std::string> decided_at;
+};
+
+}  // namespace kawira::domain

@@ -1,0 +1,67 @@
+#include "domain/session.hpp"
+
+#include "db/write_transaction.hpp"
+
+#include "domain/calendar.hpp"
+#include "domain/domain_error.hpp"
+#include "domain/text.hpp"
+#include "security/secrets.hpp"
+
+namespace kawira::domain {
+namespace {
+
+const std::string& stand_in_password_hash() {
+    static const std::string hash = security::hash_password(security::random_token("stand-in-"));
+    return hash;
+}
+
+}  // namespace
+
+db::School authenticate_school(SQLite::Database& db, const SchoolCredentials& credentials) {
+    const auto school = db::find_school_by_code(db, credentials.code);
+    // The digest is compared even for an unknown school so both refusals take the same path.
+    const std::string digest = security::token_digest(credentials.api_token);
+    const bool token_matches = school && security::digests_equal(digest, school->api_token_digest);
+    if (!token_matches) {
+        throw DomainError(DomainErrorKind::unauthorized,
+                          "Kode sekolah atau token API tidak valid. Periksa kembali pengaturan koneksi.");
+    }
+    return *school;
+}
+
+std::string sign_in_key(std::string_view school_code, std::string_view login) {
+    return to_lower_ascii(std::string(school_code)) + "\n" + to_lower_ascii(std::string(login));
+}
+
+SignedIn sign_in(SQLite::Database& db, security::SignInThrottle& throttle, const SignInRequest& request,
+                 std::int64_t session_seconds) {
+    const db::School school = [&] {
+        try {
+            return authenticate_school(db, request.school);
+        } catch (const DomainError&) {
+            throttle.record_failure(request.throttle_key, request.peer);
+            throw;
+        }
+    }();
+    if (request.password.empty()) throw DomainError(DomainErrorKind::invalid_input, "Kata sandi wajib diisi.");
+    const auto op = db::find_operator_by_login(db, school.id, request.login);
+    // An unknown login is checked against a stand-in hash, so it takes as long
+    // as a wrong password and the answer time does not tell which logins exist.
+    const bool password_matches =
+        security::verify_password(op ? op->password_hash : stand_in_password_hash(), request.password);
+    if (!op || !password_matches) {
+        throttle.record_failure(request.throttle_key, request.peer);
+        throw DomainError(DomainErrorKind::unauthorized, "Email/NIP/nama pengguna atau kata sandi salah.");
+    }
+    throttle.record_success(request.throttle_key);
+
+    const std::string token = security::random_token("kwr_");
+    const std::int64_t now = now_unix_seconds();
+    db::WriteTransaction transaction(db);
+    db::delete_expired_sessions(db, now);
+    db::insert_session(db, security::token_digest(token), db::Session{op->id, school.id}, now + session_seconds);
+    transaction.commit();
+    return SignedIn{token, *op, school};
+}
+
+}  // namespace kawira::domain
