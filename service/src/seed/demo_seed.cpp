@@ -421,9 +421,12 @@ std::string large_school_code(std::string_view demo_code) {
 void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain::Date today,
                        const LargeSchoolSize& size) {
     // The whole school is one transaction: its pages stay in memory until
-    // the commit instead of being spilled and read back.
+    // the commit instead of being spilled and read back. Its references are
+    // to rows it has just written, so they are not looked up once more each.
     const std::int64_t cache_size = db.execAndGet("PRAGMA cache_size").getInt64();
+    const bool foreign_keys = db.execAndGet("PRAGMA foreign_keys").getInt() != 0;
     db.exec("PRAGMA cache_size = -1048576");
+    db.exec("PRAGMA foreign_keys = OFF");
     db::WriteTransaction transaction(db);
     // Loaded without the search tables, figures and secondary indexes, which
     // are then built from the data in one pass each.
@@ -456,6 +459,7 @@ void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain:
     // through a WAL as large as the database.
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     db.exec("PRAGMA cache_size = " + std::to_string(cache_size));
+    db.exec(foreign_keys ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
 }
 
 }  // namespace kawira::seed
