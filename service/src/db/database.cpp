@@ -9,11 +9,11 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
                                                  10000);
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=FULL");
-    // A large school's database is hundreds of megabytes: pages are read
-    // from the mapped file rather than copied in with a system call each,
-    // and each connection keeps its recent pages.
-    db->exec("PRAGMA mmap_size=1073741824");
-    db->exec("PRAGMA cache_size=-16384");
+    // A large school's database is hundreds of megabytes: each connection
+    // keeps the pages it reads often instead of reading them in again. (A
+    // mapped file would save the copies on reading, but every write that
+    // grows the file then maps it anew, and lending slowed down.)
+    db->exec("PRAGMA cache_size=-32768");
     migrate(*db);
     db->exec("PRAGMA foreign_keys=ON");
     return db;

@@ -14,7 +14,7 @@ namespace kawira::db {
 
 // Opens the library database with the settings every connection needs:
 // WAL journal, synchronous=FULL (an answered write survives a power cut),
-// foreign keys, a busy timeout, a mapped file and a page cache of 16 MiB;
+// foreign keys, a busy timeout and a page cache of 32 MiB;
 // creates or upgrades the schema.
 std::unique_ptr<SQLite::Database> open_database(const std::string& path);
 
