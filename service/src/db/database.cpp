@@ -11,8 +11,8 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
     db->exec("PRAGMA synchronous=FULL");
     // A large school's database is hundreds of megabytes: each connection
     // keeps the pages it reads often instead of reading them in again. (A
-    // mapped file would save the copies on reading, but every write that
-    // grows the file then maps it anew, and lending slowed down.)
+    // memory-mapped file was tried: scans gained nothing measurable, and
+    // loans and returns, remapping it, were several times slower.)
     db->exec("PRAGMA cache_size=-32768");
     migrate(*db);
     db->exec("PRAGMA foreign_keys=ON");
