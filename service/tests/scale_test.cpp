@@ -6,6 +6,9 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "db/book_repository.hpp"
 #include "db/database.hpp"
@@ -231,6 +234,26 @@ TEST_F(LargeSchool, HoldsFiveYearsOfLoansSomeOutSomeOverdueSomeFined) {
     // Every copy marked lent is lent by exactly one loan still out.
     EXPECT_EQ(count("SELECT COUNT(*) FROM copies c WHERE c.school_id = ?1 AND c.status = 'borrowed'"),
               count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed'"));
+}
+
+// The load drops the indexes and turns off reference checks for speed; the
+// database it leaves has every index a new one has, and sound references.
+TEST_F(LargeSchool, LeavesTheIndexesAndReferencesOfANewDatabase) {
+    const auto indexes = [](SQLite::Database& db) {
+        SQLite::Statement query(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name");
+        std::vector<std::pair<std::string, std::string>> found;
+        while (query.executeStep()) {
+            found.emplace_back(query.getColumn(0).getString(),
+                               query.getColumn(1).isNull() ? std::string() : query.getColumn(1).getString());
+        }
+        return found;
+    };
+    TempDir fresh_dir;
+    const auto fresh = db::open_database((fresh_dir.path() / "fresh.db").string());
+    EXPECT_EQ(indexes(service_.db()), indexes(*fresh));
+    EXPECT_EQ(service_.db().execAndGet("PRAGMA foreign_keys").getInt(), 1);
+    SQLite::Statement broken(service_.db(), "PRAGMA foreign_key_check");
+    EXPECT_FALSE(broken.executeStep()) << broken.getColumn(0).getString();
 }
 
 TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {

@@ -9,6 +9,11 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
                                                  10000);
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=FULL");
+    // A large school's database is hundreds of megabytes: each connection
+    // keeps the pages it reads often instead of reading them in again. (A
+    // memory-mapped file was tried: scans gained nothing measurable, and
+    // loans and returns, remapping it, were several times slower.)
+    db->exec("PRAGMA cache_size=-32768");
     migrate(*db);
     db->exec("PRAGMA foreign_keys=ON");
     return db;

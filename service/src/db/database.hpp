@@ -14,7 +14,8 @@ namespace kawira::db {
 
 // Opens the library database with the settings every connection needs:
 // WAL journal, synchronous=FULL (an answered write survives a power cut),
-// foreign keys and a busy timeout; creates or upgrades the schema.
+// foreign keys, a busy timeout and a page cache of 32 MiB;
+// creates or upgrades the schema.
 std::unique_ptr<SQLite::Database> open_database(const std::string& path);
 
 // A fixed set of connections shared by the server threads, each with its

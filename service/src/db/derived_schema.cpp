@@ -5,10 +5,17 @@
 namespace kawira::db {
 namespace {
 
+// loans_member_out serves a member's loans still out, newest first, and
+// their count; it replaces the former loans_member(member_id, status).
+// titles_isbn_bare finds an ISBN typed without hyphens; it carries isbn
+// itself so that the planner, without statistics, sees it covers the lookup.
 constexpr const char* kIndexes = R"sql(
+DROP INDEX IF EXISTS loans_member;
+CREATE INDEX IF NOT EXISTS loans_member_out ON loans(member_id, status, loan_date);
 CREATE INDEX IF NOT EXISTS loans_school_copy ON loans(school_id, copy_barcode);
 CREATE INDEX IF NOT EXISTS loans_member_unpaid ON loans(member_id, fine_amount) WHERE fine_paid = 0 AND fine_amount > 0;
-CREATE INDEX IF NOT EXISTS titles_isbn_digits ON titles(school_id, replace(isbn, '-', ''));
+DROP INDEX IF EXISTS titles_isbn_digits;
+CREATE INDEX IF NOT EXISTS titles_isbn_bare ON titles(school_id, replace(isbn, '-', ''), isbn);
 CREATE INDEX IF NOT EXISTS titles_call_number_nocase ON titles(school_id, call_number COLLATE NOCASE);
 )sql";
 

@@ -15,6 +15,9 @@ constexpr const char* kMemberColumns =
     "(SELECT COALESCE(SUM(l.fine_amount), 0) FROM loans l WHERE l.member_id = m.id AND l.fine_paid = 0 "
     "AND l.fine_amount > 0) ";
 const std::string kMemberSelect = std::string(kMemberColumns) + "FROM members m ";
+// Lists are sorted by name on the members' ids alone, and the loan figures
+// read only for the page's rows, not for every member that matches.
+constexpr const char* kByName = "ORDER BY m.name COLLATE NOCASE, m.id ";
 
 domain::Member member_from(SQLite::Statement& row) {
     domain::Member member;
@@ -47,9 +50,16 @@ std::optional<domain::Member> find_member(SQLite::Database& db, std::int64_t sch
 
 std::optional<domain::Member> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
                                          const std::vector<std::string>& codes) {
+    // One index lookup per kind of code; the school is matched inside them,
+    // since a filter on it outside would walk every member of the school.
     PreparedStatement query(db, kMemberSelect +
-                                    std::string("WHERE m.school_id = ?1 AND ?2 <> '' AND (m.nisn = ?2 OR m.nis = ?2 OR "
-                                                "m.nip = ?2 OR m.nik = ?2 OR m.member_code = ?2) ORDER BY m.id LIMIT 1"));
+                                    std::string("WHERE ?2 <> '' AND m.id IN ("
+                                                "SELECT id FROM members WHERE school_id = ?1 AND nisn = ?2 UNION ALL "
+                                                "SELECT id FROM members WHERE school_id = ?1 AND nis = ?2 UNION ALL "
+                                                "SELECT id FROM members WHERE school_id = ?1 AND nip = ?2 UNION ALL "
+                                                "SELECT id FROM members WHERE school_id = ?1 AND nik = ?2 UNION ALL "
+                                                "SELECT id FROM members WHERE school_id = ?1 AND member_code = ?2) "
+                                                "ORDER BY m.id LIMIT 1"));
     for (const std::string& code : codes) {
         query.bind(1, school_id);
         query.bind(2, code);
@@ -72,7 +82,8 @@ MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std:
             statement.bind(3, search_phrase(search));
         };
         return read_page(db, "SELECT COUNT(*) " + from,
-                         std::string(kMemberColumns) + from + "ORDER BY m.name COLLATE NOCASE, m.id LIMIT ?4 OFFSET ?5",
+                         std::string(kMemberColumns) + "FROM (SELECT m.id " + from + kByName + "LIMIT ?4 OFFSET ?5) page "
+                         "JOIN members m ON m.id = page.id " + kByName,
                          4, limit, offset, bind_match, member_from);
     }
     const std::string where =
@@ -87,8 +98,9 @@ MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std:
         statement.bind(4, contains_pattern(search));
     };
     return read_page(db, "SELECT COUNT(*) FROM members m " + where,
-                     kMemberSelect + where + "ORDER BY m.name COLLATE NOCASE, m.id LIMIT ?5 OFFSET ?6", 5, limit,
-                     offset, bind_filter, member_from);
+                     std::string(kMemberColumns) + "FROM (SELECT m.id FROM members m " + where + kByName +
+                         "LIMIT ?5 OFFSET ?6) page JOIN members m ON m.id = page.id " + kByName,
+                     5, limit, offset, bind_filter, member_from);
 }
 
 std::int64_t insert_member(SQLite::Database& db, std::int64_t school_id, const MemberFields& fields) {

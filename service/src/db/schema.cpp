@@ -111,7 +111,6 @@ CREATE TABLE loans (
     fine_paid INTEGER NOT NULL DEFAULT 0,
     created_at TEXT NOT NULL
 );
-CREATE INDEX loans_member ON loans(member_id, status);
 CREATE INDEX loans_title ON loans(title_id, status);
 CREATE INDEX loans_school_date ON loans(school_id, loan_date);
 CREATE INDEX loans_school_status ON loans(school_id, status, due_date);

@@ -8,7 +8,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+#include <SQLiteCpp/Statement.h>
 
 #include "db/account_repository.hpp"
 #include "db/book_repository.hpp"
@@ -361,6 +364,24 @@ void seed_large_loans(SQLite::Database& db, std::int64_t school_id, const std::v
     }
 }
 
+// The secondary indexes of the tables the large school fills, dropped for
+// the load: building each once from the finished table is far quicker than
+// a million inserts at random places in it. Returns their definitions.
+std::vector<std::string> drop_loaded_indexes(SQLite::Database& db) {
+    std::vector<std::pair<std::string, std::string>> indexes;
+    {
+        SQLite::Statement query(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
+                                    "tbl_name IN ('titles', 'copies', 'members', 'loans', 'borrow_requests')");
+        while (query.executeStep()) indexes.emplace_back(query.getColumn(0).getString(), query.getColumn(1).getString());
+    }
+    std::vector<std::string> definitions;
+    for (const auto& [name, sql] : indexes) {
+        db.exec("DROP INDEX \"" + name + "\"");
+        definitions.push_back(sql);
+    }
+    return definitions;
+}
+
 }  // namespace
 
 bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain::Date today) {
@@ -399,10 +420,18 @@ std::string large_school_code(std::string_view demo_code) {
 
 void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain::Date today,
                        const LargeSchoolSize& size) {
+    // The whole school is one transaction: its pages stay in memory until
+    // the commit instead of being spilled and read back. Its references are
+    // to rows it has just written, so they are not looked up once more each.
+    const std::int64_t cache_size = db.execAndGet("PRAGMA cache_size").getInt64();
+    const bool foreign_keys = db.execAndGet("PRAGMA foreign_keys").getInt() != 0;
+    db.exec("PRAGMA cache_size = -1048576");
+    db.exec("PRAGMA foreign_keys = OFF");
     db::WriteTransaction transaction(db);
-    // Loaded without the search tables and figures, which are then built
-    // from the data in one pass each.
+    // Loaded without the search tables, figures and secondary indexes, which
+    // are then built from the data in one pass each.
     db::drop_derived_schema(db);
+    const std::vector<std::string> indexes = drop_loaded_indexes(db);
     const std::int64_t school_id = db::insert_school(
         db, db::School{0, std::string(account.school_code), std::string(account.school_name),
                        security::token_digest(account.api_token)});
@@ -423,8 +452,14 @@ void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain:
     std::vector<std::int64_t> member_ids;
     for (const LargeMember& member : members) member_ids.push_back(member.id);
     seed_requests(db, school_id, member_ids, titles.front().id, static_cast<std::int64_t>(titles.size()), today, random);
+    for (const std::string& index : indexes) db.exec(index);
     db::create_derived_schema(db);
     transaction.commit();
+    // Copied into the database file at once, so that reads do not go
+    // through a WAL as large as the database.
+    db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    db.exec("PRAGMA cache_size = " + std::to_string(cache_size));
+    db.exec(foreign_keys ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
 }
 
 }  // namespace kawira::seed
