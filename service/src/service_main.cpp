@@ -1,9 +1,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
                    "100.000 judul, 5.000 anggota, 1.000.000 peminjaman lima tahun terakhir)")
         ->expected(0, 1)
         ->check(CLI::IsMember({"large"}));
-    app.add_option("--threads", threads, "Jumlah thread pelayan HTTP")->capture_default_str()->check(CLI::Range(1u, 64u));
+    app.add_option("--threads", threads, "Jumlah thread pelayan HTTP")
+        ->capture_default_str()
+        ->check(CLI::Range(1u, 64u));
     app.add_option("--session-hours", session_hours, "Masa berlaku token sesi petugas, dalam jam")
         ->capture_default_str()
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{24 * 90}));
@@ -109,7 +111,8 @@ int main(int argc, char** argv) {
     std::string tls_key;
     std::vector<std::string> server_names;
     std::string time_zone;
-    app.add_option("--tls-cert", tls_certificate, "Sertifikat TLS (PEM): layanan melayani HTTPS")->check(CLI::ExistingFile);
+    app.add_option("--tls-cert", tls_certificate, "Sertifikat TLS (PEM): layanan melayani HTTPS")
+        ->check(CLI::ExistingFile);
     app.add_option("--tls-key", tls_key, "Kunci privat sertifikat TLS (PEM)")->check(CLI::ExistingFile);
     app.add_option("--server-name", server_names,
                    "Nama server yang dipakai workstation untuk alamat layanan, mis. perpustakaan.sekolah.sch.id "
@@ -162,7 +165,8 @@ int main(int argc, char** argv) {
     // The demo school's credentials are public (they are in the source), so
     // the demo is only served on this computer.
     if (app.count("--seed-demo") > 0 && !is_loopback(server_config.address)) {
-        std::cerr << "kawira-service: --seed-demo hanya boleh dipakai dengan --listen pada alamat loopback (127.x.x.x)\n";
+        std::cerr
+            << "kawira-service: --seed-demo hanya boleh dipakai dengan --listen pada alamat loopback (127.x.x.x)\n";
         return 2;
     }
     if (tls_certificate.empty() != tls_key.empty()) {
@@ -226,8 +230,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("kawira-service listening on %s://%s:%u\n", tls_certificate.empty() ? "http" : "https",
-                    server_config.address.c_str(),
-                    static_cast<unsigned>(started.server->port()));
+                    server_config.address.c_str(), static_cast<unsigned>(started.server->port()));
         std::fflush(stdout);
         int received = 0;
         sigwait(&stop_signals, &received);

@@ -16,7 +16,9 @@ struct AccessCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AccessCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OperatorAccessTest : public ::testing::TestWithParam<AccessCase> {
 protected:
@@ -32,13 +34,20 @@ TEST_P(OperatorAccessTest, EveryModuleEndpointChecksTheOperatorToken) {
         if (value == "<token>") value = "Bearer " + service_->token();
     }
     const std::vector<std::pair<std::string, std::string>> endpoints{
-        {"GET", "/api/modules/perpustakaan/books"},          {"GET", "/api/modules/perpustakaan/members"},
-        {"GET", "/api/modules/perpustakaan/loans"},          {"GET", "/api/modules/perpustakaan/dashboard"},
-        {"GET", "/api/modules/perpustakaan/settings"},       {"GET", "/api/modules/perpustakaan/requests"},
-        {"POST", "/api/modules/perpustakaan/qr/scan-member"}, {"POST", "/api/modules/perpustakaan/qr/scan-book"},
-        {"POST", "/api/modules/perpustakaan/ddc/generate-defaults"}, {"PUT", "/api/modules/perpustakaan/settings"},
-        {"DELETE", "/api/modules/perpustakaan/books/1"}, {"PATCH", "/api/modules/perpustakaan/requests/1/status"},
-        {"POST", "/api/modules/perpustakaan/loans/1/return"}, {"POST", "/api/modules/perpustakaan/loans"}};
+        {"GET", "/api/modules/perpustakaan/books"},
+        {"GET", "/api/modules/perpustakaan/members"},
+        {"GET", "/api/modules/perpustakaan/loans"},
+        {"GET", "/api/modules/perpustakaan/dashboard"},
+        {"GET", "/api/modules/perpustakaan/settings"},
+        {"GET", "/api/modules/perpustakaan/requests"},
+        {"POST", "/api/modules/perpustakaan/qr/scan-member"},
+        {"POST", "/api/modules/perpustakaan/qr/scan-book"},
+        {"POST", "/api/modules/perpustakaan/ddc/generate-defaults"},
+        {"PUT", "/api/modules/perpustakaan/settings"},
+        {"DELETE", "/api/modules/perpustakaan/books/1"},
+        {"PATCH", "/api/modules/perpustakaan/requests/1/status"},
+        {"POST", "/api/modules/perpustakaan/loans/1/return"},
+        {"POST", "/api/modules/perpustakaan/loans"}};
     for (const auto& [method, path] : endpoints) {
         const HttpResult answer = service_->anonymous(method, path, "{}", headers);
         EXPECT_EQ(answer.status, GetParam().status) << method << " " << path << " " << answer.body;
@@ -57,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OperatorAccess, TheTokensOwnSchoolIdIsAccepted) {
     TestService service;
-    const HttpResult answer = service.get("/api/modules/perpustakaan/settings",
-                                          {{"X-School-Id", std::to_string(service.school_id())}});
+    const HttpResult answer =
+        service.get("/api/modules/perpustakaan/settings", {{"X-School-Id", std::to_string(service.school_id())}});
     EXPECT_EQ(answer.status, 200) << answer.body;
 }
 
@@ -75,10 +84,12 @@ TEST(OperatorAccess, AnExpiredTokenIsRefused) {
 TEST(OperatorAccess, ScanBodiesNamingAnotherSchoolAreRefused) {
     TestService service;
     service.add_student("Ani", "0012345678");
-    const HttpResult other = service.post("/api/modules/perpustakaan/qr/scan-member", json{{"code", "0012345678"}, {"school_id", "77"}});
+    const HttpResult other =
+        service.post("/api/modules/perpustakaan/qr/scan-member", json{{"code", "0012345678"}, {"school_id", "77"}});
     EXPECT_EQ(other.status, 403);
-    const HttpResult own = service.post("/api/modules/perpustakaan/qr/scan-member",
-                                        json{{"code", "0012345678"}, {"school_id", std::to_string(service.school_id())}});
+    const HttpResult own =
+        service.post("/api/modules/perpustakaan/qr/scan-member",
+                     json{{"code", "0012345678"}, {"school_id", std::to_string(service.school_id())}});
     EXPECT_EQ(own.status, 200) << own.body;
 }
 
@@ -88,7 +99,9 @@ struct CorsCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const CorsCase& c, std::ostream* os) { *os << c.origin; }
+void PrintTo(const CorsCase& c, std::ostream* os) {
+    *os << c.origin;
+}
 
 class CorsTest : public ::testing::TestWithParam<CorsCase> {
 protected:
@@ -99,10 +112,11 @@ protected:
 TestService* CorsTest::service_ = nullptr;
 
 TEST_P(CorsTest, PreflightAndAnswersNameOnlyAllowedOrigins) {
-    const HttpResult preflight = http_request(service_->port(), "OPTIONS", "/api/modules/perpustakaan/loans", {},
-                                              {{"Origin", GetParam().origin},
-                                               {"Access-Control-Request-Method", "POST"},
-                                               {"Access-Control-Request-Headers", "authorization,x-school-id,content-type"}});
+    const HttpResult preflight =
+        http_request(service_->port(), "OPTIONS", "/api/modules/perpustakaan/loans", {},
+                     {{"Origin", GetParam().origin},
+                      {"Access-Control-Request-Method", "POST"},
+                      {"Access-Control-Request-Headers", "authorization,x-school-id,content-type"}});
     const HttpResult answer = service_->get("/api/modules/perpustakaan/settings", {{"Origin", GetParam().origin}});
     EXPECT_EQ(answer.status, 200);
     if (GetParam().allowed) {
@@ -121,7 +135,8 @@ TEST_P(CorsTest, PreflightAndAnswersNameOnlyAllowedOrigins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, CorsTest,
-                         ::testing::Values(CorsCase{"kawira://localhost", true}, CorsCase{"http://127.0.0.1:5173", true},
+                         ::testing::Values(CorsCase{"kawira://localhost", true},
+                                           CorsCase{"http://127.0.0.1:5173", true},
                                            CorsCase{"http://localhost:4173", true},
                                            CorsCase{"https://evil.example", false},
                                            CorsCase{"http://192.168.1.20:8080", false}));
@@ -133,7 +148,9 @@ TEST(CatalogueExport, NeedsNoTokenFromAnAllowedPeer) {
     ASSERT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.header("content-type"), "text/csv; charset=utf-8");
     EXPECT_TRUE(answer.header("content-disposition").starts_with("attachment; filename=\"katalog-buku-SMPUJI01-"));
-    EXPECT_TRUE(answer.body.starts_with("\xEF\xBB\xBF" "No,Judul Buku,Pengarang"));
+    EXPECT_TRUE(
+        answer.body.starts_with("\xEF\xBB\xBF"
+                                "No,Judul Buku,Pengarang"));
     EXPECT_NE(answer.body.find("\"Laskar Pelangi\""), std::string::npos);
 }
 

@@ -32,7 +32,9 @@ struct SearchCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.query; }
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.query;
+}
 
 class BookSearchTest : public BookListTest, public ::testing::WithParamInterface<SearchCase> {};
 
@@ -61,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"?search=978-602", 1, 1, "Aljabar untuk SMP"},
                       SearchCase{"?ddc_class=800", 1, 1, "Laskar Pelangi"},
                       SearchCase{"?ddc_class=300&per_page=5", 5, 20, "Dongeng Nusantara 19"},
-                      SearchCase{"?search=%25", 0, 0, ""},
-                      SearchCase{"?search=tidak-ada-judul-ini", 0, 0, ""}));
+                      SearchCase{"?search=%25", 0, 0, ""}, SearchCase{"?search=tidak-ada-judul-ini", 0, 0, ""}));
 
 TEST_F(BookListTest, PagesCarryTheTotalsInMeta) {
     const json meta = service_->get(kBooks + "?page=2&per_page=15").json()["meta"];
@@ -122,7 +123,9 @@ struct BookRefusal {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const BookRefusal& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BookRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BookRefusalTest : public ::testing::TestWithParam<BookRefusal> {};
 
@@ -155,7 +158,8 @@ TEST(Books, BorrowedCopiesCanNeitherBeDeletedNorRemoved) {
     const std::string path = kBooks + "/" + std::to_string(book);
     const HttpResult removed = service.del(path);
     EXPECT_EQ(removed.status, 409);
-    EXPECT_EQ(removed.json()["message"], "Buku \"Laskar Pelangi\" tidak dapat dihapus karena 1 eksemplar masih dipinjam.");
+    EXPECT_EQ(removed.json()["message"],
+              "Buku \"Laskar Pelangi\" tidak dapat dihapus karena 1 eksemplar masih dipinjam.");
     EXPECT_EQ(service.put(path, json{{"title", "Laskar Pelangi"}, {"total_copies", 0}}).status, 422);
     const HttpResult shrink = service.put(path, json{{"title", "Laskar Pelangi"}, {"total_copies", 1}});
     EXPECT_EQ(shrink.status, 200) << shrink.body;
@@ -169,14 +173,16 @@ TEST(Books, ExportListsEveryTitleOnceAsCsv) {
     const HttpResult answer = service.anonymous("GET", kBooks + "/export");
     ASSERT_EQ(answer.status, 200);
     std::size_t lines = 0;
-    for (std::size_t at = answer.body.find("\r\n"); at != std::string::npos; at = answer.body.find("\r\n", at + 2)) ++lines;
+    for (std::size_t at = answer.body.find("\r\n"); at != std::string::npos; at = answer.body.find("\r\n", at + 2))
+        ++lines;
     EXPECT_EQ(lines, 3u);  // heading and two titles
     EXPECT_NE(answer.body.find("\"Fisika, \"\"Dasar\"\"\""), std::string::npos);
 }
 
 TEST(DdcDefaults, AddsTheMissingStandardClassesOnce) {
     TestService service;
-    service.db().exec("INSERT INTO ddc_classes (school_id, code, name) VALUES (1, '000', 'Karya Umum'), (1, '813', 'Fiksi')");
+    service.db().exec(
+        "INSERT INTO ddc_classes (school_id, code, name) VALUES (1, '000', 'Karya Umum'), (1, '813', 'Fiksi')");
     const HttpResult first = service.post("/api/modules/perpustakaan/ddc/generate-defaults", json::object());
     ASSERT_EQ(first.status, 200) << first.body;
     EXPECT_EQ(first.json()["data"]["added"], 49);

@@ -35,7 +35,8 @@ class ScanMemberTest : public ::testing::TestWithParam<std::pair<const char*, co
 TEST_P(ScanMemberTest, FindsTheMemberByAnyOfItsIdentifiers) {
     TestService service;
     const auto student = service.add_student("Ani Lestari", "0087654321", "2425100", "SIS-0100");
-    const auto teacher = service.add_employee("Budi Santoso, S.Pd.", "197805122003121003", "3204123456789012", "PEG-0007");
+    const auto teacher =
+        service.add_employee("Budi Santoso, S.Pd.", "197805122003121003", "3204123456789012", "PEG-0007");
     const std::string expected = GetParam().second;
     const HttpResult answer = service.post(kScanMember, member_scan(GetParam().first));
     ASSERT_EQ(answer.status, 200) << answer.body;
@@ -49,7 +50,8 @@ TEST_P(ScanMemberTest, FindsTheMemberByAnyOfItsIdentifiers) {
 
 INSTANTIATE_TEST_SUITE_P(Identifiers, ScanMemberTest,
                          ::testing::Values(std::pair{"0087654321", "Ani Lestari"}, std::pair{"2425100", "Ani Lestari"},
-                                           std::pair{"SIS-0100", "Ani Lestari"}, std::pair{" *SIS-0100* ", "Ani Lestari"},
+                                           std::pair{"SIS-0100", "Ani Lestari"},
+                                           std::pair{" *SIS-0100* ", "Ani Lestari"},
                                            std::pair{"197805122003121003", "Budi Santoso, S.Pd."},
                                            std::pair{"3204123456789012", "Budi Santoso, S.Pd."},
                                            std::pair{"PEG-0007", "Budi Santoso, S.Pd."}));
@@ -160,13 +162,16 @@ TEST(Loans, LendingTakesACopyAndDatesTheDueDayFromLoanDays) {
 
 struct CopyLoanCase {
     const char* name;
-    const char* copy_barcode;  // INV-000001 lent, INV-000002 free, INV-000003 lost, INV-000004 free; INV-000005 another title's
+    const char*
+        copy_barcode;  // INV-000001 lent, INV-000002 free, INV-000003 lost, INV-000004 free; INV-000005 another title's
     int status;
-    const char* lent_copy;     // on success
+    const char* lent_copy;  // on success
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const CopyLoanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CopyLoanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CopyLoanTest : public ::testing::TestWithParam<CopyLoanCase> {};
 
@@ -185,34 +190,39 @@ TEST_P(CopyLoanTest, LendsExactlyTheNamedCopyOrRefuses) {
     ASSERT_EQ(answer.status, GetParam().status) << answer.body;
     if (GetParam().status == 201) {
         EXPECT_EQ(answer.json()["data"]["copy_barcode"], GetParam().lent_copy);
-        EXPECT_EQ(service.db().execAndGet("SELECT status FROM copies WHERE barcode = '" +
-                                          std::string(GetParam().lent_copy) + "'").getString(), "borrowed");
+        EXPECT_EQ(
+            service.db()
+                .execAndGet("SELECT status FROM copies WHERE barcode = '" + std::string(GetParam().lent_copy) + "'")
+                .getString(),
+            "borrowed");
     } else {
         EXPECT_FALSE(answer.json().value("message", "").empty());
         EXPECT_EQ(service.db().execAndGet("SELECT COUNT(*) FROM loans").getInt(), 1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Copies, CopyLoanTest,
-    ::testing::Values(CopyLoanCase{"no_copy_named_takes_the_lowest_free", nullptr, 201, "INV-000002"},
-                      CopyLoanCase{"empty_copy_takes_the_lowest_free", "", 201, "INV-000002"},
-                      CopyLoanCase{"copy_on_the_shelf", "INV-000004", 201, "INV-000004"},
-                      CopyLoanCase{"copy_already_lent", "INV-000001", 422, nullptr},
-                      CopyLoanCase{"copy_lost", "INV-000003", 422, nullptr},
-                      CopyLoanCase{"copy_of_another_title", "INV-000005", 422, nullptr},
-                      CopyLoanCase{"unknown_copy", "INV-999999", 422, nullptr}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Copies, CopyLoanTest,
+                         ::testing::Values(CopyLoanCase{"no_copy_named_takes_the_lowest_free", nullptr, 201,
+                                                        "INV-000002"},
+                                           CopyLoanCase{"empty_copy_takes_the_lowest_free", "", 201, "INV-000002"},
+                                           CopyLoanCase{"copy_on_the_shelf", "INV-000004", 201, "INV-000004"},
+                                           CopyLoanCase{"copy_already_lent", "INV-000001", 422, nullptr},
+                                           CopyLoanCase{"copy_lost", "INV-000003", 422, nullptr},
+                                           CopyLoanCase{"copy_of_another_title", "INV-000005", 422, nullptr},
+                                           CopyLoanCase{"unknown_copy", "INV-999999", 422, nullptr}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(Loans, RefusingACopyNamesItInIndonesian) {
     TestService service;
     const auto ani = service.add_student("Ani", "0011111111");
     const auto book = service.add_book("Laskar Pelangi", 1);
     service.add_book("Bumi Manusia", 1);
-    const HttpResult other = service.post(kLoans, json{{"borrower_id", ani}, {"book_id", book}, {"copy_barcode", "INV-000002"}});
+    const HttpResult other =
+        service.post(kLoans, json{{"borrower_id", ani}, {"book_id", book}, {"copy_barcode", "INV-000002"}});
     EXPECT_EQ(other.json()["message"], "Eksemplar \"INV-000002\" bukan eksemplar buku \"Laskar Pelangi\".");
     service.lend(ani, book, days_from_today(0));
-    const HttpResult lent = service.post(kLoans, json{{"borrower_id", ani}, {"book_id", book}, {"copy_barcode", "INV-000001"}});
+    const HttpResult lent =
+        service.post(kLoans, json{{"borrower_id", ani}, {"book_id", book}, {"copy_barcode", "INV-000001"}});
     EXPECT_EQ(lent.json()["message"], "Eksemplar \"INV-000001\" tidak ada di rak (sedang dipinjam).");
 }
 
@@ -223,7 +233,9 @@ struct LoanRefusal {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const LoanRefusal& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoanRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoanRefusalTest : public ::testing::TestWithParam<LoanRefusal> {};
 
@@ -250,11 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoanRefusal{"missing_member", json{{"book_id", "<book>"}}, 422},
         LoanRefusal{"member_as_object", json{{"borrower_id", json::object()}, {"book_id", "<book>"}}, 400},
         LoanRefusal{"member_as_word", json{{"borrower_id", "abc"}, {"book_id", "<book>"}}, 422},
-        LoanRefusal{"bad_date", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"loan_date", "2025-02-30"}}, 422},
+        LoanRefusal{"bad_date", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"loan_date", "2025-02-30"}},
+                    422},
         LoanRefusal{"zero_days", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"loan_days", 0}}, 422},
         LoanRefusal{"huge_days", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"loan_days", 1e12}}, 422},
         LoanRefusal{"days_as_text", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"loan_days", "7"}}, 400},
-        LoanRefusal{"wrong_type", json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"borrower_type", "employee"}}, 422}),
+        LoanRefusal{"wrong_type",
+                    json{{"borrower_id", "<member>"}, {"book_id", "<book>"}, {"borrower_type", "employee"}}, 422}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(Loans, RefusesWhenNoCopyIsLeftOrTheQuotaIsReached) {
@@ -268,7 +282,8 @@ TEST(Loans, RefusesWhenNoCopyIsLeftOrTheQuotaIsReached) {
 
     const HttpResult no_copy = service.post(kLoans, json{{"borrower_id", budi}, {"book_id", single}});
     EXPECT_EQ(no_copy.status, 409);
-    EXPECT_EQ(no_copy.json()["message"], "Seluruh eksemplar buku \"Satu Eksemplar\" sedang dipinjam atau tidak tersedia.");
+    EXPECT_EQ(no_copy.json()["message"],
+              "Seluruh eksemplar buku \"Satu Eksemplar\" sedang dipinjam atau tidak tersedia.");
 
     service.lend(ani, plenty, days_from_today(0));
     const HttpResult quota = service.post(kLoans, json{{"borrower_id", ani}, {"book_id", plenty}});
@@ -286,7 +301,9 @@ struct ReturnCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReturnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReturnTest : public ::testing::TestWithParam<ReturnCase> {};
 
@@ -315,13 +332,14 @@ TEST_P(ReturnTest, ClosesTheLoanFreesTheCopyAndChargesTheFine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Returns, ReturnTest,
-    ::testing::Values(
-        ReturnCase{"on_time", 3, 7, json{{"condition", "good"}, {"fine_amount", 0}}, 0, false},
-        ReturnCase{"within_grace", 8, 7, json{{"condition", "good"}, {"fine_amount", 0}}, 0, false},
-        ReturnCase{"late", 12, 7, json{{"condition", "good"}, {"fine_amount", 0}}, 4000, false},
-        ReturnCase{"late_and_damaged", 12, 7, json{{"condition", "minor_damage"}, {"fine_amount", 5000}}, 9000, false},
-        ReturnCase{"quick_return_paid", 12, 7, json{{"return_date", days_from_today(0)}, {"pay_now", true}}, 4000, true},
-        ReturnCase{"lost", 2, 7, json{{"condition", "lost"}, {"fine_amount", 75000}}, 75000, false}),
+    ::testing::Values(ReturnCase{"on_time", 3, 7, json{{"condition", "good"}, {"fine_amount", 0}}, 0, false},
+                      ReturnCase{"within_grace", 8, 7, json{{"condition", "good"}, {"fine_amount", 0}}, 0, false},
+                      ReturnCase{"late", 12, 7, json{{"condition", "good"}, {"fine_amount", 0}}, 4000, false},
+                      ReturnCase{"late_and_damaged", 12, 7, json{{"condition", "minor_damage"}, {"fine_amount", 5000}},
+                                 9000, false},
+                      ReturnCase{"quick_return_paid", 12, 7,
+                                 json{{"return_date", days_from_today(0)}, {"pay_now", true}}, 4000, true},
+                      ReturnCase{"lost", 2, 7, json{{"condition", "lost"}, {"fine_amount", 75000}}, 75000, false}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(Returns, ASecondReturnAndBadValuesAreRefused) {
@@ -331,14 +349,13 @@ TEST(Returns, ASecondReturnAndBadValuesAreRefused) {
     const auto loan = service.lend(member, book, "2025-03-01");
     const std::string path = kLoans + "/" + std::to_string(loan) + "/return";
 
-    for (const auto& [body, status] : std::vector<std::pair<json, int>>{
-             {json{{"condition", "burned"}}, 422},
-             {json{{"fine_amount", -500}}, 422},
-             {json{{"fine_amount", 2.5}}, 422},
-             {json{{"fine_amount", "1000"}}, 400},
-             {json{{"pay_now", "ya"}}, 400},
-             {json{{"return_date", "2025-02-27"}}, 422},
-             {json{{"return_date", "kemarin"}}, 422}}) {
+    for (const auto& [body, status] : std::vector<std::pair<json, int>>{{json{{"condition", "burned"}}, 422},
+                                                                        {json{{"fine_amount", -500}}, 422},
+                                                                        {json{{"fine_amount", 2.5}}, 422},
+                                                                        {json{{"fine_amount", "1000"}}, 400},
+                                                                        {json{{"pay_now", "ya"}}, 400},
+                                                                        {json{{"return_date", "2025-02-27"}}, 422},
+                                                                        {json{{"return_date", "kemarin"}}, 422}}) {
         EXPECT_EQ(service.post(path, body).status, status) << body.dump();
     }
     EXPECT_EQ(service.post(path, json{{"condition", "good"}, {"fine_amount", 0}}).status, 200);
@@ -389,8 +406,8 @@ TEST(LoanList, OverdueLoansLongestOverdueFirstWithTheirLatenessAndFine) {
     const auto book = service.add_book("Laskar Pelangi", 5, "813", "", "813 HIR l");
     const auto a_bit_late = service.lend(ani, book, days_from_today(-9), 7);    // 2 days late
     const auto very_late = service.lend(guru, book, days_from_today(-30), 14);  // 16 days late
-    service.lend(ani, book, days_from_today(-3), 7);                           // not due yet
-    const auto due_today = service.lend(guru, book, days_from_today(-7), 7);   // due today: not late
+    service.lend(ani, book, days_from_today(-3), 7);                            // not due yet
+    const auto due_today = service.lend(guru, book, days_from_today(-7), 7);    // due today: not late
     const auto returned = service.lend(ani, book, days_from_today(-10), 7);
     ASSERT_EQ(service.post(kLoans + "/" + std::to_string(returned) + "/return", json::object()).status,
               200);  // returned today, 3 days late

@@ -48,10 +48,10 @@ TEST(CrashSafety, AnsweredLoansSurviveKillNine) {
                 for (std::int64_t i = 0; !stop; ++i) {
                     const std::int64_t member = 1 + (i * 4 + w) % 180;
                     const std::int64_t book = 1 + (i * 7 + w * 13) % 400;
-                    const HttpResult answer = http_request(
-                        service.port(), "POST", "/api/modules/perpustakaan/loans",
-                        json{{"borrower_id", member}, {"book_id", book}, {"loan_days", 7}}.dump(),
-                        {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}});
+                    const HttpResult answer =
+                        http_request(service.port(), "POST", "/api/modules/perpustakaan/loans",
+                                     json{{"borrower_id", member}, {"book_id", book}, {"loan_days", 7}}.dump(),
+                                     {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}});
                     if (answer.status == 201) {
                         std::lock_guard lock(mutex);
                         answered.insert(answer.json()["data"]["id"].get<std::int64_t>());
@@ -72,22 +72,26 @@ TEST(CrashSafety, AnsweredLoansSurviveKillNine) {
     const std::string token = sign_in(restarted.port());
     std::set<std::int64_t> present;
     for (int page = 1;; ++page) {
-        const HttpResult answer = http_request(restarted.port(), "GET",
-                                               "/api/modules/perpustakaan/loans?status=borrowed&per_page=100&page=" +
-                                                   std::to_string(page),
-                                               {}, {{"Authorization", "Bearer " + token}});
+        const HttpResult answer =
+            http_request(restarted.port(), "GET",
+                         "/api/modules/perpustakaan/loans?status=borrowed&per_page=100&page=" + std::to_string(page),
+                         {}, {{"Authorization", "Bearer " + token}});
         ASSERT_EQ(answer.status, 200);
         const json body = answer.json();
         for (const json& loan : body["data"]) present.insert(loan["id"].get<std::int64_t>());
         if (page >= body["meta"]["last_page"].get<int>()) break;
     }
-    for (std::int64_t id : answered) EXPECT_TRUE(present.contains(id)) << "loan " << id << " was answered 201 but is gone";
+    for (std::int64_t id : answered)
+        EXPECT_TRUE(present.contains(id)) << "loan " << id << " was answered 201 but is gone";
 
     SQLite::Database check(database, SQLite::OPEN_READONLY);
     EXPECT_EQ(check.execAndGet("PRAGMA integrity_check").getString(), "ok");
     EXPECT_EQ(check.execAndGet("SELECT COUNT(*) FROM schools").getInt(), 1);  // the second --seed-demo added nothing
-    EXPECT_EQ(check.execAndGet("SELECT COUNT(*) FROM copies c WHERE c.status = 'borrowed' AND NOT EXISTS "
-                               "(SELECT 1 FROM loans l WHERE l.copy_id = c.id AND l.status = 'borrowed')").getInt(), 0);
+    EXPECT_EQ(check
+                  .execAndGet("SELECT COUNT(*) FROM copies c WHERE c.status = 'borrowed' AND NOT EXISTS "
+                              "(SELECT 1 FROM loans l WHERE l.copy_id = c.id AND l.status = 'borrowed')")
+                  .getInt(),
+              0);
 }
 
 }  // namespace

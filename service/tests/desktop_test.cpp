@@ -42,7 +42,9 @@ struct CredentialCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const CredentialCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CredentialCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SchoolCredentialTest : public DesktopTest, public ::testing::WithParamInterface<CredentialCase> {};
 
@@ -90,8 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Logins, LoginNameTest,
                                            "petugas"));
 
 TEST_F(DesktopTest, LoginRefusesAWrongPasswordOrUnknownOperator) {
-    for (const auto& [login, password] : std::vector<std::pair<std::string, std::string>>{
-             {kOperatorEmail, "bukan-sandinya"}, {"orang-lain", kOperatorPassword}, {kOperatorEmail, " kata-sandi-uji"}}) {
+    for (const auto& [login, password] :
+         std::vector<std::pair<std::string, std::string>>{{kOperatorEmail, "bukan-sandinya"},
+                                                          {"orang-lain", kOperatorPassword},
+                                                          {kOperatorEmail, " kata-sandi-uji"}}) {
         json body = school_credentials();
         body["login"] = login;
         body["password"] = password;

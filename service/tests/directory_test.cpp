@@ -19,7 +19,9 @@ class MemberListTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         service_ = new TestService();
-        for (int i = 0; i < 17; ++i) service_->add_student("Siswa " + std::string(1, static_cast<char>('A' + i)), "00100000" + std::to_string(10 + i));
+        for (int i = 0; i < 17; ++i)
+            service_->add_student("Siswa " + std::string(1, static_cast<char>('A' + i)),
+                                  "00100000" + std::to_string(10 + i));
         service_->add_employee("Guru Matematika", "197805122003121003", "3204123456789012");
         service_->add_employee("Kepala Sekolah", "196501011990031001");
     }
@@ -36,7 +38,9 @@ struct MemberQuery {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const MemberQuery& c, std::ostream* os) { *os << c.query; }
+void PrintTo(const MemberQuery& c, std::ostream* os) {
+    *os << c.query;
+}
 
 class MemberQueryTest : public MemberListTest, public ::testing::WithParamInterface<MemberQuery> {};
 
@@ -51,21 +55,22 @@ TEST_P(MemberQueryTest, FiltersByTypeSearchesAndPages) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Queries, MemberQueryTest,
-    ::testing::Values(MemberQuery{"?page=1&per_page=15&type=student", 15, 17, "Siswa A"},
-                      MemberQuery{"?page=2&per_page=15&type=student", 2, 17, "Siswa P"},
-                      MemberQuery{"?page=1&per_page=15&type=employee", 2, 2, "Guru Matematika"},
-                      MemberQuery{"?type=employee&search=3204123456789012", 1, 1, "Guru Matematika"},
-                      MemberQuery{"?type=employee&search=196501", 1, 1, "Kepala Sekolah"},
-                      MemberQuery{"?type=student&search=0010000012", 1, 1, "Siswa C"},
-                      MemberQuery{"?type=student&search=VIII%20B", 15, 17, "Siswa A"},
-                      MemberQuery{"?type=student&search=guru", 0, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Queries, MemberQueryTest,
+                         ::testing::Values(MemberQuery{"?page=1&per_page=15&type=student", 15, 17, "Siswa A"},
+                                           MemberQuery{"?page=2&per_page=15&type=student", 2, 17, "Siswa P"},
+                                           MemberQuery{"?page=1&per_page=15&type=employee", 2, 2, "Guru Matematika"},
+                                           MemberQuery{"?type=employee&search=3204123456789012", 1, 1,
+                                                       "Guru Matematika"},
+                                           MemberQuery{"?type=employee&search=196501", 1, 1, "Kepala Sekolah"},
+                                           MemberQuery{"?type=student&search=0010000012", 1, 1, "Siswa C"},
+                                           MemberQuery{"?type=student&search=VIII%20B", 15, 17, "Siswa A"},
+                                           MemberQuery{"?type=student&search=guru", 0, 0, ""}));
 
 TEST_F(MemberListTest, RecordsCarryLoansFinesAndIdentity) {
-    const json member = service_->get("/api/modules/perpustakaan/members?type=employee&search=Kepala").json()["data"][0];
-    for (const char* key : {"id", "nisn", "nis", "nip", "nik", "member_code", "name", "email", "class_name", "job_title",
-                            "position", "active_loans_count", "unpaid_fines_total"}) {
+    const json member =
+        service_->get("/api/modules/perpustakaan/members?type=employee&search=Kepala").json()["data"][0];
+    for (const char* key : {"id", "nisn", "nis", "nip", "nik", "member_code", "name", "email", "class_name",
+                            "job_title", "position", "active_loans_count", "unpaid_fines_total"}) {
         EXPECT_TRUE(member.contains(key)) << key;
     }
     EXPECT_EQ(service_->get("/api/modules/perpustakaan/members?type=alumni").status, 422);
@@ -78,8 +83,9 @@ protected:
         const auto book = service_.add_book("Laskar Pelangi", 1, "813", "", "813 HIR l");
         const char* statuses[] = {"pending", "approved", "rejected", "cancelled", "pending"};
         for (int i = 0; i < 5; ++i) {
-            ids_.push_back(db::insert_request(service_.db(), db::NewBorrowRequest{service_.school_id(), member, book, "Untuk tugas",
-                                                                                   statuses[i], "2025-03-0" + std::to_string(i + 1) + "T08:00:00Z"}));
+            ids_.push_back(db::insert_request(
+                service_.db(), db::NewBorrowRequest{service_.school_id(), member, book, "Untuk tugas", statuses[i],
+                                                    "2025-03-0" + std::to_string(i + 1) + "T08:00:00Z"}));
         }
     }
     HttpResult change(std::int64_t id, const json& body) {
@@ -125,9 +131,9 @@ TEST_F(RequestTest, OnlyAPendingRequestCanBeApprovedOrRejected) {
 
 TEST_F(RequestTest, RefusesStatusesOtherThanApproveAndReject) {
     for (const auto& [body, status] : std::vector<std::pair<json, int>>{{json{{"status", "cancelled"}}, 422},
-                                                                       {json{{"status", "pending"}}, 422},
-                                                                       {json::object(), 422},
-                                                                       {json{{"status", 1}}, 400}}) {
+                                                                        {json{{"status", "pending"}}, 422},
+                                                                        {json::object(), 422},
+                                                                        {json{{"status", 1}}, 400}}) {
         EXPECT_EQ(change(ids_[0], body).status, status) << body.dump();
     }
     EXPECT_EQ(service_.get("/api/modules/perpustakaan/requests?status=pending").json()["meta"]["total"], 2);
@@ -143,8 +149,10 @@ TEST(Dashboard, FiguresComeFromTheData) {
     service.lend(ani, book, days_from_today(-10), 7);  // overdue
     service.lend(budi, book, days_from_today(-1), 7);
     const auto paid = service.lend(budi, book, days_from_today(-9), 7);
-    ASSERT_EQ(service.post("/api/modules/perpustakaan/loans/" + std::to_string(paid) + "/return",
-                           json{{"pay_now", true}}).status, 200);  // 2 days late, paid
+    ASSERT_EQ(
+        service.post("/api/modules/perpustakaan/loans/" + std::to_string(paid) + "/return", json{{"pay_now", true}})
+            .status,
+        200);  // 2 days late, paid
 
     const json figures = service.get("/api/modules/perpustakaan/dashboard").json()["data"];
     EXPECT_EQ(figures["total_books"], 2);
@@ -180,7 +188,8 @@ TEST(Dashboard, SeriesOfTheLastThirtyDaysAndOfTheMainClasses) {
     const std::map<int, std::pair<int, int>> active{{20, {1, 0}}, {26, {2, 0}}, {29, {1, 2}}};
     for (int i = 0; i < 30; ++i) {
         const auto expected = active.contains(i) ? active.at(i) : std::pair{0, 0};
-        EXPECT_EQ(days[i], (json{{"date", days_from_today(i - 29)}, {"loans", expected.first}, {"returns", expected.second}}))
+        EXPECT_EQ(days[i],
+                  (json{{"date", days_from_today(i - 29)}, {"loans", expected.first}, {"returns", expected.second}}))
             << i;
     }
     const json classes = figures["loans_by_ddc"];
@@ -198,28 +207,42 @@ TEST(Settings, AnswersTheSixRulesWithTheirDefaults) {
     TestService service;
     const HttpResult answer = service.get("/api/modules/perpustakaan/settings");
     ASSERT_EQ(answer.status, 200);
-    EXPECT_EQ(answer.json()["data"], (json{{"student_loan_duration", 7}, {"student_max_books", 3},
-                                           {"employee_loan_duration", 14}, {"employee_max_books", 5},
-                                           {"fine_per_day", 1000}, {"grace_period_days", 0}}));
+    EXPECT_EQ(answer.json()["data"], (json{{"student_loan_duration", 7},
+                                           {"student_max_books", 3},
+                                           {"employee_loan_duration", 14},
+                                           {"employee_max_books", 5},
+                                           {"fine_per_day", 1000},
+                                           {"grace_period_days", 0}}));
 }
 
 TEST(Settings, StoresKnownKeysOnlyAndAppliesThemToLoans) {
     TestService service;
-    const HttpResult saved = service.put("/api/modules/perpustakaan/settings",
-                                         json{{"student_loan_duration", 10}, {"student_max_books", 1}, {"employee_loan_duration", 21},
-                                              {"employee_max_books", 6}, {"fine_per_day", 500}, {"grace_period_days", 2},
-                                              {"id", 9}, {"school_name", "abaikan"}});
+    const HttpResult saved = service.put("/api/modules/perpustakaan/settings", json{{"student_loan_duration", 10},
+                                                                                    {"student_max_books", 1},
+                                                                                    {"employee_loan_duration", 21},
+                                                                                    {"employee_max_books", 6},
+                                                                                    {"fine_per_day", 500},
+                                                                                    {"grace_period_days", 2},
+                                                                                    {"id", 9},
+                                                                                    {"school_name", "abaikan"}});
     ASSERT_EQ(saved.status, 200) << saved.body;
-    EXPECT_EQ(service.db().execAndGet("SELECT COUNT(*) FROM settings WHERE key NOT IN ('student_loan_duration', "
-                                      "'student_max_books', 'employee_loan_duration', 'employee_max_books', "
-                                      "'fine_per_day', 'grace_period_days')").getInt(), 0);
+    EXPECT_EQ(service.db()
+                  .execAndGet("SELECT COUNT(*) FROM settings WHERE key NOT IN ('student_loan_duration', "
+                              "'student_max_books', 'employee_loan_duration', 'employee_max_books', "
+                              "'fine_per_day', 'grace_period_days')")
+                  .getInt(),
+              0);
     EXPECT_EQ(service.get("/api/modules/perpustakaan/settings").json()["data"]["fine_per_day"], 500);
 
     const auto ani = service.add_student("Ani", "0011111111");
     const auto book = service.add_book("Laskar Pelangi", 3);
-    const json loan = service.post("/api/modules/perpustakaan/loans", json{{"borrower_id", ani}, {"book_id", book}, {"loan_date", days_from_today(0)}}).json()["data"];
+    const json loan = service
+                          .post("/api/modules/perpustakaan/loans",
+                                json{{"borrower_id", ani}, {"book_id", book}, {"loan_date", days_from_today(0)}})
+                          .json()["data"];
     EXPECT_EQ(loan["due_date"], days_from_today(10));
-    EXPECT_EQ(service.post("/api/modules/perpustakaan/loans", json{{"borrower_id", ani}, {"book_id", book}}).status, 409);
+    EXPECT_EQ(service.post("/api/modules/perpustakaan/loans", json{{"borrower_id", ani}, {"book_id", book}}).status,
+              409);
 }
 
 struct SettingRefusal {
@@ -230,7 +253,9 @@ struct SettingRefusal {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const SettingRefusal& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SettingRefusalTest : public ::testing::TestWithParam<SettingRefusal> {};
 
@@ -248,15 +273,15 @@ TEST_P(SettingRefusalTest, RefusesAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, SettingRefusalTest,
-    ::testing::Values(
-        SettingRefusal{"emptied_field", json{{"student_loan_duration", ""}}, 422, "Durasi Peminjaman Siswa (Hari) wajib diisi."},
-        SettingRefusal{"below_bound", json{{"employee_max_books", 0}}, 422,
-                       "Batas Maksimal Buku Guru / Pegawai harus bilangan bulat antara 1 dan 100."},
-        SettingRefusal{"negative_fine", json{{"fine_per_day", -500}}, 422, ""},
-        SettingRefusal{"fraction", json{{"grace_period_days", 1.5}}, 422, ""},
-        SettingRefusal{"huge", json{{"fine_per_day", 1e18}}, 422, ""},
-        SettingRefusal{"text", json{{"fine_per_day", "seribu"}}, 400, ""},
-        SettingRefusal{"boolean", json{{"student_max_books", true}}, 400, ""}),
+    ::testing::Values(SettingRefusal{"emptied_field", json{{"student_loan_duration", ""}}, 422,
+                                     "Durasi Peminjaman Siswa (Hari) wajib diisi."},
+                      SettingRefusal{"below_bound", json{{"employee_max_books", 0}}, 422,
+                                     "Batas Maksimal Buku Guru / Pegawai harus bilangan bulat antara 1 dan 100."},
+                      SettingRefusal{"negative_fine", json{{"fine_per_day", -500}}, 422, ""},
+                      SettingRefusal{"fraction", json{{"grace_period_days", 1.5}}, 422, ""},
+                      SettingRefusal{"huge", json{{"fine_per_day", 1e18}}, 422, ""},
+                      SettingRefusal{"text", json{{"fine_per_day", "seribu"}}, 400, ""},
+                      SettingRefusal{"boolean", json{{"student_max_books", true}}, 400, ""}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -24,13 +24,14 @@ std::string day(int offset) {
 
 // Everything a refused request could have touched, as one text.
 std::string library_state(SQLite::Database& db) {
-    SQLite::Statement query(db,
-                            "SELECT (SELECT group_concat(id || title || barcode, '|') FROM titles), "
-                            "(SELECT group_concat(id || status, '|') FROM copies), "
-                            "(SELECT group_concat(id || status || due_date || COALESCE(return_date, '-') || fine_amount, '|') FROM loans), "
-                            "(SELECT group_concat(name || nisn, '|') FROM members), "
-                            "(SELECT group_concat(key || value, '|') FROM settings), "
-                            "(SELECT COUNT(*) FROM sessions)");
+    SQLite::Statement query(
+        db,
+        "SELECT (SELECT group_concat(id || title || barcode, '|') FROM titles), "
+        "(SELECT group_concat(id || status, '|') FROM copies), "
+        "(SELECT group_concat(id || status || due_date || COALESCE(return_date, '-') || fine_amount, '|') FROM loans), "
+        "(SELECT group_concat(name || nisn, '|') FROM members), "
+        "(SELECT group_concat(key || value, '|') FROM settings), "
+        "(SELECT COUNT(*) FROM sessions)");
     query.executeStep();
     std::string state;
     for (int i = 0; i < query.getColumnCount(); ++i) state += query.getColumn(i).getString() + "\n";
@@ -66,7 +67,9 @@ struct Refusal {
     int status;
 };
 
-void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedRequest : public ::testing::TestWithParam<Refusal> {};
 
@@ -89,36 +92,81 @@ std::string chunked_body(std::size_t size) {
 
 HttpResult send_oversized(Library& library, bool chunked) {
     const std::size_t size = 2 * 1024 * 1024;
-    std::string head = "POST " + kBooks + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                       "Content-Type: application/json\r\nAuthorization: Bearer " + library.service.token() + "\r\n";
-    if (chunked) return http_exchange(library.service.port(), head + "Transfer-Encoding: chunked\r\n\r\n" + chunked_body(size));
-    return http_exchange(library.service.port(), head + "Content-Length: " + std::to_string(size) + "\r\n\r\n" +
-                                                     std::string(size, 'a'));
+    std::string head = "POST " + kBooks +
+                       " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                       "Content-Type: application/json\r\nAuthorization: Bearer " +
+                       library.service.token() + "\r\n";
+    if (chunked)
+        return http_exchange(library.service.port(), head + "Transfer-Encoding: chunked\r\n\r\n" + chunked_body(size));
+    return http_exchange(library.service.port(),
+                         head + "Content-Length: " + std::to_string(size) + "\r\n\r\n" + std::string(size, 'a'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Hardening, RefusedRequest,
     ::testing::Values(
-        Refusal{"loan_dated_long_ago", [](Library& l) { return l.service.post(kLoans, l.loan({{"loan_date", "2020-01-01"}})); }, 422},
-        Refusal{"loan_dated_two_days_ahead", [](Library& l) { return l.service.post(kLoans, l.loan({{"loan_date", day(2)}})); }, 422},
-        Refusal{"loan_dated_9999", [](Library& l) { return l.service.post(kLoans, l.loan({{"loan_date", "9999-12-31"}})); }, 422},
-        Refusal{"loan_dated_1899", [](Library& l) { return l.service.post(kLoans, l.loan({{"loan_date", "1899-12-31"}})); }, 422},
-        Refusal{"overdue_returned_on_its_loan_day",
-                [](Library& l) { return l.service.post(l.return_path(), json{{"return_date", day(-20)}}); }, 422},
-        Refusal{"returned_in_the_future",
-                [](Library& l) { return l.service.post(l.return_path(), json{{"return_date", day(365 * 80)}}); }, 422},
-        Refusal{"returned_in_2101", [](Library& l) { return l.service.post(l.return_path(), json{{"return_date", "2101-01-01"}}); }, 422},
-        Refusal{"fine_of_two_to_the_63",
-                [](Library& l) { return l.service.raw("POST", l.return_path(), R"({"fine_amount": 9223372036854775807.0})"); }, 422},
-        Refusal{"loan_days_beyond_any_integer",
+        Refusal{"loan_dated_long_ago",
                 [](Library& l) {
-                    return l.service.raw("POST", kLoans, "{\"borrower_id\": " + std::to_string(l.member) +
-                                                             ", \"book_id\": " + std::to_string(l.book) + ", \"loan_days\": 1e19}");
+                    return l.service.post(kLoans, l.loan({{"loan_date", "2020-01-01"}}));
                 },
                 422},
-        Refusal{"title_with_nul", [](Library& l) { return l.service.post(kBooks, json{{"title", std::string("Buku\0Rahasia", 12)}}); }, 422},
-        Refusal{"title_with_bell", [](Library& l) { return l.service.post(kBooks, json{{"title", "Buku\aRahasia"}}); }, 422},
-        Refusal{"title_with_c1_control", [](Library& l) { return l.service.post(kBooks, json{{"title", "Buku\u0085Rahasia"}}); }, 422},
+        Refusal{"loan_dated_two_days_ahead",
+                [](Library& l) {
+                    return l.service.post(kLoans, l.loan({{"loan_date", day(2)}}));
+                },
+                422},
+        Refusal{"loan_dated_9999",
+                [](Library& l) {
+                    return l.service.post(kLoans, l.loan({{"loan_date", "9999-12-31"}}));
+                },
+                422},
+        Refusal{"loan_dated_1899",
+                [](Library& l) {
+                    return l.service.post(kLoans, l.loan({{"loan_date", "1899-12-31"}}));
+                },
+                422},
+        Refusal{"overdue_returned_on_its_loan_day",
+                [](Library& l) {
+                    return l.service.post(l.return_path(), json{{"return_date", day(-20)}});
+                },
+                422},
+        Refusal{"returned_in_the_future",
+                [](Library& l) {
+                    return l.service.post(l.return_path(), json{{"return_date", day(365 * 80)}});
+                },
+                422},
+        Refusal{"returned_in_2101",
+                [](Library& l) {
+                    return l.service.post(l.return_path(), json{{"return_date", "2101-01-01"}});
+                },
+                422},
+        Refusal{"fine_of_two_to_the_63",
+                [](Library& l) {
+                    return l.service.raw("POST", l.return_path(), R"({"fine_amount": 9223372036854775807.0})");
+                },
+                422},
+        Refusal{"loan_days_beyond_any_integer",
+                [](Library& l) {
+                    return l.service.raw("POST", kLoans,
+                                         "{\"borrower_id\": " + std::to_string(l.member) +
+                                             ", \"book_id\": " + std::to_string(l.book) + ", \"loan_days\": 1e19}");
+                },
+                422},
+        Refusal{"title_with_nul",
+                [](Library& l) {
+                    return l.service.post(kBooks, json{{"title", std::string("Buku\0Rahasia", 12)}});
+                },
+                422},
+        Refusal{"title_with_bell",
+                [](Library& l) {
+                    return l.service.post(kBooks, json{{"title", "Buku\aRahasia"}});
+                },
+                422},
+        Refusal{"title_with_c1_control",
+                [](Library& l) {
+                    return l.service.post(kBooks, json{{"title", "Buku\u0085Rahasia"}});
+                },
+                422},
         Refusal{"title_of_501_characters",
                 [](Library& l) {
                     std::string title;
@@ -127,14 +175,27 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 422},
         Refusal{"scanned_code_with_nul",
-                [](Library& l) { return l.service.post("/api/modules/perpustakaan/qr/scan-book", json{{"barcode", std::string("BK-\0", 4)}}); }, 422},
+                [](Library& l) {
+                    return l.service.post("/api/modules/perpustakaan/qr/scan-book",
+                                          json{{"barcode", std::string("BK-\0", 4)}});
+                },
+                422},
         Refusal{"book_search_with_nul", [](Library& l) { return l.service.get(kBooks + "?search=Laskar%00"); }, 422},
-        Refusal{"member_search_with_nul", [](Library& l) { return l.service.get("/api/modules/perpustakaan/members?search=%00"); }, 422},
+        Refusal{"member_search_with_nul",
+                [](Library& l) { return l.service.get("/api/modules/perpustakaan/members?search=%00"); }, 422},
         Refusal{"search_with_escape", [](Library& l) { return l.service.get(kBooks + "?search=%1B%5B2J"); }, 422},
-        Refusal{"foreign_host", [](Library& l) { return l.service.get("/api/modules/perpustakaan/settings", {{"Host", "evil.example:8787"}}); }, 421},
+        Refusal{"foreign_host",
+                [](Library& l) {
+                    return l.service.get("/api/modules/perpustakaan/settings", {{"Host", "evil.example:8787"}});
+                },
+                421},
         Refusal{"foreign_host_on_export",
-                [](Library& l) { return l.service.anonymous("GET", kBooks + "/export", {}, {{"Host", "rebind.example"}}); }, 421},
-        Refusal{"prefix_without_slash", [](Library& l) { return l.service.get("/apimodules/perpustakaan/books"); }, 404},
+                [](Library& l) {
+                    return l.service.anonymous("GET", kBooks + "/export", {}, {{"Host", "rebind.example"}});
+                },
+                421},
+        Refusal{"prefix_without_slash", [](Library& l) { return l.service.get("/apimodules/perpustakaan/books"); },
+                404},
         Refusal{"oversized_with_length", [](Library& l) { return send_oversized(l, false); }, 413},
         Refusal{"oversized_chunked", [](Library& l) { return send_oversized(l, true); }, 413}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
@@ -167,10 +228,11 @@ TEST(Hardening, ALoanLentYesterdayOrTomorrowIsTheCountersClockAndAccepted) {
     TestService service;
     const auto member = service.add_student("Ani", "0011111111");
     for (const int offset : {-1, 1}) {
-        const HttpResult answer = service.post(kLoans, json{{"borrower_id", member},
-                                                            {"book_id", service.add_book("Buku " + std::to_string(offset), 1)},
-                                                            {"loan_date", day(offset)},
-                                                            {"loan_days", 7}});
+        const HttpResult answer =
+            service.post(kLoans, json{{"borrower_id", member},
+                                      {"book_id", service.add_book("Buku " + std::to_string(offset), 1)},
+                                      {"loan_date", day(offset)},
+                                      {"loan_days", 7}});
         ASSERT_EQ(answer.status, 201) << answer.body;
         EXPECT_EQ(answer.json()["data"]["due_date"], day(offset + 7));
     }
@@ -178,7 +240,8 @@ TEST(Hardening, ALoanLentYesterdayOrTomorrowIsTheCountersClockAndAccepted) {
 
 TEST(Hardening, AnUnreadableStoredDateRefusesTheReturnInsteadOfCrashing) {
     TestService service;
-    const auto loan = service.lend(service.add_student("Ani", "0011111111"), service.add_book("Laskar Pelangi", 1), day(0));
+    const auto loan =
+        service.lend(service.add_student("Ani", "0011111111"), service.add_book("Laskar Pelangi", 1), day(0));
     service.db().exec("UPDATE loans SET due_date = '10000-01-01' WHERE id = " + std::to_string(loan));
     const HttpResult answer = service.post(kLoans + "/" + std::to_string(loan) + "/return", json::object());
     EXPECT_EQ(answer.status, 409) << answer.body;

@@ -49,7 +49,9 @@ public:
     }
 
 private:
-    bool send_text(const std::string& text) { return send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size()); }
+    bool send_text(const std::string& text) {
+        return send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
 
     int fd_;
     bool open_ = false;
@@ -65,7 +67,8 @@ TEST(Limits, TricklingConnectionsFromOnePeerLeaveTheOthersAnswered) {
     TestService service(TestServiceOptions{.request_timeout_seconds = 3});
     service.token();
     std::vector<std::unique_ptr<TricklingConnection>> trickling;
-    for (int i = 0; i < 300; ++i) trickling.push_back(std::make_unique<TricklingConnection>(service.port(), "127.0.0.2"));
+    for (int i = 0; i < 300; ++i)
+        trickling.push_back(std::make_unique<TricklingConnection>(service.port(), "127.0.0.2"));
 
     // Only the per-peer share stays open; the rest are closed at once.
     std::size_t open = trickle_all(trickling);
@@ -78,7 +81,8 @@ TEST(Limits, TricklingConnectionsFromOnePeerLeaveTheOthersAnswered) {
     // Another address is answered, and well inside a second (the receive time-out).
     const HttpResult answer = http_exchange(service.port(),
                                             "GET /api/modules/perpustakaan/settings HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                            "Connection: close\r\nAuthorization: Bearer " + service.token() + "\r\n\r\n",
+                                            "Connection: close\r\nAuthorization: Bearer " +
+                                                service.token() + "\r\n\r\n",
                                             "127.0.0.1", 1000);
     EXPECT_EQ(answer.status, 200);
 
@@ -87,10 +91,10 @@ TEST(Limits, TricklingConnectionsFromOnePeerLeaveTheOthersAnswered) {
 }
 
 HttpResult attempt(TestService& service, const std::string& login, const std::string& password) {
-    return service.anonymous("POST", "/api/perpustakaan/desktop/login",
-                             json{{"school_identifier", kSchoolCode}, {"api_token", kSchoolToken}, {"login", login},
-                                  {"password", password}}
-                                 .dump());
+    return service.anonymous(
+        "POST", "/api/perpustakaan/desktop/login",
+        json{{"school_identifier", kSchoolCode}, {"api_token", kSchoolToken}, {"login", login}, {"password", password}}
+            .dump());
 }
 
 TEST(Limits, RepeatedWrongPasswordsForALoginAreThrottled) {

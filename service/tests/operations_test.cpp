@@ -35,9 +35,10 @@ ProgramResult admin(const std::string& database, std::vector<std::string> comman
 
 HttpResult sign_in(std::uint16_t port, const std::string& school, const std::string& token, const std::string& login,
                    const std::string& password) {
-    return http_request(port, "POST", "/api/perpustakaan/desktop/login",
-                        json{{"school_identifier", school}, {"api_token", token}, {"login", login}, {"password", password}}.dump(),
-                        {{"Content-Type", "application/json"}});
+    return http_request(
+        port, "POST", "/api/perpustakaan/desktop/login",
+        json{{"school_identifier", school}, {"api_token", token}, {"login", login}, {"password", password}}.dump(),
+        {{"Content-Type", "application/json"}});
 }
 
 HttpResult verify(std::uint16_t port, const std::string& school, const std::string& token) {
@@ -47,7 +48,7 @@ HttpResult verify(std::uint16_t port, const std::string& school, const std::stri
 }
 
 unsigned mode_of(const std::filesystem::path& path) {
-    struct stat info{};
+    struct stat info {};
     stat(path.c_str(), &info);
     return info.st_mode & 0777u;
 }
@@ -62,13 +63,14 @@ TEST(Operations, AccountsMadeFromTheCommandLineSignInAndChangeAsTold) {
     EXPECT_EQ(admin(database, {"add-school", "--code", "SMPBARU", "--name", "Lagi"}).exit_code, 1);
 
     const ProgramResult op = admin(database,
-                                   {"add-operator", "--school", "SMPBARU", "--name", "Bu Sari", "--email", "sari@smpbaru.sch.id",
-                                    "--username", "sari"},
+                                   {"add-operator", "--school", "SMPBARU", "--name", "Bu Sari", "--email",
+                                    "sari@smpbaru.sch.id", "--username", "sari"},
                                    "kata-sandi-sari-1\n");
     ASSERT_EQ(op.exit_code, 0) << op.err;
-    EXPECT_EQ(admin(database, {"add-operator", "--school", "SMPBARU", "--name", "Pendek", "--username", "pendek"}, "pendek\n")
-                  .exit_code,
-              1);
+    EXPECT_EQ(
+        admin(database, {"add-operator", "--school", "SMPBARU", "--name", "Pendek", "--username", "pendek"}, "pendek\n")
+            .exit_code,
+        1);
     EXPECT_EQ(admin(database, {"add-operator", "--school", "SMPBARU", "--name", "Kembar", "--username", "sari"},
                     "kata-sandi-kembar\n")
                   .exit_code,
@@ -90,14 +92,17 @@ TEST(Operations, AccountsMadeFromTheCommandLineSignInAndChangeAsTold) {
     EXPECT_EQ(verify(service.port(), "SMPBARU", new_token).status, 200);
 
     // A new password ends the sessions opened with the old one.
-    ASSERT_EQ(admin(database, {"set-password", "--school", "SMPBARU", "--login", "sari"}, "kata-sandi-sari-2\n").exit_code, 0);
+    ASSERT_EQ(
+        admin(database, {"set-password", "--school", "SMPBARU", "--login", "sari"}, "kata-sandi-sari-2\n").exit_code,
+        0);
     const HeaderList bearer{{"Authorization", "Bearer " + session}};
     EXPECT_EQ(http_request(service.port(), "GET", "/api/modules/perpustakaan/settings", {}, bearer).status, 401);
     EXPECT_EQ(sign_in(service.port(), "SMPBARU", new_token, "sari", "kata-sandi-sari-1").status, 401);
     const HttpResult second = sign_in(service.port(), "SMPBARU", new_token, "sari", "kata-sandi-sari-2");
     ASSERT_EQ(second.status, 200) << second.body;
 
-    ASSERT_EQ(admin(database, {"disable-operator", "--school", "SMPBARU", "--login", "sari@smpbaru.sch.id"}).exit_code, 0);
+    ASSERT_EQ(admin(database, {"disable-operator", "--school", "SMPBARU", "--login", "sari@smpbaru.sch.id"}).exit_code,
+              0);
     const HeaderList second_bearer{{"Authorization", "Bearer " + second.json()["data"]["token"].get<std::string>()}};
     EXPECT_EQ(http_request(service.port(), "GET", "/api/modules/perpustakaan/settings", {}, second_bearer).status, 401);
     EXPECT_EQ(sign_in(service.port(), "SMPBARU", new_token, "sari", "kata-sandi-sari-2").status, 401);
@@ -153,7 +158,8 @@ TEST(Operations, ABackupTakenDuringALoanRaceRestoresEveryAcknowledgedLoan) {
                 for (std::int64_t i = 0; !stop; ++i) {
                     const HttpResult answer = http_request(
                         service.port(), "POST", "/api/modules/perpustakaan/loans",
-                        json{{"borrower_id", 1 + (i * 4 + w) % 180}, {"book_id", 1 + (i * 7 + w * 13) % 400}}.dump(), headers);
+                        json{{"borrower_id", 1 + (i * 4 + w) % 180}, {"book_id", 1 + (i * 7 + w * 13) % 400}}.dump(),
+                        headers);
                     if (answer.status == 201) {
                         std::lock_guard lock(mutex);
                         answered.insert(answer.json()["data"]["id"].get<std::int64_t>());
@@ -184,7 +190,8 @@ TEST(Operations, ABackupTakenDuringALoanRaceRestoresEveryAcknowledgedLoan) {
     {
         ServiceProcess service(kProgram, {"--db", restored, "--listen", "127.0.0.1:0"});
         EXPECT_EQ(verify(service.port(), std::string(seed::kDemoAccount.school_code),
-                         std::string(seed::kDemoAccount.api_token)).status,
+                         std::string(seed::kDemoAccount.api_token))
+                      .status,
                   200);
     }
     SQLite::Database db(restored, SQLite::OPEN_READWRITE);

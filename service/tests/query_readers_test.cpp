@@ -33,12 +33,16 @@ std::string refusal_of(const Read& read) {
 struct ChoiceCase {
     const char* name;
     std::map<std::string, std::string> query;
-    const char* read;     // the value read, when accepted
+    const char* read;  // the value read, when accepted
     bool refused;
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
-std::string case_name(const ::testing::TestParamInfo<ChoiceCase>& param) { return param.param.name; }
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+std::string case_name(const ::testing::TestParamInfo<ChoiceCase>& param) {
+    return param.param.name;
+}
 
 class QueryChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -54,13 +58,13 @@ TEST_P(QueryChoiceTest, ReadsOneOfTheChoicesOrNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, QueryChoiceTest,
-    ::testing::Values(ChoiceCase{"absent", {}, "", false}, ChoiceCase{"empty", {{"status", ""}}, "", false},
-                      ChoiceCase{"one_of_them", {{"status", "overdue"}}, "overdue", false},
-                      ChoiceCase{"other_case", {{"status", "Overdue"}}, "", true},
-                      ChoiceCase{"unknown", {{"status", "lost"}}, "", true}),
-    case_name);
+INSTANTIATE_TEST_SUITE_P(Values, QueryChoiceTest,
+                         ::testing::Values(ChoiceCase{"absent", {}, "", false},
+                                           ChoiceCase{"empty", {{"status", ""}}, "", false},
+                                           ChoiceCase{"one_of_them", {{"status", "overdue"}}, "overdue", false},
+                                           ChoiceCase{"other_case", {{"status", "Overdue"}}, "", true},
+                                           ChoiceCase{"unknown", {{"status", "lost"}}, "", true}),
+                         case_name);
 
 TEST(PageRequest, DefaultsAndBounds) {
     const api::PageRequest fallback = api::page_request(query({}), 15);
@@ -68,24 +72,34 @@ TEST(PageRequest, DefaultsAndBounds) {
     EXPECT_EQ(fallback.per_page, 15);
     const api::PageRequest third = api::page_request(query({{"page", "3"}, {"per_page", "100"}}), 15);
     EXPECT_EQ(third.offset(), 200);
-    EXPECT_EQ(refusal_of([] { api::page_request(query({{"per_page", "101"}}), 15); }),
+    EXPECT_EQ(refusal_of([] {
+                  api::page_request(query({{"per_page", "101"}}), 15);
+              }),
               "Parameter per_page harus bilangan bulat antara 1 dan 100.");
-    EXPECT_EQ(refusal_of([] { api::page_request(query({{"page", "0"}}), 15); }),
+    EXPECT_EQ(refusal_of([] {
+                  api::page_request(query({{"page", "0"}}), 15);
+              }),
               "Parameter page harus bilangan bulat antara 1 dan 100000000.");
 }
 
 TEST(QueryId, DigitsOrNothing) {
     EXPECT_EQ(api::query_id(query({}), "book_id", "Parameter book_id"), 0);
     EXPECT_EQ(api::query_id(query({{"book_id", "42"}}), "book_id", "Parameter book_id"), 42);
-    EXPECT_EQ(refusal_of([] { api::query_id(query({{"book_id", "-1"}}), "book_id", "Parameter book_id"); }),
+    EXPECT_EQ(refusal_of([] {
+                  api::query_id(query({{"book_id", "-1"}}), "book_id", "Parameter book_id");
+              }),
               "Parameter book_id harus berupa angka.");
 }
 
 TEST(QueryText, TrimmedPlainAndShortEnough) {
     EXPECT_EQ(api::query_text(query({{"search", "  laskar  "}}), "search", "Teks pencarian", 200), "laskar");
-    EXPECT_EQ(refusal_of([] { api::query_text(query({{"search", std::string("a\0b", 3)}}), "search", "Teks pencarian", 200); }),
+    EXPECT_EQ(refusal_of([] {
+                  api::query_text(query({{"search", std::string("a\0b", 3)}}), "search", "Teks pencarian", 200);
+              }),
               "Teks pencarian berisi karakter yang tidak diizinkan.");
-    EXPECT_EQ(refusal_of([] { api::query_text(query({{"search", "abcd"}}), "search", "Teks pencarian", 3); }),
+    EXPECT_EQ(refusal_of([] {
+                  api::query_text(query({{"search", "abcd"}}), "search", "Teks pencarian", 3);
+              }),
               "Teks pencarian terlalu panjang.");
 }
 

@@ -39,13 +39,15 @@ TEST(LoanRace, FortyBorrowersForThreeCopies) {
     std::vector<json> bodies;
     for (int i = 0; i < kRequests; ++i) {
         const auto member = service.add_student("Siswa " + std::to_string(i), "00900000" + std::to_string(10 + i));
-        bodies.push_back(json{{"borrower_type", "student"}, {"borrower_id", member}, {"book_id", book}, {"loan_days", 7}});
+        bodies.push_back(
+            json{{"borrower_type", "student"}, {"borrower_id", member}, {"book_id", book}, {"loan_days", 7}});
     }
     const auto statuses = lend_concurrently(service, bodies);
     EXPECT_EQ(statuses.at(201), 3);
     EXPECT_EQ(statuses.at(409), kRequests - 3);
     EXPECT_EQ(statuses.size(), 2u);
-    const json record = service.post("/api/modules/perpustakaan/qr/scan-book", json{{"code", "BK-00001"}}).json()["data"]["book"];
+    const json record =
+        service.post("/api/modules/perpustakaan/qr/scan-book", json{{"code", "BK-00001"}}).json()["data"]["book"];
     EXPECT_EQ(record["available_copies"], 0);
     EXPECT_EQ(service.db().execAndGet("SELECT COUNT(*) FROM loans WHERE status = 'borrowed'").getInt(), 3);
 }
@@ -59,7 +61,8 @@ TEST(LoanRace, FortyBooksForAMemberOneShortOfTheQuota) {
     std::vector<json> bodies;
     for (int i = 0; i < kRequests; ++i) {
         const auto book = service.add_book("Buku " + std::to_string(i), 1);
-        bodies.push_back(json{{"borrower_type", "student"}, {"borrower_id", member}, {"book_id", book}, {"loan_days", 7}});
+        bodies.push_back(
+            json{{"borrower_type", "student"}, {"borrower_id", member}, {"book_id", book}, {"loan_days", 7}});
     }
     const auto statuses = lend_concurrently(service, bodies);
     EXPECT_EQ(statuses.at(201), 1);

@@ -17,7 +17,9 @@ struct BadRequest {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const BadRequest& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadRequest& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RobustnessTest : public ::testing::TestWithParam<BadRequest> {
 protected:
@@ -47,27 +49,29 @@ const std::string kLoans = "/api/modules/perpustakaan/loans";
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, RobustnessTest,
-    ::testing::Values(
-        BadRequest{"malformed_json", "POST", kLoans, "{\"borrower_id\": 1,", 400},
-        BadRequest{"array_body", "POST", kLoans, "[1, 2]", 400},
-        BadRequest{"string_body", "POST", kLoans, "\"halo\"", 400},
-        BadRequest{"invalid_utf8", "POST", kLoans, "{\"borrower_id\": \"\xff\xfe\"}", 400},
-        BadRequest{"deep_nesting", "POST", kLoans, nested_arrays(400000), 400},
-        BadRequest{"number_overflow", "POST", kLoans, "{\"borrower_id\": 1, \"book_id\": 1, \"loan_days\": 1e999}", 400},
-        BadRequest{"huge_integer", "POST", kLoans, "{\"borrower_id\": 123456789012345678901234567890, \"book_id\": 1}", 422},
-        BadRequest{"body_over_one_mebibyte", "POST", "/api/modules/perpustakaan/books",
-                   "{\"title\": \"" + std::string(1024 * 1024, 'a') + "\"}", 413},
-        BadRequest{"unknown_path", "GET", "/api/modules/perpustakaan/unknown", "", 404},
-        BadRequest{"outside_api", "GET", "/index.html", "", 404},
-        BadRequest{"wrong_method", "GET", kLoans + "/1/return", "", 405},
-        BadRequest{"negative_id", "POST", kLoans + "/-1/return", "{}", 404},
-        BadRequest{"overlong_id", "POST", kLoans + "/99999999999999999999999/return", "{}", 404},
-        BadRequest{"unknown_id", "DELETE", "/api/modules/perpustakaan/books/424242", "", 404},
-        BadRequest{"page_not_a_number", "GET", "/api/modules/perpustakaan/books?page=satu", "", 422}),
+    ::testing::Values(BadRequest{"malformed_json", "POST", kLoans, "{\"borrower_id\": 1,", 400},
+                      BadRequest{"array_body", "POST", kLoans, "[1, 2]", 400},
+                      BadRequest{"string_body", "POST", kLoans, "\"halo\"", 400},
+                      BadRequest{"invalid_utf8", "POST", kLoans, "{\"borrower_id\": \"\xff\xfe\"}", 400},
+                      BadRequest{"deep_nesting", "POST", kLoans, nested_arrays(400000), 400},
+                      BadRequest{"number_overflow", "POST", kLoans,
+                                 "{\"borrower_id\": 1, \"book_id\": 1, \"loan_days\": 1e999}", 400},
+                      BadRequest{"huge_integer", "POST", kLoans,
+                                 "{\"borrower_id\": 123456789012345678901234567890, \"book_id\": 1}", 422},
+                      BadRequest{"body_over_one_mebibyte", "POST", "/api/modules/perpustakaan/books",
+                                 "{\"title\": \"" + std::string(1024 * 1024, 'a') + "\"}", 413},
+                      BadRequest{"unknown_path", "GET", "/api/modules/perpustakaan/unknown", "", 404},
+                      BadRequest{"outside_api", "GET", "/index.html", "", 404},
+                      BadRequest{"wrong_method", "GET", kLoans + "/1/return", "", 405},
+                      BadRequest{"negative_id", "POST", kLoans + "/-1/return", "{}", 404},
+                      BadRequest{"overlong_id", "POST", kLoans + "/99999999999999999999999/return", "{}", 404},
+                      BadRequest{"unknown_id", "DELETE", "/api/modules/perpustakaan/books/424242", "", 404},
+                      BadRequest{"page_not_a_number", "GET", "/api/modules/perpustakaan/books?page=satu", "", 422}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(RobustnessTest, SearchTextNeverReachesTheSqlAsCode) {
-    const HttpResult answer = service_->get("/api/modules/perpustakaan/books?search=%27%29%3B%20DROP%20TABLE%20titles%3B--");
+    const HttpResult answer =
+        service_->get("/api/modules/perpustakaan/books?search=%27%29%3B%20DROP%20TABLE%20titles%3B--");
     ASSERT_EQ(answer.status, 200);
     EXPECT_EQ(answer.json()["meta"]["total"], 0);
     EXPECT_EQ(service_->get("/api/modules/perpustakaan/books").json()["meta"]["total"], 1);

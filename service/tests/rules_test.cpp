@@ -30,7 +30,9 @@ struct OriginCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.origin; }
+void PrintTo(const OriginCase& c, std::ostream* os) {
+    *os << c.origin;
+}
 
 class OriginTest : public ::testing::TestWithParam<OriginCase> {};
 
@@ -53,7 +55,9 @@ struct PeerCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.peer; }
+void PrintTo(const PeerCase& c, std::ostream* os) {
+    *os << c.peer;
+}
 
 class PeerAllowListTest : public ::testing::TestWithParam<PeerCase> {};
 
@@ -64,13 +68,13 @@ TEST_P(PeerAllowListTest, MatchesPeersAgainstTheNetworks) {
     EXPECT_EQ(list->allows(GetParam().peer), GetParam().allowed) << GetParam().peer;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Peers, PeerAllowListTest,
-    ::testing::Values(PeerCase{"127.0.0.1", true}, PeerCase{"127.200.1.9", true}, PeerCase{"::1", true},
-                      PeerCase{"::ffff:127.0.0.1", true}, PeerCase{"192.168.10.7", true},
-                      PeerCase{"192.168.11.254", true}, PeerCase{"192.168.12.1", false},
-                      PeerCase{"10.0.0.5", false}, PeerCase{"::2", false}, PeerCase{"not-an-address", false},
-                      PeerCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(Peers, PeerAllowListTest,
+                         ::testing::Values(PeerCase{"127.0.0.1", true}, PeerCase{"127.200.1.9", true},
+                                           PeerCase{"::1", true}, PeerCase{"::ffff:127.0.0.1", true},
+                                           PeerCase{"192.168.10.7", true}, PeerCase{"192.168.11.254", true},
+                                           PeerCase{"192.168.12.1", false}, PeerCase{"10.0.0.5", false},
+                                           PeerCase{"::2", false}, PeerCase{"not-an-address", false},
+                                           PeerCase{"", false}));
 
 TEST(PeerAllowList, RefusesMalformedNetworks) {
     for (const char* network : {"127.0.0.0/33", "300.1.1.1", "10.0.0.0/", "10.0.0.0/x", "::1/129"}) {
@@ -82,10 +86,12 @@ TEST(PeerAllowList, RefusesMalformedNetworks) {
 
 TEST(RouteMatching, FillsIdSegmentsAndRejectsOtherShapes) {
     std::vector<std::string> params;
-    EXPECT_TRUE(api::match_path("/modules/perpustakaan/loans/{id}/return", "/modules/perpustakaan/loans/42/return", params));
+    EXPECT_TRUE(
+        api::match_path("/modules/perpustakaan/loans/{id}/return", "/modules/perpustakaan/loans/42/return", params));
     EXPECT_EQ(params, std::vector<std::string>{"42"});
     EXPECT_TRUE(api::match_path("/modules/perpustakaan/books", "/modules/perpustakaan/books/", params));
-    EXPECT_FALSE(api::match_path("/modules/perpustakaan/loans/{id}/return", "/modules/perpustakaan/loans//return", params));
+    EXPECT_FALSE(
+        api::match_path("/modules/perpustakaan/loans/{id}/return", "/modules/perpustakaan/loans//return", params));
     EXPECT_FALSE(api::match_path("/modules/perpustakaan/books", "/modules/perpustakaan/books/7", params));
     EXPECT_FALSE(api::match_path("/modules/perpustakaan/books/{id}", "/modules/perpustakaan/books", params));
 }
@@ -110,7 +116,9 @@ struct FineCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const FineCase& c, std::ostream* os) { *os << c.days_late << " hari"; }
+void PrintTo(const FineCase& c, std::ostream* os) {
+    *os << c.days_late << " hari";
+}
 
 class LateFineTest : public ::testing::TestWithParam<FineCase> {};
 
@@ -142,7 +150,9 @@ TEST(CatalogueCsv, StartsWithByteOrderMarkAndQuotesEveryCell) {
     const nlohmann::json books = nlohmann::json::array(
         {{{"title", "Buku \"Kutip\", Koma"}, {"author", "=HYPERLINK(\"x\")"}, {"total_copies", 2}}});
     const std::string csv = domain::catalogue_csv(books);
-    ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF" "No,Judul Buku,"));
+    ASSERT_TRUE(
+        csv.starts_with("\xEF\xBB\xBF"
+                        "No,Judul Buku,"));
     EXPECT_NE(csv.find("\r\n1,\"Buku \"\"Kutip\"\", Koma\",\"'=HYPERLINK(\"\"x\"\")\""), std::string::npos) << csv;
     EXPECT_NE(csv.find(",\"2\","), std::string::npos);
 }
@@ -159,7 +169,9 @@ struct IntegerCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.body; }
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << c.body;
+}
 
 class IntegerFieldTest : public ::testing::TestWithParam<IntegerCase> {};
 
@@ -173,18 +185,17 @@ TEST_P(IntegerFieldTest, RefusesWrongTypesAndOutOfRangeValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Integers, IntegerFieldTest,
-    ::testing::Values(IntegerCase{R"({"n":"7"})", api::ErrorKind::bad_request},
-                      IntegerCase{R"({"n":true})", api::ErrorKind::bad_request},
-                      IntegerCase{R"({"n":[1]})", api::ErrorKind::bad_request},
-                      IntegerCase{R"({"n":""})", api::ErrorKind::unprocessable},
-                      IntegerCase{R"({"n":-1})", api::ErrorKind::unprocessable},
-                      IntegerCase{R"({"n":0})", api::ErrorKind::unprocessable},
-                      IntegerCase{R"({"n":101})", api::ErrorKind::unprocessable},
-                      IntegerCase{R"({"n":2.5})", api::ErrorKind::unprocessable},
-                      IntegerCase{R"({"n":18446744073709551615})", api::ErrorKind::unprocessable},
-                      IntegerCase{R"({"n":1e300})", api::ErrorKind::unprocessable}));
+INSTANTIATE_TEST_SUITE_P(Integers, IntegerFieldTest,
+                         ::testing::Values(IntegerCase{R"({"n":"7"})", api::ErrorKind::bad_request},
+                                           IntegerCase{R"({"n":true})", api::ErrorKind::bad_request},
+                                           IntegerCase{R"({"n":[1]})", api::ErrorKind::bad_request},
+                                           IntegerCase{R"({"n":""})", api::ErrorKind::unprocessable},
+                                           IntegerCase{R"({"n":-1})", api::ErrorKind::unprocessable},
+                                           IntegerCase{R"({"n":0})", api::ErrorKind::unprocessable},
+                                           IntegerCase{R"({"n":101})", api::ErrorKind::unprocessable},
+                                           IntegerCase{R"({"n":2.5})", api::ErrorKind::unprocessable},
+                                           IntegerCase{R"({"n":18446744073709551615})", api::ErrorKind::unprocessable},
+                                           IntegerCase{R"({"n":1e300})", api::ErrorKind::unprocessable}));
 
 TEST(IntegerField, AcceptsWholeNumbersInRange) {
     EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":7})"), "n", "Nilai", 0, 100), 7);
@@ -195,7 +206,8 @@ TEST(IntegerField, AcceptsWholeNumbersInRange) {
 
 TEST(IntegerField, RefusesFractionsAtTheEdgeOfTheIntegersBeforeConverting) {
     for (const char* body : {R"({"n":9223372036854775807.0})", R"({"n":9.3e18})", R"({"n":-9.3e18})"}) {
-        EXPECT_THROW(api::optional_integer(nlohmann::json::parse(body), "n", "Nilai", 0, INT64_MAX), api::ApiError) << body;
+        EXPECT_THROW(api::optional_integer(nlohmann::json::parse(body), "n", "Nilai", 0, INT64_MAX), api::ApiError)
+            << body;
     }
     EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":9007199254740992.0})"), "n", "Nilai", 0, INT64_MAX),
               9007199254740992);
@@ -207,7 +219,9 @@ struct PlainTextCase {
     std::optional<std::size_t> length;
 };
 
-void PrintTo(const PlainTextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlainTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlainTextTest : public ::testing::TestWithParam<PlainTextCase> {};
 
@@ -236,7 +250,9 @@ struct HostCase {
     bool allowed;
 };
 
-void PrintTo(const HostCase& c, std::ostream* os) { *os << c.listen << " " << (c.host ? c.host : "(none)"); }
+void PrintTo(const HostCase& c, std::ostream* os) {
+    *os << c.listen << " " << (c.host ? c.host : "(none)");
+}
 
 class HostPolicyTest : public ::testing::TestWithParam<HostCase> {};
 
@@ -251,10 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostCase{"127.0.0.1", "127.0.0.1", true}, HostCase{"127.0.0.1", "127.0.0.1:8787", true},
                       HostCase{"127.0.0.1", "localhost:5173", true}, HostCase{"127.0.0.1", "LOCALHOST", true},
                       HostCase{"127.0.0.1", "perpustakaan.smpn3.sch.id:8787", true},
-                      HostCase{"127.0.0.1", "perpustakaan.smpn3.sch.id.", true},
-                      HostCase{"127.0.0.1", nullptr, true}, HostCase{"127.0.0.1", "", false},
-                      HostCase{"127.0.0.1", "evil.example", false}, HostCase{"127.0.0.1", "127.0.0.2", false},
-                      HostCase{"127.0.0.1", "localhost.evil.example", false},
+                      HostCase{"127.0.0.1", "perpustakaan.smpn3.sch.id.", true}, HostCase{"127.0.0.1", nullptr, true},
+                      HostCase{"127.0.0.1", "", false}, HostCase{"127.0.0.1", "evil.example", false},
+                      HostCase{"127.0.0.1", "127.0.0.2", false}, HostCase{"127.0.0.1", "localhost.evil.example", false},
                       HostCase{"0.0.0.0", "192.168.1.10:8787", true}, HostCase{"0.0.0.0", "evil.example:8787", false},
                       HostCase{"192.168.1.10", "192.168.1.10:8787", true},
                       HostCase{"192.168.1.10", "192.168.1.11", false}));

@@ -23,8 +23,9 @@ namespace {
 
 // The catalogue search as it was: LIKE over every title.
 std::pair<std::int64_t, std::vector<std::int64_t>> books_by_like(SQLite::Database& db, std::int64_t school_id,
-                                                                 const std::string& search, const std::string& ddc_class,
-                                                                 std::int64_t offset, std::int64_t limit) {
+                                                                 const std::string& search,
+                                                                 const std::string& ddc_class, std::int64_t offset,
+                                                                 std::int64_t limit) {
     const std::string where =
         "WHERE school_id = ?1 AND (?2 = '' OR ddc_class = ?2) AND (?3 = '' OR title LIKE ?4 ESCAPE '\\' OR "
         "author LIKE ?4 ESCAPE '\\' OR publisher LIKE ?4 ESCAPE '\\' OR call_number LIKE ?4 ESCAPE '\\' OR "
@@ -64,8 +65,8 @@ std::pair<std::int64_t, std::vector<std::int64_t>> members_by_like(SQLite::Datab
     SQLite::Statement count(db, "SELECT COUNT(*) FROM members " + where);
     bind(count);
     count.executeStep();
-    SQLite::Statement page(db, "SELECT id FROM members " + where +
-                                   "ORDER BY name COLLATE NOCASE, id LIMIT ?5 OFFSET ?6");
+    SQLite::Statement page(db,
+                           "SELECT id FROM members " + where + "ORDER BY name COLLATE NOCASE, id LIMIT ?5 OFFSET ?6");
     bind(page);
     page.bind(5, limit);
     page.bind(6, offset);
@@ -85,9 +86,9 @@ std::vector<std::int64_t> ids_of(const std::vector<Record>& rows) {
 // cases, ISBNs with and without hyphens, call-number prefixes, short texts,
 // LIKE's wildcards taken literally, quotes, non-ASCII letters.
 std::set<std::string> search_texts(SQLite::Database& db, const char* sql) {
-    std::set<std::string> texts{"",      "a",     "la",   "ka'",  "%",      "_",     "\\",   "\"",   "\"la",
-                                "50%",   "a_b",   "Jilid", "SEJARAH", "sEjArAh", "813 ", "959.8", "978-602",
-                                "978602", "-",    "é",    "ée",   "Café",   "xyzzy", "  ",   "S.Pd", ", S."};
+    std::set<std::string> texts{"",    "a",   "la",    "ka'",     "%",       "_",    "\\",    "\"",      "\"la",
+                                "50%", "a_b", "Jilid", "SEJARAH", "sEjArAh", "813 ", "959.8", "978-602", "978602",
+                                "-",   "é",   "ée",    "Café",    "xyzzy",   "  ",   "S.Pd",  ", S."};
     SQLite::Statement values(db, sql);
     int n = 0;
     while (values.executeStep()) {
@@ -112,13 +113,14 @@ protected:
 };
 
 TEST_F(DemoLibrary, BookSearchFindsWhatTheScanOfEveryTitleFinds) {
-    const auto texts = search_texts(*db_, "SELECT title FROM titles UNION ALL SELECT author FROM titles UNION ALL "
-                                          "SELECT publisher FROM titles UNION ALL SELECT call_number FROM titles "
-                                          "UNION ALL SELECT isbn FROM titles");
+    const auto texts = search_texts(*db_,
+                                    "SELECT title FROM titles UNION ALL SELECT author FROM titles UNION ALL "
+                                    "SELECT publisher FROM titles UNION ALL SELECT call_number FROM titles "
+                                    "UNION ALL SELECT isbn FROM titles");
     ASSERT_GT(texts.size(), 300u);
     for (const std::string& text : texts) {
-        for (const auto& [ddc_class, offset, limit] :
-             std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{{"", 0, 15}, {"", 15, 15}, {"", 0, 100}, {"800", 0, 15}}) {
+        for (const auto& [ddc_class, offset, limit] : std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{
+                 {"", 0, 15}, {"", 15, 15}, {"", 0, 100}, {"800", 0, 15}}) {
             const db::BookPage page = db::list_books(*db_, school_id_, text, ddc_class, offset, limit);
             const auto expected = books_by_like(*db_, school_id_, text, ddc_class, offset, limit);
             EXPECT_EQ(page.total, expected.first) << "'" << text << "' " << ddc_class;
@@ -128,9 +130,10 @@ TEST_F(DemoLibrary, BookSearchFindsWhatTheScanOfEveryTitleFinds) {
 }
 
 TEST_F(DemoLibrary, MemberSearchFindsWhatTheScanOfEveryMemberFinds) {
-    const auto texts = search_texts(*db_, "SELECT name FROM members UNION ALL SELECT nisn FROM members UNION ALL "
-                                          "SELECT nip FROM members UNION ALL SELECT class_name FROM members UNION ALL "
-                                          "SELECT job_title FROM members UNION ALL SELECT member_code FROM members");
+    const auto texts = search_texts(*db_,
+                                    "SELECT name FROM members UNION ALL SELECT nisn FROM members UNION ALL "
+                                    "SELECT nip FROM members UNION ALL SELECT class_name FROM members UNION ALL "
+                                    "SELECT job_title FROM members UNION ALL SELECT member_code FROM members");
     for (const std::string& text : texts) {
         for (const std::string type : {"", "student", "employee"}) {
             const db::MemberPage page = db::list_members(*db_, school_id_, type, text, 0, 15);
@@ -164,7 +167,8 @@ protected:
     LargeSchool() {
         const seed::DemoAccount account{kCode, "SMP Uji Besar", kSchoolToken, kOperatorEmail, kOperatorPassword};
         seed::seed_large_school(service_.db(), account, domain::today_utc(), seed::LargeSchoolSize{1000, 200, 20000});
-        school_id_ = service_.db().execAndGet(std::string("SELECT id FROM schools WHERE code = '") + kCode + "'").getInt64();
+        school_id_ =
+            service_.db().execAndGet(std::string("SELECT id FROM schools WHERE code = '") + kCode + "'").getInt64();
         const HttpResult signed_in = service_.anonymous("POST", "/api/perpustakaan/desktop/login",
                                                         json{{"school_identifier", kCode},
                                                              {"api_token", kSchoolToken},
@@ -191,18 +195,22 @@ protected:
         const json figures = call("GET", "/api/modules/perpustakaan/dashboard").json()["data"];
         const std::string today = domain::format_iso_date(domain::today_utc());
         EXPECT_EQ(figures["total_books"], count("SELECT COUNT(*) FROM titles WHERE school_id = ?1"));
-        EXPECT_EQ(figures["total_copies"], count("SELECT COUNT(*) FROM copies WHERE school_id = ?1 AND status <> 'lost'"));
+        EXPECT_EQ(figures["total_copies"],
+                  count("SELECT COUNT(*) FROM copies WHERE school_id = ?1 AND status <> 'lost'"));
         EXPECT_EQ(figures["total_members"], count("SELECT COUNT(*) FROM members WHERE school_id = ?1"));
-        EXPECT_EQ(figures["active_loans"], count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed'"));
+        EXPECT_EQ(figures["active_loans"],
+                  count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed'"));
         EXPECT_EQ(figures["overdue_loans"], count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND "
-                                                  "status = 'borrowed' AND due_date < '" + today + "'"));
+                                                  "status = 'borrowed' AND due_date < '" +
+                                                  today + "'"));
         EXPECT_EQ(figures["total_fines_collected"],
                   count("SELECT COALESCE(SUM(fine_amount), 0) FROM loans WHERE school_id = ?1 AND fine_paid = 1"));
         EXPECT_EQ(figures["unpaid_fines_total"],
                   count("SELECT COALESCE(SUM(fine_amount), 0) FROM loans WHERE school_id = ?1 AND fine_paid = 0"));
         for (const json& day : figures["daily_circulation"]) {
             const std::string date = day["date"];
-            EXPECT_EQ(day["loans"], count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND loan_date = '" + date + "'"))
+            EXPECT_EQ(day["loans"],
+                      count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND loan_date = '" + date + "'"))
                 << date;
             EXPECT_EQ(day["returns"],
                       count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND return_date = '" + date + "'"))
@@ -211,7 +219,8 @@ protected:
         for (const json& main_class : figures["loans_by_ddc"]) {
             const std::string code = main_class["class"];
             EXPECT_EQ(main_class["loans"], count("SELECT COUNT(*) FROM loans l JOIN titles t ON t.id = l.title_id "
-                                                 "WHERE l.school_id = ?1 AND t.ddc_class = '" + code + "'"))
+                                                 "WHERE l.school_id = ?1 AND t.ddc_class = '" +
+                                                 code + "'"))
                 << code;
         }
         const json overdue = call("GET", "/api/modules/perpustakaan/loans?status=overdue&per_page=100").json();
@@ -228,8 +237,11 @@ TEST_F(LargeSchool, HoldsFiveYearsOfLoansSomeOutSomeOverdueSomeFined) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM members WHERE school_id = ?1"), 200);
     EXPECT_EQ(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1"), 20000);
     EXPECT_GT(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND loan_date < date('now', '-4 years')"), 0);
-    EXPECT_GT(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed' AND due_date < date('now')"), 0);
-    EXPECT_GT(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed' AND due_date >= date('now')"), 0);
+    EXPECT_GT(
+        count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed' AND due_date < date('now')"), 0);
+    EXPECT_GT(
+        count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND status = 'borrowed' AND due_date >= date('now')"),
+        0);
     EXPECT_GT(count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND fine_amount > 0 AND fine_paid = 0"), 0);
     // Every copy marked lent is lent by exactly one loan still out.
     EXPECT_EQ(count("SELECT COUNT(*) FROM copies c WHERE c.school_id = ?1 AND c.status = 'borrowed'"),
@@ -261,17 +273,25 @@ TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {
 
     // Loans, returns with fines, a class change, deletions: the kept figures follow.
     const std::int64_t member = count("SELECT MAX(id) FROM members WHERE school_id = ?1 AND member_type = 'employee'");
-    const std::int64_t book = count("SELECT MIN(t.id) FROM titles t WHERE t.school_id = ?1 AND EXISTS "
-                                    "(SELECT 1 FROM copies c WHERE c.title_id = t.id AND c.status = 'available')");
+    const std::int64_t book = count(
+        "SELECT MIN(t.id) FROM titles t WHERE t.school_id = ?1 AND EXISTS "
+        "(SELECT 1 FROM copies c WHERE c.title_id = t.id AND c.status = 'available')");
     const HttpResult lent = call("POST", "/api/modules/perpustakaan/loans",
                                  json{{"borrower_id", member}, {"book_id", book}, {"loan_days", 7}});
     ASSERT_EQ(lent.status, 201) << lent.body;
-    ASSERT_EQ(call("POST", "/api/modules/perpustakaan/loans/" + std::to_string(lent.json()["data"]["id"].get<int>()) + "/return",
-                   json{{"condition", "minor_damage"}, {"fine_amount", 2500}}).status, 200);
+    ASSERT_EQ(
+        call("POST",
+             "/api/modules/perpustakaan/loans/" + std::to_string(lent.json()["data"]["id"].get<int>()) + "/return",
+             json{{"condition", "minor_damage"}, {"fine_amount", 2500}})
+            .status,
+        200);
     ASSERT_EQ(call("PUT", "/api/modules/perpustakaan/books/" + std::to_string(book),
-                   json{{"title", "Buku Pindah Kelas"}, {"ddc_code", "920"}}).status, 200);
-    const std::int64_t idle = count("SELECT MAX(t.id) FROM titles t WHERE t.school_id = ?1 AND NOT EXISTS "
-                                    "(SELECT 1 FROM copies c WHERE c.title_id = t.id AND c.status = 'borrowed')");
+                   json{{"title", "Buku Pindah Kelas"}, {"ddc_code", "920"}})
+                  .status,
+              200);
+    const std::int64_t idle = count(
+        "SELECT MAX(t.id) FROM titles t WHERE t.school_id = ?1 AND NOT EXISTS "
+        "(SELECT 1 FROM copies c WHERE c.title_id = t.id AND c.status = 'borrowed')");
     ASSERT_EQ(call("DELETE", "/api/modules/perpustakaan/books/" + std::to_string(idle)).status, 200);
     expect_dashboard_counted_the_slow_way();
 }

@@ -20,23 +20,36 @@ Keys keys_of(const json& record) {
     return keys;
 }
 
-const Keys kBookKeys{"id",       "book_id",        "title",    "author",         "publisher",   "year_published",
-                     "isbn",     "call_number",    "ddc_code", "ddc_class",      "ddc_class_name", "category",
-                     "shelf_location", "barcode", "qr_code", "total_copies", "available_copies"};
-const Keys kMemberKeys{"id",        "member_type", "type",        "name",     "email",
-                       "nisn",      "nis",         "class_name",  "nip",      "nik",
-                       "job_title", "position",    "member_code", "photo_url", "active_loans_count",
+const Keys kBookKeys{
+    "id",          "book_id",      "title",           "author",         "publisher", "year_published", "isbn",
+    "call_number", "ddc_code",     "ddc_class",       "ddc_class_name", "category",  "shelf_location", "barcode",
+    "qr_code",     "total_copies", "available_copies"};
+const Keys kMemberKeys{"id",
+                       "member_type",
+                       "type",
+                       "name",
+                       "email",
+                       "nisn",
+                       "nis",
+                       "class_name",
+                       "nip",
+                       "nik",
+                       "job_title",
+                       "position",
+                       "member_code",
+                       "photo_url",
+                       "active_loans_count",
                        "unpaid_fines_total"};
-const Keys kLoanKeys{"id",          "book_id",      "book",        "book_title",    "call_number",
-                     "copy_barcode", "member_id",   "borrower_id", "member",        "member_name",
-                     "borrower_identifier", "member_code", "member_type", "borrower_type", "loan_date",
-                     "due_date",    "return_date",  "status",      "is_overdue",    "days_late",
-                     "fine_accrued", "condition",   "late_fine",   "additional_fine", "fine_amount",
-                     "fine_paid"};
-const Keys kRequestKeys{"id",       "created_at", "borrower_id", "borrower_name",       "member_name",
-                        "borrower_type", "book_id", "book",      "book_title",          "notes",
-                        "status",   "borrower_identifier", "member_identifier", "nisn", "nip",
-                        "decided_at"};
+const Keys kLoanKeys{
+    "id",          "book_id",       "book",         "book_title",  "call_number",         "copy_barcode",
+    "member_id",   "borrower_id",   "member",       "member_name", "borrower_identifier", "member_code",
+    "member_type", "borrower_type", "loan_date",    "due_date",    "return_date",         "status",
+    "is_overdue",  "days_late",     "fine_accrued", "condition",   "late_fine",           "additional_fine",
+    "fine_amount", "fine_paid"};
+const Keys kRequestKeys{
+    "id",   "created_at", "borrower_id", "borrower_name", "member_name",         "borrower_type",     "book_id",
+    "book", "book_title", "notes",       "status",        "borrower_identifier", "member_identifier", "nisn",
+    "nip",  "decided_at"};
 
 Keys with(Keys keys, const Keys& more) {
     keys.insert(more.begin(), more.end());
@@ -75,7 +88,8 @@ TEST_F(WireShapeTest, BookRecordsCarryEveryFieldAndTheScanAddsTheCopy) {
     EXPECT_EQ(keys_of(listed), kBookKeys);
     EXPECT_EQ(listed["book_id"], listed["id"]);
 
-    const HttpResult scan = service_->post("/api/modules/perpustakaan/qr/scan-book", json{{"qr_content", "978-979-97312-3-4"}});
+    const HttpResult scan =
+        service_->post("/api/modules/perpustakaan/qr/scan-book", json{{"qr_content", "978-979-97312-3-4"}});
     ASSERT_EQ(scan.status, 200) << scan.body;
     EXPECT_EQ(keys_of(scan.json()["data"]["book"]), with(kBookKeys, {"copy_barcode"}));
 }
@@ -86,7 +100,8 @@ TEST_F(WireShapeTest, MemberRecordsCarryEveryFieldAndTheDeskGetsTheMembersOwnNum
     EXPECT_EQ(listed["type"], "employee");
     EXPECT_EQ(listed["position"], "Guru IPA");
 
-    const HttpResult scan = service_->post("/api/modules/perpustakaan/qr/scan-member", json{{"qr_content", "PEG-0042"}});
+    const HttpResult scan =
+        service_->post("/api/modules/perpustakaan/qr/scan-member", json{{"qr_content", "PEG-0042"}});
     ASSERT_EQ(scan.status, 200) << scan.body;
     const json member = scan.json()["data"]["member"];
     EXPECT_EQ(keys_of(member), with(kMemberKeys, {"borrower_id", "borrower_type", "identifier", "class_or_position"}));

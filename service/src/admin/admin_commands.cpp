@@ -25,9 +25,9 @@ std::string checked_text(const std::string& text, const char* what, std::size_t 
 }
 
 std::string checked_code(const std::string& code) {
-    const bool plain = code.size() >= 2 && code.size() <= 40 &&
-                       code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
-                           std::string::npos;
+    const bool plain =
+        code.size() >= 2 && code.size() <= 40 &&
+        code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") == std::string::npos;
     if (!plain) throw Failure("kode sekolah harus 2-40 huruf, angka, '-' atau '_'");
     return code;
 }
@@ -41,7 +41,8 @@ db::School school_named(SQLite::Database& db, const std::string& code) {
 std::int64_t sole_operator(SQLite::Database& db, const db::School& school, const std::string& login) {
     const auto ids = db::operators_answering(db, school.id, {login});
     if (ids.empty()) throw Failure("petugas " + login + " tidak ditemukan di sekolah " + school.code);
-    if (ids.size() > 1) throw Failure(login + " cocok dengan beberapa petugas; sebutkan email, NIP atau nama pengguna yang lain");
+    if (ids.size() > 1)
+        throw Failure(login + " cocok dengan beberapa petugas; sebutkan email, NIP atau nama pengguna yang lain");
     return ids.front();
 }
 
@@ -141,8 +142,8 @@ CLI::App* add_admin_commands(CLI::App& app, AdminOptions& options) {
     school->add_option("--code", options.school, "Kode sekolah (school_identifier)")->required();
     school->add_option("--name", options.name, "Nama sekolah")->required();
 
-    CLI::App* op = admin->add_subcommand("add-operator",
-                                         "Tambah petugas; kata sandi dibaca dari terminal atau stdin, bukan dari baris perintah");
+    CLI::App* op = admin->add_subcommand(
+        "add-operator", "Tambah petugas; kata sandi dibaca dari terminal atau stdin, bukan dari baris perintah");
     op->add_option("--school", options.school, "Kode sekolah")->required();
     op->add_option("--name", options.name, "Nama petugas")->required();
     op->add_option("--email", options.email, "Email untuk masuk");
@@ -150,7 +151,8 @@ CLI::App* add_admin_commands(CLI::App& app, AdminOptions& options) {
     op->add_option("--username", options.username, "Nama pengguna untuk masuk");
     op->add_option("--role", options.role, "Peran")->capture_default_str();
 
-    CLI::App* password = admin->add_subcommand("set-password", "Ganti kata sandi petugas (dibaca dari terminal atau stdin)");
+    CLI::App* password =
+        admin->add_subcommand("set-password", "Ganti kata sandi petugas (dibaca dari terminal atau stdin)");
     password->add_option("--school", options.school, "Kode sekolah")->required();
     password->add_option("--login", options.login, "Email, NIP atau nama pengguna petugas")->required();
 

@@ -7,10 +7,14 @@ namespace {
 
 ErrorKind kind_of(domain::DomainErrorKind kind) {
     switch (kind) {
-        case domain::DomainErrorKind::invalid_input: return ErrorKind::unprocessable;
-        case domain::DomainErrorKind::not_found: return ErrorKind::not_found;
-        case domain::DomainErrorKind::conflict: return ErrorKind::conflict;
-        case domain::DomainErrorKind::unauthorized: return ErrorKind::unauthorized;
+        case domain::DomainErrorKind::invalid_input:
+            return ErrorKind::unprocessable;
+        case domain::DomainErrorKind::not_found:
+            return ErrorKind::not_found;
+        case domain::DomainErrorKind::conflict:
+            return ErrorKind::conflict;
+        case domain::DomainErrorKind::unauthorized:
+            return ErrorKind::unauthorized;
     }
     return ErrorKind::unprocessable;
 }
@@ -19,13 +23,20 @@ ErrorKind kind_of(domain::DomainErrorKind kind) {
 
 int status_of(ErrorKind kind) {
     switch (kind) {
-        case ErrorKind::bad_request: return 400;
-        case ErrorKind::unauthorized: return 401;
-        case ErrorKind::forbidden: return 403;
-        case ErrorKind::not_found: return 404;
-        case ErrorKind::method_not_allowed: return 405;
-        case ErrorKind::conflict: return 409;
-        case ErrorKind::unprocessable: return 422;
+        case ErrorKind::bad_request:
+            return 400;
+        case ErrorKind::unauthorized:
+            return 401;
+        case ErrorKind::forbidden:
+            return 403;
+        case ErrorKind::not_found:
+            return 404;
+        case ErrorKind::method_not_allowed:
+            return 405;
+        case ErrorKind::conflict:
+            return 409;
+        case ErrorKind::unprocessable:
+            return 422;
     }
     return 500;
 }

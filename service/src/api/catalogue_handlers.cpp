@@ -42,7 +42,8 @@ domain::BookEntry book_entry(const json& body) {
 std::string file_name_part(const std::string& text) {
     std::string safe;
     for (char c : text) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool plain =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         safe += plain ? c : '_';
     }
     return safe;

@@ -19,8 +19,9 @@ std::optional<domain::Date> optional_date(const json& body, const char* key, std
     const auto text = optional_text(body, key, label);
     if (!text || text->empty()) return std::nullopt;
     const auto date = domain::parse_iso_date(*text);
-    if (!date) throw ApiError(ErrorKind::unprocessable,
-                                     std::string(label) + " harus tanggal yang benar berformat YYYY-MM-DD (tahun 1900-2100).");
+    if (!date)
+        throw ApiError(ErrorKind::unprocessable,
+                       std::string(label) + " harus tanggal yang benar berformat YYYY-MM-DD (tahun 1900-2100).");
     return date;
 }
 
@@ -62,7 +63,8 @@ http::HttpResponse list_loans(RequestContext& context) {
                                  "Status peminjaman harus borrowed, returned atau overdue.");
     if (const std::string* copy = context.request.query_value("copy_barcode"); copy != nullptr) {
         filter.copy_barcode = domain::trim(*copy);
-        if (filter.copy_barcode.size() > 200) throw ApiError(ErrorKind::unprocessable, "Kode eksemplar terlalu panjang.");
+        if (filter.copy_barcode.size() > 200)
+            throw ApiError(ErrorKind::unprocessable, "Kode eksemplar terlalu panjang.");
     }
     const PageRequest page = page_request(context.request, 15);
     const db::LoanPage loans = db::list_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);

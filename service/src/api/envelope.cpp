@@ -4,10 +4,7 @@ namespace kawira::api {
 
 json page_meta(const PageRequest& page, std::int64_t total) {
     const std::int64_t last_page = total == 0 ? 1 : (total + page.per_page - 1) / page.per_page;
-    return json{{"total", total},
-                {"per_page", page.per_page},
-                {"current_page", page.page},
-                {"last_page", last_page}};
+    return json{{"total", total}, {"per_page", page.per_page}, {"current_page", page.page}, {"last_page", last_page}};
 }
 
 http::HttpResponse envelope(json data, const std::string& message, json meta, int status) {

@@ -47,8 +47,8 @@ std::optional<std::string> optional_text(const json& body, const char* key, std:
         throw ApiError(ErrorKind::unprocessable, label_text(label) + " berisi karakter kendali yang tidak diizinkan.");
     }
     if (*length > kMaxTextLength) {
-        throw ApiError(ErrorKind::unprocessable,
-                       label_text(label) + " terlalu panjang (maksimal " + std::to_string(kMaxTextLength) + " karakter).");
+        throw ApiError(ErrorKind::unprocessable, label_text(label) + " terlalu panjang (maksimal " +
+                                                     std::to_string(kMaxTextLength) + " karakter).");
     }
     return text;
 }
@@ -69,8 +69,8 @@ std::optional<std::int64_t> optional_integer(const json& body, const char* key, 
     if (!value->is_number()) {
         throw ApiError(ErrorKind::bad_request, label_text(label) + " harus berupa angka.");
     }
-    const std::string range = label_text(label) + " harus bilangan bulat antara " + std::to_string(min) + " dan " +
-                              std::to_string(max) + ".";
+    const std::string range =
+        label_text(label) + " harus bilangan bulat antara " + std::to_string(min) + " dan " + std::to_string(max) + ".";
     if (value->is_number_unsigned()) {
         const auto number = value->get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(max) || static_cast<std::int64_t>(number) < min) {
@@ -99,7 +99,8 @@ std::optional<std::int64_t> optional_integer(const json& body, const char* key, 
 std::optional<bool> optional_bool(const json& body, const char* key, std::string_view label) {
     const json* value = member(body, key);
     if (value == nullptr) return std::nullopt;
-    if (!value->is_boolean()) throw ApiError(ErrorKind::bad_request, label_text(label) + " harus bernilai true atau false.");
+    if (!value->is_boolean())
+        throw ApiError(ErrorKind::bad_request, label_text(label) + " harus bernilai true atau false.");
     return value->get<bool>();
 }
 
@@ -115,7 +116,8 @@ std::int64_t required_id(const json& body, const char* key, std::string_view lab
         }
         return std::stoll(text);
     }
-    if (!value->is_number()) throw ApiError(ErrorKind::bad_request, label_text(label) + " harus berupa angka atau teks.");
+    if (!value->is_number())
+        throw ApiError(ErrorKind::bad_request, label_text(label) + " harus berupa angka atau teks.");
     return *optional_integer(body, key, label, 1, INT64_MAX);
 }
 

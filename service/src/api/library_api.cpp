@@ -1,8 +1,8 @@
 #include "api/library_api.hpp"
 
 #include <SQLiteCpp/Exception.h>
-#include <sqlite3.h>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 #include "api/api_error.hpp"
 #include "api/routes.hpp"
@@ -86,7 +86,8 @@ http::HttpResponse LibraryApi::route(const http::HttpRequest& request) const {
     } catch (const domain::DomainError& error) {
         return error_response(error);
     } catch (const SQLite::Exception& error) {
-        spdlog::error("{} {}: database error {} ({})", request.method, request.path, error.getErrorCode(), error.what());
+        spdlog::error("{} {}: database error {} ({})", request.method, request.path, error.getErrorCode(),
+                      error.what());
         if (error.getErrorCode() == SQLITE_BUSY) {
             return error_response(503, "Basis data perpustakaan sedang sibuk. Silakan coba lagi sebentar lagi.");
         }

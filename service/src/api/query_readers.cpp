@@ -9,14 +9,12 @@
 namespace kawira::api {
 namespace {
 
-std::int64_t query_number(const http::HttpRequest& request, const char* name, std::int64_t fallback,
-                          std::int64_t max) {
+std::int64_t query_number(const http::HttpRequest& request, const char* name, std::int64_t fallback, std::int64_t max) {
     const std::string* raw = request.query_value(name);
     if (raw == nullptr || raw->empty()) return fallback;
     if (!domain::is_digits(*raw) || raw->size() > 9 || std::stoll(*raw) < 1 || std::stoll(*raw) > max) {
-        throw ApiError(ErrorKind::unprocessable,
-                       std::string("Parameter ") + name + " harus bilangan bulat antara 1 dan " + std::to_string(max) +
-                           ".");
+        throw ApiError(ErrorKind::unprocessable, std::string("Parameter ") + name +
+                                                     " harus bilangan bulat antara 1 dan " + std::to_string(max) + ".");
     }
     return std::stoll(*raw);
 }
@@ -55,7 +53,8 @@ std::string query_text(const http::HttpRequest& request, const char* name, std::
     if (raw == nullptr) return {};
     std::string text = domain::trim(*raw);
     const auto length = domain::plain_text_length(text);
-    if (!length) throw ApiError(ErrorKind::unprocessable, std::string(label) + " berisi karakter yang tidak diizinkan.");
+    if (!length)
+        throw ApiError(ErrorKind::unprocessable, std::string(label) + " berisi karakter yang tidak diizinkan.");
     if (*length > max_characters) throw ApiError(ErrorKind::unprocessable, std::string(label) + " terlalu panjang.");
     return text;
 }

@@ -48,7 +48,8 @@ json loans_by_ddc(RequestContext& context) {
 
 http::HttpResponse dashboard(RequestContext& context) {
     const domain::Date today = domain::today_utc();
-    const db::LibraryFigures figures = db::library_figures(context.db, context.school_id(), domain::format_iso_date(today));
+    const db::LibraryFigures figures =
+        db::library_figures(context.db, context.school_id(), domain::format_iso_date(today));
     return envelope(json{{"total_books", figures.titles},
                          {"total_titles", figures.titles},
                          {"total_copies", figures.copies},

@@ -35,9 +35,11 @@ std::vector<std::string> scanned_codes(const json& body, std::initializer_list<c
             throw ApiError(ErrorKind::bad_request, std::string("Kolom ") + key + " harus berupa teks.");
         }
         code = domain::trim(code);
-        if (code.size() >= 2 && code.front() == '*' && code.back() == '*') code = domain::trim(code.substr(1, code.size() - 2));
+        if (code.size() >= 2 && code.front() == '*' && code.back() == '*')
+            code = domain::trim(code.substr(1, code.size() - 2));
         const auto length = domain::plain_text_length(code);
-        if (!length) throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai berisi karakter yang tidak diizinkan.");
+        if (!length)
+            throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai berisi karakter yang tidak diizinkan.");
         if (*length > 200) throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai terlalu panjang.");
         if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
     }
@@ -60,7 +62,8 @@ http::HttpResponse scan_member(RequestContext& context) {
     const db::LoanClock clock = db::LoanClock::now(context.db, context.school_id());
     const auto loans = db::active_loans(context.db, context.school_id(), member->id, clock, kMaxActiveLoansShown);
     const domain::LibrarySettings& settings = clock.settings;
-    json policy{{"max_borrow_books", settings.max_books_for(type)}, {"loan_duration_days", settings.loan_days_for(type)}};
+    json policy{{"max_borrow_books", settings.max_books_for(type)},
+                {"loan_duration_days", settings.loan_days_for(type)}};
     return envelope(
         json{{"member", desk_member_record(*member)}, {"active_loans", wire_list(loans)}, {"policy", policy}},
         "Anggota ditemukan.");
@@ -69,8 +72,7 @@ http::HttpResponse scan_member(RequestContext& context) {
 http::HttpResponse scan_book(RequestContext& context) {
     const json body = context.body();
     check_body_school(context, body);
-    const auto codes =
-        scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
+    const auto codes = scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
     if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode buku wajib diisi.");
     for (const std::string& code : codes) {
         if (const auto match = db::find_book_by_code(context.db, context.school_id(), code)) {

@@ -9,7 +9,8 @@ namespace {
 
 json settings_record(domain::LibrarySettings settings) {
     json record = json::object();
-    for (const domain::SettingRule& rule : domain::kSettingRules) record[std::string(rule.key)] = *settings.field(rule.key);
+    for (const domain::SettingRule& rule : domain::kSettingRules)
+        record[std::string(rule.key)] = *settings.field(rule.key);
     return record;
 }
 

@@ -42,10 +42,11 @@ std::int64_t insert_school(SQLite::Database& db, const School& school) {
 }
 
 std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_t school_id, const std::string& login) {
-    PreparedStatement query(db,
-                            "SELECT id, school_id, name, email, nip, username, password_hash, role FROM operators "
-                            "WHERE school_id = ?1 AND disabled = 0 AND (lower(email) = lower(?2) OR nip = ?2 OR username = ?2) "
-                            "ORDER BY id LIMIT 1");
+    PreparedStatement query(
+        db,
+        "SELECT id, school_id, name, email, nip, username, password_hash, role FROM operators "
+        "WHERE school_id = ?1 AND disabled = 0 AND (lower(email) = lower(?2) OR nip = ?2 OR username = ?2) "
+        "ORDER BY id LIMIT 1");
     query.bind(1, school_id);
     query.bind(2, login);
     if (!query.executeStep()) return std::nullopt;
@@ -71,7 +72,9 @@ std::int64_t insert_operator(SQLite::Database& db, const Operator& op) {
 
 void insert_session(SQLite::Database& db, const std::string& token_digest, const Session& session,
                     std::int64_t expires_at) {
-    PreparedStatement insert(db, "INSERT INTO sessions (token_digest, operator_id, school_id, created_at, expires_at) VALUES (?, ?, ?, ?, ?)");
+    PreparedStatement insert(
+        db,
+        "INSERT INTO sessions (token_digest, operator_id, school_id, created_at, expires_at) VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, token_digest);
     insert.bind(2, session.operator_id);
     insert.bind(3, session.school_id);
@@ -81,7 +84,8 @@ void insert_session(SQLite::Database& db, const std::string& token_digest, const
 }
 
 std::optional<Session> find_live_session(SQLite::Database& db, const std::string& token_digest, std::int64_t now) {
-    PreparedStatement query(db, "SELECT operator_id, school_id FROM sessions WHERE token_digest = ? AND expires_at > ?");
+    PreparedStatement query(db,
+                            "SELECT operator_id, school_id FROM sessions WHERE token_digest = ? AND expires_at > ?");
     query.bind(1, token_digest);
     query.bind(2, now);
     if (!query.executeStep()) return std::nullopt;

@@ -75,11 +75,12 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
         };
         // The trigram index finds the matching titles and yields them newest first; CROSS JOIN keeps
         // it the outer loop, since run per title of the school it would evaluate the match each time.
-        const std::string from = "FROM titles_search s CROSS JOIN titles t ON t.id = s.rowid WHERE titles_search MATCH ?4 "
-                                 "AND t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) ";
+        const std::string from =
+            "FROM titles_search s CROSS JOIN titles t ON t.id = s.rowid WHERE titles_search MATCH ?4 "
+            "AND t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) ";
         return read_page(db, "SELECT COUNT(*) " + from,
-                         std::string(kBookColumns) + from + "ORDER BY s.rowid DESC LIMIT ?5 OFFSET ?6", 5, limit, offset,
-                         bind_filter, book_from);
+                         std::string(kBookColumns) + from + "ORDER BY s.rowid DESC LIMIT ?5 OFFSET ?6", 5, limit,
+                         offset, bind_filter, book_from);
     }
     const auto bind_like = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);
@@ -96,8 +97,9 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
         return read_page(db,
                          "SELECT CASE WHEN ?2 = '' THEN (SELECT titles FROM school_figures WHERE school_id = ?1) "
                          "ELSE (SELECT COUNT(*) FROM titles WHERE school_id = ?1 AND ddc_class = ?2) END",
-                         kBookSelect + "WHERE t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) "
-                                       "ORDER BY t.id DESC LIMIT ?3 OFFSET ?4",
+                         kBookSelect +
+                             "WHERE t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) "
+                             "ORDER BY t.id DESC LIMIT ?3 OFFSET ?4",
                          3, limit, offset, bind_class, book_from);
     }
     const std::string where =
@@ -172,8 +174,8 @@ void add_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title
     // The inventory number ("No. Induk") is the copy's own row id, which
     // AUTOINCREMENT takes from the counter: numbers of deleted copies stay retired.
     PreparedStatement insert(db,
-                            "INSERT INTO copies (title_id, school_id, barcode) SELECT ?1, ?2, printf('INV-%06d', "
-                            "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'copies'), 0) + 1)");
+                             "INSERT INTO copies (title_id, school_id, barcode) SELECT ?1, ?2, printf('INV-%06d', "
+                             "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'copies'), 0) + 1)");
     for (std::int64_t i = 0; i < count; ++i) {
         insert.bind(1, title_id);
         insert.bind(2, school_id);

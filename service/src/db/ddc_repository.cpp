@@ -8,7 +8,8 @@ namespace kawira::db {
 
 std::int64_t insert_missing_ddc_classes(SQLite::Database& db, std::int64_t school_id,
                                         std::span<const domain::DdcEntry> entries) {
-    PreparedStatement insert(db, "INSERT OR IGNORE INTO ddc_classes (school_id, code, name, description) VALUES (?, ?, ?, ?)");
+    PreparedStatement insert(
+        db, "INSERT OR IGNORE INTO ddc_classes (school_id, code, name, description) VALUES (?, ?, ?, ?)");
     std::int64_t added = 0;
     for (const domain::DdcEntry& entry : entries) {
         insert.bind(1, school_id);

@@ -38,9 +38,9 @@ domain::Loan loan_from(SQLite::Statement& row, const LoanClock& clock) {
     loan.copy_barcode = row.getColumn(4).getString();
     loan.member_id = row.getColumn(5).getInt64();
     loan.member_name = row.getColumn(6).getString();
-    loan.member_card = domain::MemberCard{row.getColumn(7).getString(),  row.getColumn(17).getString(),
-                                          row.getColumn(18).getString(), row.getColumn(19).getString(),
-                                          row.getColumn(20).getString(), row.getColumn(21).getString()};
+    loan.member_card =
+        domain::MemberCard{row.getColumn(7).getString(),  row.getColumn(17).getString(), row.getColumn(18).getString(),
+                           row.getColumn(19).getString(), row.getColumn(20).getString(), row.getColumn(21).getString()};
     loan.loan_date = row.getColumn(8).getString();
     loan.due_date = row.getColumn(9).getString();
     loan.return_date = nullable_text(row.getColumn(10));
@@ -124,7 +124,8 @@ std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id) {
 }
 
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id) {
-    PreparedStatement query(db, "SELECT id, barcode FROM copies WHERE title_id = ? AND status = 'available' ORDER BY id LIMIT 1");
+    PreparedStatement query(
+        db, "SELECT id, barcode FROM copies WHERE title_id = ? AND status = 'available' ORDER BY id LIMIT 1");
     query.bind(1, title_id);
     if (!query.executeStep()) return std::nullopt;
     return FreeCopy{query.getColumn(0).getInt64(), query.getColumn(1).getString()};
@@ -209,7 +210,8 @@ void set_copy_status(SQLite::Database& db, std::int64_t copy_id, const std::stri
 }
 
 std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    PreparedStatement query(db, "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date FROM loans WHERE school_id = ? AND id = ?");
+    PreparedStatement query(
+        db, "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date FROM loans WHERE school_id = ? AND id = ?");
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;

@@ -49,17 +49,17 @@ std::optional<domain::Member> find_member(SQLite::Database& db, std::int64_t sch
 }
 
 std::optional<domain::Member> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
-                                         const std::vector<std::string>& codes) {
+                                                   const std::vector<std::string>& codes) {
     // One index lookup per kind of code; the school is matched inside them,
     // since a filter on it outside would walk every member of the school.
-    PreparedStatement query(db, kMemberSelect +
-                                    std::string("WHERE ?2 <> '' AND m.id IN ("
-                                                "SELECT id FROM members WHERE school_id = ?1 AND nisn = ?2 UNION ALL "
-                                                "SELECT id FROM members WHERE school_id = ?1 AND nis = ?2 UNION ALL "
-                                                "SELECT id FROM members WHERE school_id = ?1 AND nip = ?2 UNION ALL "
-                                                "SELECT id FROM members WHERE school_id = ?1 AND nik = ?2 UNION ALL "
-                                                "SELECT id FROM members WHERE school_id = ?1 AND member_code = ?2) "
-                                                "ORDER BY m.id LIMIT 1"));
+    PreparedStatement query(
+        db, kMemberSelect + std::string("WHERE ?2 <> '' AND m.id IN ("
+                                        "SELECT id FROM members WHERE school_id = ?1 AND nisn = ?2 UNION ALL "
+                                        "SELECT id FROM members WHERE school_id = ?1 AND nis = ?2 UNION ALL "
+                                        "SELECT id FROM members WHERE school_id = ?1 AND nip = ?2 UNION ALL "
+                                        "SELECT id FROM members WHERE school_id = ?1 AND nik = ?2 UNION ALL "
+                                        "SELECT id FROM members WHERE school_id = ?1 AND member_code = ?2) "
+                                        "ORDER BY m.id LIMIT 1"));
     for (const std::string& code : codes) {
         query.bind(1, school_id);
         query.bind(2, code);
@@ -74,16 +74,19 @@ MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std:
     if (search_indexable(search)) {
         // The trigram index finds the matching members (CROSS JOIN keeps it the outer loop); only
         // they are sorted by name.
-        const std::string from = "FROM members_search s CROSS JOIN members m ON m.id = s.rowid WHERE members_search MATCH ?3 "
-                                 "AND m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) ";
+        const std::string from =
+            "FROM members_search s CROSS JOIN members m ON m.id = s.rowid WHERE members_search MATCH ?3 "
+            "AND m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) ";
         const auto bind_match = [&](SQLite::Statement& statement) {
             statement.bind(1, school_id);
             statement.bind(2, member_type);
             statement.bind(3, search_phrase(search));
         };
         return read_page(db, "SELECT COUNT(*) " + from,
-                         std::string(kMemberColumns) + "FROM (SELECT m.id " + from + kByName + "LIMIT ?4 OFFSET ?5) page "
-                         "JOIN members m ON m.id = page.id " + kByName,
+                         std::string(kMemberColumns) + "FROM (SELECT m.id " + from + kByName +
+                             "LIMIT ?4 OFFSET ?5) page "
+                             "JOIN members m ON m.id = page.id " +
+                             kByName,
                          4, limit, offset, bind_match, member_from);
     }
     const std::string where =

@@ -33,7 +33,7 @@ std::optional<domain::Member> find_member(SQLite::Database& db, std::int64_t sch
 // First member whose NISN, NIS, NIP, NIK or member code equals one of the codes
 // (the codes are tried in order).
 std::optional<domain::Member> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
-                                         const std::vector<std::string>& codes);
+                                                   const std::vector<std::string>& codes);
 
 // By name; `member_type` empty for all; `search` matches name, numbers and class or position.
 MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std::string& member_type,

@@ -18,9 +18,9 @@ domain::BorrowRequest request_from(SQLite::Statement& row) {
     request.created_at = row.getColumn(1).getString();
     request.member_id = row.getColumn(2).getInt64();
     request.member_name = row.getColumn(3).getString();
-    request.member_card = domain::MemberCard{row.getColumn(4).getString(),  row.getColumn(10).getString(),
-                                             row.getColumn(11).getString(), row.getColumn(12).getString(),
-                                             row.getColumn(13).getString(), row.getColumn(14).getString()};
+    request.member_card =
+        domain::MemberCard{row.getColumn(4).getString(),  row.getColumn(10).getString(), row.getColumn(11).getString(),
+                           row.getColumn(12).getString(), row.getColumn(13).getString(), row.getColumn(14).getString()};
     if (!row.getColumn(5).isNull()) request.title_id = row.getColumn(5).getInt64();
     request.book_title = row.getColumn(6).getString();
     request.call_number = row.getColumn(7).getString();
@@ -32,8 +32,8 @@ domain::BorrowRequest request_from(SQLite::Statement& row) {
 
 }  // namespace
 
-RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const std::string& status,
-                          std::int64_t offset, std::int64_t limit) {
+RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const std::string& status, std::int64_t offset,
+                          std::int64_t limit) {
     const std::string where = "WHERE r.school_id = ?1 AND (?2 = '' OR r.status = ?2) ";
     const auto bind_filter = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);

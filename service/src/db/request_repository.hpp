@@ -23,8 +23,8 @@ struct NewBorrowRequest {
 };
 
 // Newest first; `status` "" for all.
-RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const std::string& status,
-                          std::int64_t offset, std::int64_t limit);
+RequestPage list_requests(SQLite::Database& db, std::int64_t school_id, const std::string& status, std::int64_t offset,
+                          std::int64_t limit);
 std::optional<domain::BorrowRequest> find_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 std::optional<std::string> request_status(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 void set_request_status(SQLite::Database& db, std::int64_t id, const std::string& status);

@@ -29,8 +29,8 @@ db::BookFields merged(const BookEntry& entry, db::BookFields current) {
 }
 
 db::BookFields fields_of(const Book& book) {
-    return db::BookFields{book.title,       book.author,   book.publisher,      book.year_published, book.isbn,
-                          book.call_number, book.ddc_code, book.category,       book.shelf_location, book.total_copies};
+    return db::BookFields{book.title,       book.author,   book.publisher, book.year_published, book.isbn,
+                          book.call_number, book.ddc_code, book.category,  book.shelf_location, book.total_copies};
 }
 
 }  // namespace
@@ -57,10 +57,9 @@ Book change_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id, 
     } else if (fields.total_copies < counts.total) {
         const std::int64_t surplus = counts.total - fields.total_copies;
         if (surplus > counts.available) {
-            throw DomainError(DomainErrorKind::conflict, "Total eksemplar tidak dapat dikurangi menjadi " +
-                                                             std::to_string(fields.total_copies) + " karena " +
-                                                             std::to_string(counts.borrowed) +
-                                                             " eksemplar sedang dipinjam.");
+            throw DomainError(DomainErrorKind::conflict,
+                              "Total eksemplar tidak dapat dikurangi menjadi " + std::to_string(fields.total_copies) +
+                                  " karena " + std::to_string(counts.borrowed) + " eksemplar sedang dipinjam.");
         }
         db::remove_available_copies(db, id, surplus);
     }
@@ -75,9 +74,9 @@ void remove_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id) 
     if (!book) throw DomainError(DomainErrorKind::not_found, "Buku tidak ditemukan.");
     const db::CopyCounts counts = db::copy_counts(db, id);
     if (counts.borrowed > 0) {
-        throw DomainError(DomainErrorKind::conflict, "Buku \"" + book->title +
-                                                         "\" tidak dapat dihapus karena " +
-                                                         std::to_string(counts.borrowed) + " eksemplar masih dipinjam.");
+        throw DomainError(DomainErrorKind::conflict, "Buku \"" + book->title + "\" tidak dapat dihapus karena " +
+                                                         std::to_string(counts.borrowed) +
+                                                         " eksemplar masih dipinjam.");
     }
     db::delete_book(db, school_id, id);
     transaction.commit();

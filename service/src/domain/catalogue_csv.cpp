@@ -25,11 +25,12 @@ std::string cell(const nlohmann::json& value) {
 
 std::string catalogue_csv(const nlohmann::json& books) {
     static constexpr std::array<const char*, 14> kHeadings{
-        "No",       "Judul Buku", "Pengarang",   "Penerbit",     "Tahun Terbit",    "ISBN",           "Nomor Panggil",
-        "Kode DDC", "Kelas DDC",  "Kategori",    "Lokasi Rak",   "Barcode",         "Total Eksemplar", "Eksemplar Tersedia"};
+        "No",         "Judul Buku",    "Pengarang",       "Penerbit",          "Tahun Terbit",
+        "ISBN",       "Nomor Panggil", "Kode DDC",        "Kelas DDC",         "Kategori",
+        "Lokasi Rak", "Barcode",       "Total Eksemplar", "Eksemplar Tersedia"};
     static constexpr std::array<const char*, 13> kFields{
-        "title",    "author",         "publisher", "year_published", "isbn",         "call_number",     "ddc_code",
-        "ddc_class_name", "category", "shelf_location", "barcode", "total_copies", "available_copies"};
+        "title",          "author",   "publisher",      "year_published", "isbn",         "call_number",     "ddc_code",
+        "ddc_class_name", "category", "shelf_location", "barcode",        "total_copies", "available_copies"};
     std::string csv = "\xEF\xBB\xBF";
     for (std::size_t i = 0; i < kHeadings.size(); ++i) {
         if (i != 0) csv += ',';

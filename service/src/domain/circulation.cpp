@@ -19,12 +19,12 @@ std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school
     const auto copy = db::find_copy(db, school_id, request.copy_barcode);
     if (!copy || copy->title_id != request.title_id) {
         throw DomainError(DomainErrorKind::invalid_input,
-                       "Eksemplar \"" + request.copy_barcode + "\" bukan eksemplar buku \"" + title + "\".");
+                          "Eksemplar \"" + request.copy_barcode + "\" bukan eksemplar buku \"" + title + "\".");
     }
     if (copy->status != "available") {
         throw DomainError(DomainErrorKind::invalid_input,
-                       "Eksemplar \"" + request.copy_barcode + "\" tidak ada di rak (" +
-                           (copy->status == "lost" ? "tercatat hilang" : "sedang dipinjam") + ").");
+                          "Eksemplar \"" + request.copy_barcode + "\" tidak ada di rak (" +
+                              (copy->status == "lost" ? "tercatat hilang" : "sedang dipinjam") + ").");
     }
     return db::FreeCopy{copy->id, copy->barcode};
 }
@@ -45,23 +45,21 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
     const LibrarySettings settings = db::load_settings(db, school_id);
     const std::int64_t quota = settings.max_books_for(member_type);
     if (db::count_active_loans(db, request.member_id) >= quota) {
-        throw DomainError(DomainErrorKind::conflict, member->name +
-                                                " sudah mencapai batas maksimal " + std::to_string(quota) +
-                                                " buku yang dipinjam.");
+        throw DomainError(DomainErrorKind::conflict, member->name + " sudah mencapai batas maksimal " +
+                                                         std::to_string(quota) + " buku yang dipinjam.");
     }
     const auto copy = request.copy_barcode.empty() ? db::find_free_copy(db, request.title_id)
                                                    : named_copy(db, school_id, request, title);
     if (!copy) {
         throw DomainError(DomainErrorKind::conflict,
-                       "Seluruh eksemplar buku \"" + title + "\" sedang dipinjam atau tidak tersedia.");
+                          "Seluruh eksemplar buku \"" + title + "\" sedang dipinjam atau tidak tersedia.");
     }
     const std::int64_t loan_days = request.loan_days.value_or(settings.loan_days_for(member_type));
     const Date due_date = request.loan_date + std::chrono::days(loan_days);
 
     const std::int64_t loan_id = db::insert_loan(
-        db, db::NewLoan{school_id, request.member_id, request.title_id, copy->id, title,
-                        book->call_number, copy->barcode, format_iso_date(request.loan_date),
-                        format_iso_date(due_date)});
+        db, db::NewLoan{school_id, request.member_id, request.title_id, copy->id, title, book->call_number,
+                        copy->barcode, format_iso_date(request.loan_date), format_iso_date(due_date)});
     db::set_copy_status(db, copy->id, "borrowed");
     return loan_id;
 }
@@ -85,12 +83,13 @@ void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
     const auto loan_date = parse_iso_date(loan->loan_date);
     const auto due_date = parse_iso_date(loan->due_date);
     if (!loan_date || !due_date) {
-        throw DomainError(DomainErrorKind::conflict, "Tanggal pada data peminjaman ini tidak terbaca (" + loan->loan_date +
-                                                ", " + loan->due_date + "); perbaiki datanya terlebih dahulu.");
+        throw DomainError(DomainErrorKind::conflict, "Tanggal pada data peminjaman ini tidak terbaca (" +
+                                                         loan->loan_date + ", " + loan->due_date +
+                                                         "); perbaiki datanya terlebih dahulu.");
     }
     if (return_date < *loan_date) {
-        throw DomainError(DomainErrorKind::invalid_input, "Tanggal kembali tidak boleh sebelum tanggal pinjam (" +
-                                                     loan->loan_date + ").");
+        throw DomainError(DomainErrorKind::invalid_input,
+                          "Tanggal kembali tidak boleh sebelum tanggal pinjam (" + loan->loan_date + ").");
     }
     const LibrarySettings settings = db::load_settings(db, school_id);
     const std::int64_t days_late = days_between(*due_date, return_date);
@@ -101,8 +100,7 @@ void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, request.condition == "lost" ? "lost" : "available");
 }
 
-Loan return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
-                           const ReturnRequest& request) {
+Loan return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id, const ReturnRequest& request) {
     db::WriteTransaction transaction(db);
     return_book_within(db, school_id, loan_id, request);
     Loan loan = *db::find_loan(db, school_id, loan_id);  // found by return_book_within, same transaction

@@ -18,12 +18,12 @@ struct Book {
     std::string isbn;
     std::string call_number;
     std::string ddc_code;
-    std::string ddc_class;       // main class, "000" … "900"
+    std::string ddc_class;  // main class, "000" … "900"
     std::string ddc_class_name;
     std::string category;
     std::string shelf_location;
-    std::string barcode;  // BK-…
-    std::string qr_code;  // KAWIRA-BK-…
+    std::string barcode;                // BK-…
+    std::string qr_code;                // KAWIRA-BK-…
     std::int64_t total_copies = 0;      // copies the library still owns (lost ones excluded)
     std::int64_t available_copies = 0;  // on the shelf
 };

@@ -11,8 +11,7 @@
 namespace kawira::http {
 namespace {
 
-constexpr const char* kPayloadTooLarge =
-    R"({"message":"Ukuran data yang dikirim melebihi batas 1 MiB."})";
+constexpr const char* kPayloadTooLarge = R"({"message":"Ukuran data yang dikirim melebihi batas 1 MiB."})";
 constexpr const char* kInternalError =
     R"({"message":"Terjadi kesalahan pada server perpustakaan. Silakan coba lagi."})";
 
@@ -29,8 +28,8 @@ struct PendingRequest {
 };
 
 MHD_Result queue(MHD_Connection* connection, const HttpResponse& response) {
-    ResponseHandle handle(MHD_create_response_from_buffer(
-        response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY));
+    ResponseHandle handle(MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
+                                                          MHD_RESPMEM_MUST_COPY));
     if (!handle) return MHD_NO;
     MHD_add_response_header(handle.get(), MHD_HTTP_HEADER_CONTENT_TYPE, response.content_type.c_str());
     for (const auto& [name, value] : response.headers) {
@@ -51,14 +50,16 @@ MHD_Result queue_payload_too_large(MHD_Connection* connection) {
 MHD_Result collect_value(void* cls, MHD_ValueKind, const char* key, size_t key_size, const char* value,
                          size_t value_size) {
     auto* target = static_cast<std::map<std::string, std::string>*>(cls);
-    if (key != nullptr) target->emplace(std::string(key, key_size), value == nullptr ? std::string() : std::string(value, value_size));
+    if (key != nullptr)
+        target->emplace(std::string(key, key_size), value == nullptr ? std::string() : std::string(value, value_size));
     return MHD_YES;
 }
 
 MHD_Result collect_header(void* cls, MHD_ValueKind, const char* key, size_t key_size, const char* value,
                           size_t value_size) {
     auto* target = static_cast<std::map<std::string, std::string, CaseInsensitiveLess>*>(cls);
-    if (key != nullptr) target->emplace(std::string(key, key_size), value == nullptr ? std::string() : std::string(value, value_size));
+    if (key != nullptr)
+        target->emplace(std::string(key, key_size), value == nullptr ? std::string() : std::string(value, value_size));
     return MHD_YES;
 }
 
@@ -88,8 +89,8 @@ bool declared_body_too_large(MHD_Connection* connection, std::size_t limit) {
     return declared > limit;
 }
 
-MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                      const char*, const char* upload_data, size_t* upload_size, void** request_state) {
+MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
+                      const char* upload_data, size_t* upload_size, void** request_state) {
     auto* server = static_cast<HttpServer*>(cls);
     const std::size_t limit = server->config().max_body_bytes;
 
@@ -199,7 +200,8 @@ HttpServer::StartResult HttpServer::start(const HttpServerConfig& config, HttpHa
             return {nullptr, "libmicrohttpd di komputer ini dibangun tanpa dukungan TLS"};
         }
         flags |= MHD_USE_TLS;
-        options.push_back(option(MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(server->config_.tls_certificate_pem.c_str())));
+        options.push_back(
+            option(MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(server->config_.tls_certificate_pem.c_str())));
         options.push_back(option(MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(server->config_.tls_key_pem.c_str())));
     }
     options.push_back(option(MHD_OPTION_END, 0));

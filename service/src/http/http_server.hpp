@@ -18,7 +18,7 @@ struct HttpServerConfig {
     std::uint16_t port = 0;             // 0 lets the system choose a free port
     unsigned threads = 4;
     unsigned connection_limit = 256;
-    unsigned connections_per_peer = 64;      // one address cannot take the others' places
+    unsigned connections_per_peer = 64;        // one address cannot take the others' places
     unsigned connection_timeout_seconds = 15;  // silence on an open connection
     unsigned request_timeout_seconds = 10;     // a request's header and body, however they trickle
     std::size_t connection_memory_limit = 64 * 1024;

@@ -15,9 +15,9 @@
 
 #include "db/account_repository.hpp"
 #include "db/book_repository.hpp"
+#include "db/ddc_repository.hpp"
 #include "db/derived_schema.hpp"
 #include "db/loan_repository.hpp"
-#include "db/ddc_repository.hpp"
 #include "db/member_repository.hpp"
 #include "db/request_repository.hpp"
 #include "domain/circulation.hpp"
@@ -49,7 +49,9 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return z ^ (z >> 31);
     }
-    std::int64_t below(std::int64_t bound) { return static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(bound)); }
+    std::int64_t below(std::int64_t bound) {
+        return static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(bound));
+    }
     template <typename Array>
     auto pick(const Array& items) -> decltype(items[0]) {
         return items[static_cast<std::size_t>(below(static_cast<std::int64_t>(items.size())))];
@@ -87,7 +89,8 @@ std::string call_number_for(std::string_view ddc_code, std::string_view author, 
     std::string letters;
     for (char c : surname) {
         if (letters.size() == 3) break;
-        if (std::isalpha(static_cast<unsigned char>(c))) letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     const char initial = static_cast<char>(std::tolower(static_cast<unsigned char>(title.front())));
     return std::string(ddc_code) + " " + letters + " " + std::string(1, initial);
@@ -111,8 +114,8 @@ void seed_titles(SQLite::Database& db, std::int64_t school_id, SeededRandom& ran
         book.ddc_code = std::string(ddc_code);
         book.call_number = call_number_for(ddc_code, book.author, book.title);
         book.category = std::move(category);
-        book.shelf_location = "Rak " + std::string(1, static_cast<char>('A' + class_index)) + "-" +
-                              padded(1 + random.below(8), 2);
+        book.shelf_location =
+            "Rak " + std::string(1, static_cast<char>('A' + class_index)) + "-" + padded(1 + random.below(8), 2);
         book.total_copies = 1 + random.below(4);
         db::insert_book(db, school_id, book);
         ++serial;
@@ -128,7 +131,8 @@ void seed_titles(SQLite::Database& db, std::int64_t school_id, SeededRandom& ran
         const auto& topics = words::kClasses[class_index];
         const std::int64_t round = k / 10;
         const auto topic_index = static_cast<std::size_t>(round % 10);
-        const auto pattern = words::kTitlePatterns[static_cast<std::size_t>((round / 10 + static_cast<std::int64_t>(class_index)) % 8)];
+        const auto pattern =
+            words::kTitlePatterns[static_cast<std::size_t>((round / 10 + static_cast<std::int64_t>(class_index)) % 8)];
         add(with_topic(pattern, topics.topics[topic_index]),
             std::string(random.pick(words::kFirstNames)) + " " + std::string(random.pick(words::kLastNames)),
             topics.ddc_codes[topic_index % 4], std::string(random.pick(words::kPublishers)),
@@ -189,8 +193,12 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
     for (std::int64_t i = 0; i < kReturnedLoans; ++i) {
         const std::int64_t index = random.below(static_cast<std::int64_t>(members.size()));
         const std::int64_t days = is_student(index) ? 7 : 14;
-        domain::LendRequest lend{member_at(index), 1 + random.below(kTitleCount), std::nullopt,
-                                 today - std::chrono::days(25 + random.below(60)), days, {}};
+        domain::LendRequest lend{member_at(index),
+                                 1 + random.below(kTitleCount),
+                                 std::nullopt,
+                                 today - std::chrono::days(25 + random.below(60)),
+                                 days,
+                                 {}};
         const std::int64_t loan_id = try_lend(lend);
         if (loan_id == 0) continue;
         domain::ReturnRequest back;
@@ -204,8 +212,12 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
     }
     for (std::int64_t i = 0; i < kActiveLoans; ++i) {
         const std::int64_t index = random.below(static_cast<std::int64_t>(members.size()));
-        domain::LendRequest lend{member_at(index), 1 + random.below(kTitleCount), std::nullopt,
-                                 today - std::chrono::days(random.below(21)), is_student(index) ? 7 : 14, {}};
+        domain::LendRequest lend{member_at(index),
+                                 1 + random.below(kTitleCount),
+                                 std::nullopt,
+                                 today - std::chrono::days(random.below(21)),
+                                 is_student(index) ? 7 : 14,
+                                 {}};
         try_lend(lend);
     }
 }
@@ -213,16 +225,19 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
 void seed_requests(SQLite::Database& db, std::int64_t school_id, const std::vector<std::int64_t>& members,
                    std::int64_t first_title_id, std::int64_t title_count, domain::Date today, SeededRandom& random) {
     static constexpr std::array<std::string_view, 24> kStatuses{
-        "pending",  "pending",  "approved", "pending",  "rejected",  "pending",   "cancelled", "approved",
-        "pending",  "rejected", "pending",  "approved", "cancelled", "pending",   "rejected",  "pending",
-        "approved", "pending",  "rejected", "cancelled", "approved", "rejected",  "cancelled", "pending"};
+        "pending",  "pending",  "approved", "pending",   "rejected",  "pending",  "cancelled", "approved",
+        "pending",  "rejected", "pending",  "approved",  "cancelled", "pending",  "rejected",  "pending",
+        "approved", "pending",  "rejected", "cancelled", "approved",  "rejected", "cancelled", "pending"};
     for (std::size_t i = 0; i < kStatuses.size(); ++i) {
         const domain::Date day = today - std::chrono::days(random.below(14));
         const std::string created_at = domain::format_iso_date(day) + "T" + padded(7 + random.below(8), 2) + ":" +
                                        padded(random.below(60), 2) + ":00Z";
-        db::insert_request(db, db::NewBorrowRequest{school_id, members[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(members.size())))],
-                                                    first_title_id + random.below(title_count), std::string(random.pick(words::kRequestNotes)),
-                                                    std::string(kStatuses[i]), created_at});
+        db::insert_request(
+            db,
+            db::NewBorrowRequest{
+                school_id, members[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(members.size())))],
+                first_title_id + random.below(title_count), std::string(random.pick(words::kRequestNotes)),
+                std::string(kStatuses[i]), created_at});
     }
 }
 
@@ -258,7 +273,8 @@ std::vector<ShelfTitle> seed_large_titles(SQLite::Database& db, std::int64_t sch
             const std::int64_t volume = k / 800 + 1;
             book.title = with_topic(pattern, topics.topics[topic_index]) +
                          (volume > 1 ? " Jilid " + std::to_string(volume) : std::string());
-            book.author = std::string(random.pick(words::kFirstNames)) + " " + std::string(random.pick(words::kLastNames));
+            book.author =
+                std::string(random.pick(words::kFirstNames)) + " " + std::string(random.pick(words::kLastNames));
             book.publisher = std::string(random.pick(words::kPublishers));
             book.ddc_code = std::string(topics.ddc_codes[topic_index % 4]);
         }
@@ -266,7 +282,8 @@ std::vector<ShelfTitle> seed_large_titles(SQLite::Database& db, std::int64_t sch
         book.isbn = isbn_for(200000 + k);
         book.call_number = call_number_for(book.ddc_code, book.author, book.title);
         book.category = std::string(topics.category);
-        book.shelf_location = "Rak " + std::string(1, static_cast<char>('A' + class_index)) + "-" + padded(1 + random.below(40), 2);
+        book.shelf_location =
+            "Rak " + std::string(1, static_cast<char>('A' + class_index)) + "-" + padded(1 + random.below(40), 2);
         book.total_copies = 1 + random.below(4);
         const std::int64_t id = db::insert_book(db, school_id, book);
         index_of.emplace(id, titles.size());
@@ -307,8 +324,8 @@ std::vector<LargeMember> seed_large_members(SQLite::Database& db, std::int64_t s
             const std::int64_t staff = i - students;
             member.member_type = "employee";
             member.name += staff % 3 == 2 ? ", S.Kom." : ", S.Pd.";
-            member.email = domain::to_lower_ascii(first) + "." + domain::to_lower_ascii(last) + std::to_string(staff + 1) +
-                           "@" + domain_name;
+            member.email = domain::to_lower_ascii(first) + "." + domain::to_lower_ascii(last) +
+                           std::to_string(staff + 1) + "@" + domain_name;
             member.nip = "19800101200501" + padded(1000 + staff, 4);
             member.nik = "3204" + padded(500000000000 + staff, 12);
             member.job_title = std::string(words::kJobTitles[static_cast<std::size_t>(staff % 14)]);
@@ -336,12 +353,16 @@ void seed_large_loans(SQLite::Database& db, std::int64_t school_id, const std::v
         const std::int64_t loans_today = count * (d + 1) / kDays - count * d / kDays;
         for (std::int64_t n = 0; n < loans_today; ++n) {
             const auto m = static_cast<std::size_t>(random.below(static_cast<std::int64_t>(members.size())));
-            const ShelfTitle& title = titles[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(titles.size())))];
-            const db::FreeCopy& copy = title.copies[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(title.copies.size())))];
+            const ShelfTitle& title =
+                titles[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(titles.size())))];
+            const db::FreeCopy& copy =
+                title.copies[static_cast<std::size_t>(random.below(static_cast<std::int64_t>(title.copies.size())))];
             const std::string type = members[m].student ? "student" : "employee";
             const std::int64_t loan_days = rules.loan_days_for(type);
-            const db::NewLoan loan{school_id,         members[m].id, title.id, copy.id, title.title, title.call_number,
-                                   copy.barcode,      loan_date,     domain::format_iso_date(day + std::chrono::days(loan_days))};
+            const db::NewLoan loan{
+                school_id,    members[m].id, title.id,
+                copy.id,      title.title,   title.call_number,
+                copy.barcode, loan_date,     domain::format_iso_date(day + std::chrono::days(loan_days))};
             const std::int64_t roll = random.below(10000);
             const bool stays_out = (age <= 30 && roll < 600) || (age <= 365 && roll < 3);
             if (stays_out && active[m] < rules.max_books_for(type) && copies_out.insert(copy.id).second) {
@@ -356,7 +377,8 @@ void seed_large_loans(SQLite::Database& db, std::int64_t school_id, const std::v
             db::LoanClosing closing;
             closing.return_date = domain::format_iso_date(returned);
             closing.condition = random.below(50) == 0 ? "minor_damage" : "good";
-            closing.late_fine = domain::late_fine(domain::days_between(day + std::chrono::days(loan_days), returned), rules);
+            closing.late_fine =
+                domain::late_fine(domain::days_between(day + std::chrono::days(loan_days), returned), rules);
             closing.extra_fine = closing.condition == "good" ? 0 : 5000;
             closing.paid = random.below(10) < 8;
             db::insert_loan_record(db, loan, closing);
@@ -370,9 +392,11 @@ void seed_large_loans(SQLite::Database& db, std::int64_t school_id, const std::v
 std::vector<std::string> drop_loaded_indexes(SQLite::Database& db) {
     std::vector<std::pair<std::string, std::string>> indexes;
     {
-        SQLite::Statement query(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
-                                    "tbl_name IN ('titles', 'copies', 'members', 'loans', 'borrow_requests')");
-        while (query.executeStep()) indexes.emplace_back(query.getColumn(0).getString(), query.getColumn(1).getString());
+        SQLite::Statement query(db,
+                                "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
+                                "tbl_name IN ('titles', 'copies', 'members', 'loans', 'borrow_requests')");
+        while (query.executeStep())
+            indexes.emplace_back(query.getColumn(0).getString(), query.getColumn(1).getString());
     }
     std::vector<std::string> definitions;
     for (const auto& [name, sql] : indexes) {
@@ -388,9 +412,9 @@ bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain:
     db::WriteTransaction transaction(db);
     if (db::count_schools(db) > 0) return false;
 
-    const std::int64_t school_id = db::insert_school(
-        db, db::School{0, std::string(account.school_code), std::string(account.school_name),
-                       security::token_digest(account.api_token)});
+    const std::int64_t school_id =
+        db::insert_school(db, db::School{0, std::string(account.school_code), std::string(account.school_name),
+                                         security::token_digest(account.api_token)});
     db::Operator admin;
     admin.school_id = school_id;
     admin.name = "Administrator Perpustakaan";
@@ -432,9 +456,9 @@ void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain:
     // are then built from the data in one pass each.
     db::drop_derived_schema(db);
     const std::vector<std::string> indexes = drop_loaded_indexes(db);
-    const std::int64_t school_id = db::insert_school(
-        db, db::School{0, std::string(account.school_code), std::string(account.school_name),
-                       security::token_digest(account.api_token)});
+    const std::int64_t school_id =
+        db::insert_school(db, db::School{0, std::string(account.school_code), std::string(account.school_name),
+                                         security::token_digest(account.api_token)});
     db::Operator admin;
     admin.school_id = school_id;
     admin.name = "Administrator Perpustakaan";
@@ -451,7 +475,8 @@ void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain:
     seed_large_loans(db, school_id, titles, members, size.loans, today, random);
     std::vector<std::int64_t> member_ids;
     for (const LargeMember& member : members) member_ids.push_back(member.id);
-    seed_requests(db, school_id, member_ids, titles.front().id, static_cast<std::int64_t>(titles.size()), today, random);
+    seed_requests(db, school_id, member_ids, titles.front().id, static_cast<std::int64_t>(titles.size()), today,
+                  random);
     for (const std::string& index : indexes) db.exec(index);
     db::create_derived_schema(db);
     transaction.commit();

@@ -96,11 +96,10 @@ HttpResult http_exchange(std::uint16_t port, const std::string& request, const s
 
 HttpResult http_request(std::uint16_t port, const std::string& method, const std::string& target,
                         const std::string& body, const HeaderList& headers) {
-    const bool own_host = std::any_of(headers.begin(), headers.end(), [](const auto& header) {
-        return header.first == "Host";
-    });
-    std::string request = method + " " + target + " HTTP/1.1\r\n" + (own_host ? "" : "Host: 127.0.0.1\r\n") +
-                          "Connection: close\r\n";
+    const bool own_host =
+        std::any_of(headers.begin(), headers.end(), [](const auto& header) { return header.first == "Host"; });
+    std::string request =
+        method + " " + target + " HTTP/1.1\r\n" + (own_host ? "" : "Host: 127.0.0.1\r\n") + "Connection: close\r\n";
     for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
     if (!body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
         request += "Content-Length: " + std::to_string(body.size()) + "\r\n";

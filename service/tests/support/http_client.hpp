@@ -10,7 +10,7 @@
 namespace kawira::testing {
 
 struct HttpResult {
-    int status = 0;  // 0 when the connection failed
+    int status = 0;                              // 0 when the connection failed
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
 

@@ -29,7 +29,8 @@ TestService::TestService(TestServiceOptions options) : database_path_(dir_.path(
     db_ = db::open_database(database_path_.string());
     {
         SQLite::Transaction transaction(*db_);
-        school_id_ = db::insert_school(*db_, db::School{0, kSchoolCode, "SMP UJI 01", security::token_digest(kSchoolToken)});
+        school_id_ =
+            db::insert_school(*db_, db::School{0, kSchoolCode, "SMP UJI 01", security::token_digest(kSchoolToken)});
         db::Operator op;
         op.school_id = school_id_;
         op.name = "Petugas Uji";
@@ -49,7 +50,8 @@ TestService::TestService(TestServiceOptions options) : database_path_(dir_.path(
     http::HttpServerConfig config;
     config.threads = 4;
     config.request_timeout_seconds = options.request_timeout_seconds;
-    auto started = http::HttpServer::start(config, [this](const http::HttpRequest& request) { return api_->handle(request); });
+    auto started =
+        http::HttpServer::start(config, [this](const http::HttpRequest& request) { return api_->handle(request); });
     if (!started.server) throw std::runtime_error(started.error);
     server_ = std::move(started.server);
 }
@@ -152,13 +154,13 @@ std::int64_t TestService::lend(std::int64_t member_id, std::int64_t book_id, con
                                std::int64_t loan_days) {
     // The service lends only on its own day; an older loan is lent today and
     // then moved back, as if it had been lent on that day.
-    const HttpResult answer = post("/api/modules/perpustakaan/loans", json{{"borrower_type", nullptr},
-                                                                           {"borrower_id", member_id},
-                                                                           {"book_id", book_id},
-                                                                           {"loan_days", loan_days}});
+    const HttpResult answer = post(
+        "/api/modules/perpustakaan/loans",
+        json{{"borrower_type", nullptr}, {"borrower_id", member_id}, {"book_id", book_id}, {"loan_days", loan_days}});
     if (answer.status != 201) throw std::runtime_error("loan failed: " + answer.body);
     const auto id = answer.json()["data"]["id"].get<std::int64_t>();
-    SQLite::Statement backdate(*db_, "UPDATE loans SET loan_date = ?1, due_date = date(?1, '+' || ?2 || ' days') WHERE id = ?3");
+    SQLite::Statement backdate(
+        *db_, "UPDATE loans SET loan_date = ?1, due_date = date(?1, '+' || ?2 || ' days') WHERE id = ?3");
     backdate.bind(1, loan_date);
     backdate.bind(2, loan_days);
     backdate.bind(3, id);
