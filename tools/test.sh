@@ -4,6 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
+echo "== Style (Prettier, ESLint, clang-format)"
+tools/check-style.sh
+
 echo "== C++ tests (GoogleTest, ASan + UBSan; window tests on a virtual display)"
 tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j2
 
