@@ -20,17 +20,26 @@ export class AudioFeedbackPlayer {
   constructor(host = globalThis) {
     this.host = host;
     this.ctx = null;
+    this.resuming = null;
   }
 
-  /** Creates the context on first use and resumes it when the web view has suspended it. */
+  /**
+   * Creates the context on first use and resumes it when the web view has suspended it. One
+   * resume at a time: a context that cannot start (no sound device, no gesture yet) would
+   * otherwise cost every scan another slow call into the engine.
+   */
   init() {
     if (!this.ctx) {
       const Context = this.host.AudioContext || this.host.webkitAudioContext;
       if (!Context) return;
       this.ctx = new Context();
     }
-    if (this.ctx.state === 'suspended') {
-      Promise.resolve(this.ctx.resume()).catch((error) => console.warn('Audio playback error:', error));
+    if (this.ctx.state === 'suspended' && !this.resuming) {
+      this.resuming = Promise.resolve(this.ctx.resume())
+        .catch((error) => console.warn('Audio playback error:', error))
+        .finally(() => {
+          this.resuming = null;
+        });
     }
   }
 

@@ -143,6 +143,23 @@ describe('context', () => {
     expect(player.ctx.oscillators).toHaveLength(2);
   });
 
+  it('asks a context that stays suspended to resume once at a time, and again after that answer', async () => {
+    const { Context, log } = recordingContext({ state: 'suspended' });
+    let answer;
+    Context.prototype.resume = function () {
+      log.push(['ctx', 'resume']);
+      return new Promise((resolve) => (answer = resolve));
+    };
+    const player = new AudioFeedbackPlayer({ AudioContext: Context });
+    player.playScanBeep();
+    player.playSuccess();
+    expect(log.filter(([what]) => what === 'ctx')).toHaveLength(1);
+    answer();
+    await player.resuming;
+    player.playScanBeep();
+    expect(log.filter(([what]) => what === 'ctx')).toHaveLength(2);
+  });
+
   it('uses the vendor-prefixed constructor where only that exists', () => {
     const { Context } = recordingContext();
     const player = new AudioFeedbackPlayer({ webkitAudioContext: Context });

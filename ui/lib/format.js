@@ -3,6 +3,19 @@
 const dateOnly = /^\d{4}-\d{2}-\d{2}$/;
 const dateParts = { day: '2-digit', month: 'short', year: 'numeric' };
 
+// Building an Intl formatter costs far more than using one, and a desk render formats every
+// date it shows; each set of options gets one formatter, kept for the page's life.
+const formatters = new Map();
+function formatter(Kind, options) {
+  const key = `${Kind.name}:${JSON.stringify(options)}`;
+  let found = formatters.get(key);
+  if (!found) {
+    found = new Kind('id-ID', options);
+    formatters.set(key, found);
+  }
+  return found;
+}
+
 function isEmpty(value) {
   return value === null || value === undefined || value === '';
 }
@@ -20,7 +33,7 @@ export function formatDate(value) {
   if (isEmpty(value)) return '-';
   const { date, timeZone } = toDisplayable(value);
   if (Number.isNaN(date.getTime())) return String(value);
-  return date.toLocaleDateString('id-ID', { ...dateParts, timeZone });
+  return formatter(Intl.DateTimeFormat, { ...dateParts, timeZone }).format(date);
 }
 
 /** "05 Mar 2025, 14.30" in local time; "-" when empty. */
@@ -28,12 +41,23 @@ export function formatDateTime(value) {
   if (isEmpty(value)) return '-';
   const { date, timeZone } = toDisplayable(value);
   if (Number.isNaN(date.getTime())) return String(value);
-  return date.toLocaleString('id-ID', { ...dateParts, hour: '2-digit', minute: '2-digit', hour12: false, timeZone });
+  return formatter(Intl.DateTimeFormat, {
+    ...dateParts,
+    hour: '2-digit',
+    minute: '2-digit',
+    hour12: false,
+    timeZone,
+  }).format(date);
 }
 
 /** Local clock time "14.05.09". */
 export function formatTime(date = new Date()) {
-  return date.toLocaleTimeString('id-ID', { hour: '2-digit', minute: '2-digit', second: '2-digit', hour12: false });
+  return formatter(Intl.DateTimeFormat, {
+    hour: '2-digit',
+    minute: '2-digit',
+    second: '2-digit',
+    hour12: false,
+  }).format(date);
 }
 
 /** "Rp 12.500", "Rp 1.234.567,5": up to three decimals; a missing amount counts as 0. */
@@ -43,12 +67,12 @@ export function formatRupiah(amount) {
 
 /** "Rp 15.000": whole rupiah, for totals; a missing amount counts as 0. */
 export function formatRupiahWhole(amount) {
-  return `Rp ${(Number(amount) || 0).toLocaleString('id-ID', { maximumFractionDigits: 0 })}`;
+  return `Rp ${formatter(Intl.NumberFormat, { maximumFractionDigits: 0 }).format(Number(amount) || 0)}`;
 }
 
 /** The number as "id-ID" writes it, up to three decimals (no currency sign). */
 export function formatAmount(amount) {
-  return (Number(amount) || 0).toLocaleString('id-ID', { maximumFractionDigits: 3 });
+  return formatter(Intl.NumberFormat, { maximumFractionDigits: 3 }).format(Number(amount) || 0);
 }
 
 /** Today's calendar date in UTC, YYYY-MM-DD: the date the service receives for "today". */
