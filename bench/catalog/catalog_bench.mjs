@@ -3,10 +3,9 @@
 //   pager  - from a press on "Selanjutnya" / "Sebelumnya" to the next page painted.
 // Prints the figures; asserts nothing about them.
 // Usage: node bench/catalog/catalog_bench.mjs [rounds]   (KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e)
-import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
-import { openDesk, signInAtService, signedInStorage } from '../../tests/e2e/deskSession.js';
 import { frontCatalogue, nextListAnswer, openCatalogue, waitForRows } from '../../tests/e2e/catalogSession.js';
 import { printSummary } from '../lib/figures.mjs';
+import { withSignedInDesk } from '../lib/signedInDesk.mjs';
 
 const rounds = Number(process.argv[2] ?? 16);
 const searches = ['laskar', 'a', 'hamka', 'balai', 'sejarah', 'an', 'pustaka', 'e'];
@@ -47,13 +46,8 @@ async function armTimer(page, { fromClick }) {
 
 const readTimer = (page) => page.evaluate(() => window.catalogBenchTiming);
 
-const service = await startLocalService();
-const ui = await serveUi();
-const browser = await launchBrowser();
-try {
-  const page = await browser.newPage();
-  const session = await signInAtService(service.apiUrl);
-  await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
+await withSignedInDesk(async ({ page, openDesk }) => {
+  await openDesk();
   await openCatalogue(page);
   const catalogue = frontCatalogue(page);
   const field = catalogue.locator('input[type=search]');
@@ -90,8 +84,4 @@ try {
   printSummary('  of which the list request', part(searchTimes, 'network'));
   printSummary('pager: press -> next page painted', part(pagerTimes, 'total'));
   printSummary('  of which the list request', part(pagerTimes, 'network'));
-} finally {
-  await browser.close();
-  await ui.stop();
-  await service.stop();
-}
+});

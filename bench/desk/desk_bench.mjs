@@ -4,30 +4,16 @@
 // Prints the figures; asserts nothing about them. The same rounds in the real window:
 // bench/desk/desk_window_bench.mjs.
 // Usage: node bench/desk/desk_bench.mjs [rounds]   (KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e)
-import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
-import {
-  bookField,
-  closeDialog,
-  memberField,
-  openDesk,
-  scan,
-  serviceApi,
-  signInAtService,
-  signedInStorage,
-} from '../../tests/e2e/deskSession.js';
+import { bookField, closeDialog, memberField, scan } from '../../tests/e2e/deskSession.js';
+import { withSignedInDesk } from '../lib/signedInDesk.mjs';
 import { armDeskTimer, deskFixtures, lendTimer, reportDesk, runDeskRounds, scanTimer } from './deskRounds.mjs';
 
 const rounds = Number(process.argv[2] ?? 12);
 const readTimer = (page) => page.evaluate(() => window.deskBenchTiming);
 
-const service = await startLocalService();
-const ui = await serveUi();
-const browser = await launchBrowser();
-try {
-  const page = await browser.newPage();
-  const session = await signInAtService(service.apiUrl);
-  const plan = await deskFixtures(serviceApi(service.apiUrl, session), rounds);
-  await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
+await withSignedInDesk(async ({ page, api, openDesk }) => {
+  const plan = await deskFixtures(api, rounds);
+  await openDesk();
   const figures = await runDeskRounds(plan, {
     scanMember: (nisn) => scan(page, memberField(page), nisn),
     async scanBook(barcode) {
@@ -49,8 +35,4 @@ try {
     },
   });
   reportDesk(`circulation desk, chromium headless, local service on loopback, ${rounds - 1} counted rounds`, figures);
-} finally {
-  await browser.close();
-  await ui.stop();
-  await service.stop();
-}
+});

@@ -3,10 +3,9 @@
 // labels, and for the number line the one new Code 128 symbol). A frame is 16.7 ms at 60 Hz.
 // Prints the figures; asserts nothing about them.
 // Usage: node bench/labels/labels_bench.mjs [rounds]   (KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e)
-import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
-import { openDesk, signInAtService, signedInStorage } from '../../tests/e2e/deskSession.js';
 import { openLabelsFromRibbon, setCopies, symbolsDrawn } from '../../tests/e2e/labelSession.js';
 import { printSummary } from '../lib/figures.mjs';
+import { withSignedInDesk } from '../lib/signedInDesk.mjs';
 
 const COPIES = 50;
 const rounds = Number(process.argv[2] ?? 60);
@@ -38,13 +37,8 @@ function isbn13(twelve) {
   return twelve + ((10 - (sum % 10)) % 10);
 }
 
-const service = await startLocalService();
-const ui = await serveUi();
-const browser = await launchBrowser();
-try {
-  const page = await browser.newPage();
-  const session = await signInAtService(service.apiUrl);
-  await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
+await withSignedInDesk(async ({ page, openDesk }) => {
+  await openDesk();
   await openLabelsFromRibbon(page, { barcode: true });
   await setCopies(page, COPIES, COPIES);
   await symbolsDrawn(page);
@@ -70,8 +64,4 @@ try {
     printSummary(`${title}: script`, script, 46);
     printSummary('  until the next frame', frame, 46);
   }
-} finally {
-  await browser.close();
-  await ui.stop();
-  await service.stop();
-}
+});

@@ -5,10 +5,9 @@
 //   overdue - from the ribbon's "Pinjaman Jatuh Tempo" to the painted list at the desk.
 // Prints the figures; asserts nothing about them.
 // Usage: node bench/members/members_bench.mjs [rounds]   (KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e)
-import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
-import { serviceApi, signInAtService } from '../../tests/e2e/deskSession.js';
-import { ribbonCommand, signedInPage } from '../../tests/e2e/workViews.js';
+import { ribbonCommand } from '../../tests/e2e/workViews.js';
 import { printSummary } from '../lib/figures.mjs';
+import { withSignedInDesk } from '../lib/signedInDesk.mjs';
 
 const SEARCH_PAUSE_MS = 350;
 const rounds = Number(process.argv[2] ?? 12);
@@ -53,15 +52,10 @@ const readTimer = (page) => page.evaluate(() => window.membersBenchTiming);
 
 const part = (samples, name) => samples.map((sample) => sample[name]);
 
-const service = await startLocalService();
-const ui = await serveUi();
-const browser = await launchBrowser();
-try {
-  const session = await signInAtService(service.apiUrl);
-  const api = serviceApi(service.apiUrl, session);
+await withSignedInDesk(async ({ page, api, openDesk }) => {
   const students = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data;
   const { total: memberTotal } = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=1')).body.meta;
-  const page = await signedInPage(browser, ui.url, service.apiUrl, session);
+  await openDesk();
 
   await ribbonCommand(page, 'ANGGOTA', 'Anggota Siswa');
   await page.locator('.members-tab .member-row').first().waitFor();
@@ -127,8 +121,4 @@ try {
   } else {
     console.log(`overdue: the service does not list overdue loans (${probe.status}: ${probe.body.message})`);
   }
-} finally {
-  await browser.close();
-  await ui.stop();
-  await service.stop();
-}
+});

@@ -4,9 +4,8 @@
 // client's own share (from the last answer to the paint).
 // Prints the figures; asserts nothing about them.
 // Usage: node bench/reports/reports_bench.mjs [rounds]   (KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e)
-import { launchBrowser, serveUi, startLocalService } from '../../tests/e2e/harness.js';
-import { openDesk, signInAtService, signedInStorage } from '../../tests/e2e/deskSession.js';
 import { printSummary } from '../lib/figures.mjs';
+import { withSignedInDesk } from '../lib/signedInDesk.mjs';
 
 const rounds = Number(process.argv[2] ?? 30);
 
@@ -51,13 +50,8 @@ async function armTimer(page) {
   });
 }
 
-const service = await startLocalService();
-const ui = await serveUi();
-const browser = await launchBrowser();
-try {
-  const page = await browser.newPage();
-  const session = await signInAtService(service.apiUrl);
-  await openDesk(page, ui.url, signedInStorage(service.apiUrl, session));
+await withSignedInDesk(async ({ page, openDesk }) => {
+  await openDesk();
   await page.locator('.ribbon-tab', { hasText: 'LAPORAN' }).click();
   await page.locator('.ribbon-commands button', { hasText: 'Laporan Sirkulasi' }).click();
   await page.locator('.reports-view .loan-row').first().waitFor();
@@ -83,8 +77,4 @@ try {
     '  last answer -> painted (client work)',
     samples.map((s) => s.afterAnswer),
   );
-} finally {
-  await browser.close();
-  await ui.stop();
-  await service.stop();
-}
+});
