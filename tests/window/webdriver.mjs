@@ -7,9 +7,12 @@ import { createServer } from 'node:net';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export const buildDir = resolve(process.env.KAWIRA_BUILD_DIR ?? 'build');
 export const programPath = join(buildDir, 'kawira-arsana-webdriver');
+// Starts `programPath` with GLib criticals fatal.
+const programUnderTest = fileURLToPath(new URL('./program-under-test.sh', import.meta.url));
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -28,10 +31,9 @@ function freePort() {
 export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawira-window-')) } = {}) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    // A GLib critical anywhere in the program stops it, so the suite cannot pass over one.
     env: {
       ...process.env,
-      G_DEBUG: 'fatal-criticals',
+      KAWIRA_WINDOW_PROGRAM: programPath,
       XDG_DATA_HOME: dataHome,
       XDG_CACHE_HOME: join(dataHome, 'cache'),
     },
@@ -52,8 +54,10 @@ export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawir
     base,
     stderr: () => stderr,
     async stop() {
+      if (driver.exitCode !== null || driver.signalCode !== null) return;
+      const exited = new Promise((r) => driver.once('exit', r));
       driver.kill();
-      await new Promise((r) => driver.once('exit', r));
+      await exited;
     },
   };
 }
@@ -74,7 +78,7 @@ export async function openSession(driver) {
   const value = await command('POST', `${driver.base}/session`, {
     capabilities: {
       alwaysMatch: {
-        'webkitgtk:browserOptions': { binary: programPath, args: ['--kawira-webdriver'] },
+        'webkitgtk:browserOptions': { binary: programUnderTest, args: ['--kawira-webdriver'] },
       },
     },
   });

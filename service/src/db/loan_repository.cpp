@@ -140,11 +140,10 @@ std::optional<CopyState> find_copy(SQLite::Database& db, std::int64_t school_id,
                      query.getColumn(3).getString()};
 }
 
-std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan) {
-    PreparedStatement insert(db,
-                             "INSERT INTO loans (school_id, member_id, title_id, copy_id, book_title, call_number, "
-                             "copy_barcode, loan_date, due_date, status, created_at) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'borrowed', ?)");
+namespace {
+
+// Both loan inserts take the loan's own columns as parameters 1 to 9, in this order.
+void bind_new_loan(PreparedStatement& insert, const NewLoan& loan) {
     insert.bind(1, loan.school_id);
     insert.bind(2, loan.member_id);
     insert.bind(3, loan.title_id);
@@ -154,6 +153,16 @@ std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan) {
     insert.bind(7, loan.copy_barcode);
     insert.bind(8, loan.loan_date);
     insert.bind(9, loan.due_date);
+}
+
+}  // namespace
+
+std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan) {
+    PreparedStatement insert(db,
+                             "INSERT INTO loans (school_id, member_id, title_id, copy_id, book_title, call_number, "
+                             "copy_barcode, loan_date, due_date, status, created_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'borrowed', ?)");
+    bind_new_loan(insert, loan);
     insert.bind(10, domain::now_iso_timestamp());
     insert.exec();
     return db.getLastInsertRowid();
@@ -166,15 +175,7 @@ void insert_loan_record(SQLite::Database& db, const NewLoan& loan, const std::op
                              "extra_fine, fine_amount, fine_paid, created_at) "
                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?13 + ?14, ?15, "
                              "?8 || 'T08:00:00Z')");
-    insert.bind(1, loan.school_id);
-    insert.bind(2, loan.member_id);
-    insert.bind(3, loan.title_id);
-    insert.bind(4, loan.copy_id);
-    insert.bind(5, loan.book_title);
-    insert.bind(6, loan.call_number);
-    insert.bind(7, loan.copy_barcode);
-    insert.bind(8, loan.loan_date);
-    insert.bind(9, loan.due_date);
+    bind_new_loan(insert, loan);
     if (closing) {
         insert.bind(10, closing->return_date);
         insert.bind(11, "returned");

@@ -406,12 +406,8 @@ std::vector<std::string> drop_loaded_indexes(SQLite::Database& db) {
     return definitions;
 }
 
-}  // namespace
-
-bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain::Date today) {
-    db::WriteTransaction transaction(db);
-    if (db::count_schools(db) > 0) return false;
-
+// The school with its administrator and the first DDC classes, as both demo schools start.
+std::int64_t insert_demo_school(SQLite::Database& db, const DemoAccount& account) {
     const std::int64_t school_id =
         db::insert_school(db, db::School{0, std::string(account.school_code), std::string(account.school_name),
                                          security::token_digest(account.api_token)});
@@ -424,6 +420,16 @@ bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain:
     admin.role = "admin";
     db::insert_operator(db, admin);
     db::insert_missing_ddc_classes(db, school_id, domain::standard_ddc_classes().first(10));
+    return school_id;
+}
+
+}  // namespace
+
+bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain::Date today) {
+    db::WriteTransaction transaction(db);
+    if (db::count_schools(db) > 0) return false;
+
+    const std::int64_t school_id = insert_demo_school(db, account);
 
     SeededRandom random(0x4B415749524131ULL);
     seed_titles(db, school_id, random);
@@ -456,18 +462,7 @@ void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain:
     // are then built from the data in one pass each.
     db::drop_derived_schema(db);
     const std::vector<std::string> indexes = drop_loaded_indexes(db);
-    const std::int64_t school_id =
-        db::insert_school(db, db::School{0, std::string(account.school_code), std::string(account.school_name),
-                                         security::token_digest(account.api_token)});
-    db::Operator admin;
-    admin.school_id = school_id;
-    admin.name = "Administrator Perpustakaan";
-    admin.email = std::string(account.login);
-    admin.username = "admin";
-    admin.password_hash = security::hash_password(account.password);
-    admin.role = "admin";
-    db::insert_operator(db, admin);
-    db::insert_missing_ddc_classes(db, school_id, domain::standard_ddc_classes().first(10));
+    const std::int64_t school_id = insert_demo_school(db, account);
 
     SeededRandom random(0x4B41574952414CULL);
     const std::vector<ShelfTitle> titles = seed_large_titles(db, school_id, size.titles, random);
