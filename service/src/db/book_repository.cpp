@@ -41,7 +41,7 @@ domain::Book book_from(SQLite::Statement& row) {
     return book;
 }
 
-void bind_fields(SQLite::Statement& statement, const BookFields& fields) {
+void bind_fields(SQLite::Statement& statement, const domain::BookFields& fields) {
     statement.bind(1, fields.title);
     statement.bind(2, fields.author);
     statement.bind(3, fields.publisher);
@@ -131,7 +131,7 @@ std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t sc
     return BookMatch{book_from(query), query.getColumn(16).getString()};
 }
 
-std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const BookFields& fields) {
+std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const domain::BookFields& fields) {
     PreparedStatement insert(db,
                              "INSERT INTO titles (title, author, publisher, year_published, isbn, call_number, "
                              "ddc_code, ddc_class, ddc_class_name, category, shelf_location, school_id, created_at) "
@@ -150,7 +150,8 @@ std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const Boo
     return id;
 }
 
-void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const BookFields& fields) {
+void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64_t id,
+                        const domain::BookFields& fields) {
     PreparedStatement update(db,
                              "UPDATE titles SET title = ?1, author = ?2, publisher = ?3, year_published = ?4, "
                              "isbn = ?5, call_number = ?6, ddc_code = ?7, ddc_class = ?8, ddc_class_name = ?9, "

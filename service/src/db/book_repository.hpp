@@ -11,19 +11,6 @@
 
 namespace kawira::db {
 
-struct BookFields {
-    std::string title;
-    std::string author;
-    std::string publisher;
-    std::string year_published;
-    std::string isbn;
-    std::string call_number;
-    std::string ddc_code;
-    std::string category;
-    std::string shelf_location;
-    std::int64_t total_copies = 1;
-};
-
 using BookPage = Page<domain::Book>;
 
 struct BookMatch {
@@ -48,8 +35,9 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
 // call number, tried in that order.
 std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code);
 
-std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const BookFields& fields);
-void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const BookFields& fields);
+std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const domain::BookFields& fields);
+void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64_t id,
+                        const domain::BookFields& fields);
 CopyCounts copy_counts(SQLite::Database& db, std::int64_t title_id);
 void add_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id, std::int64_t count);
 void remove_available_copies(SQLite::Database& db, std::int64_t title_id, std::int64_t count);

@@ -11,7 +11,7 @@ namespace kawira::domain {
 namespace {
 
 // The entry's fields over those of `current`.
-db::BookFields merged(const BookEntry& entry, db::BookFields current) {
+BookFields merged(const BookEntry& entry, BookFields current) {
     current.title = entry.title;
     const auto take = [](const std::optional<std::string>& value, std::string& target) {
         if (value) target = *value;
@@ -28,16 +28,11 @@ db::BookFields merged(const BookEntry& entry, db::BookFields current) {
     return current;
 }
 
-db::BookFields fields_of(const Book& book) {
-    return db::BookFields{book.title,       book.author,   book.publisher, book.year_published, book.isbn,
-                          book.call_number, book.ddc_code, book.category,  book.shelf_location, book.total_copies};
-}
-
 }  // namespace
 
 Book add_book(SQLite::Database& db, std::int64_t school_id, const BookEntry& entry) {
     db::WriteTransaction transaction(db);
-    const std::int64_t id = db::insert_book(db, school_id, merged(entry, db::BookFields{}));
+    const std::int64_t id = db::insert_book(db, school_id, merged(entry, BookFields{}));
     // Read inside the transaction: after it a concurrent delete could already have removed the title.
     Book book = *db::find_book(db, school_id, id);
     transaction.commit();
@@ -48,7 +43,7 @@ Book change_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id, 
     db::WriteTransaction transaction(db);
     const auto current = db::find_book(db, school_id, id);
     if (!current) throw DomainError(DomainErrorKind::not_found, "Buku tidak ditemukan.");
-    const db::BookFields fields = merged(entry, fields_of(*current));
+    const BookFields fields = merged(entry, *current);
     db::update_book_fields(db, school_id, id, fields);
 
     const db::CopyCounts counts = db::copy_counts(db, id);

@@ -8,9 +8,8 @@
 // renders them for the wire.
 namespace kawira::domain {
 
-// A title with its copy counts.
-struct Book {
-    std::int64_t id = 0;
+// The fields of a title that the catalogue's form writes.
+struct BookFields {
     std::string title;
     std::string author;
     std::string publisher;
@@ -18,13 +17,18 @@ struct Book {
     std::string isbn;
     std::string call_number;
     std::string ddc_code;
-    std::string ddc_class;  // main class, "000" … "900"
-    std::string ddc_class_name;
     std::string category;
     std::string shelf_location;
+    std::int64_t total_copies = 1;  // copies the library owns (lost ones excluded)
+};
+
+// A title as stored: its written fields, what the service derives from them, and its copy counts.
+struct Book : BookFields {
+    std::int64_t id = 0;
+    std::string ddc_class;  // main class, "000" … "900"
+    std::string ddc_class_name;
     std::string barcode;                // BK-…
     std::string qr_code;                // KAWIRA-BK-…
-    std::int64_t total_copies = 0;      // copies the library still owns (lost ones excluded)
     std::int64_t available_copies = 0;  // on the shelf
 };
 

@@ -105,7 +105,7 @@ void seed_titles(SQLite::Database& db, std::int64_t school_id, SeededRandom& ran
     std::int64_t serial = 0;
     const auto add = [&](std::string title, std::string author, std::string_view ddc_code, std::string publisher,
                          std::string category, std::size_t class_index) {
-        db::BookFields book;
+        domain::BookFields book;
         book.title = std::move(title);
         book.author = std::move(author);
         book.publisher = std::move(publisher);
@@ -255,7 +255,7 @@ std::vector<ShelfTitle> seed_large_titles(SQLite::Database& db, std::int64_t sch
     titles.reserve(static_cast<std::size_t>(count));
     std::unordered_map<std::int64_t, std::size_t> index_of;
     for (std::int64_t k = 0; k < count; ++k) {
-        db::BookFields book;
+        domain::BookFields book;
         // Every 5 000th title is a well-known book, so a search for one of them finds only a few.
         const bool notable = k % 5000 == 4999;
         const auto& known = words::kNotableBooks[static_cast<std::size_t>((k / 5000) % 16)];

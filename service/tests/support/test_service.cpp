@@ -132,7 +132,7 @@ std::int64_t TestService::add_employee(const std::string& name, const std::strin
 
 std::int64_t TestService::add_book(const std::string& title, std::int64_t copies, const std::string& ddc_code,
                                    const std::string& isbn, const std::string& call_number) {
-    db::BookFields book;
+    domain::BookFields book;
     book.title = title;
     book.author = "Penulis Uji";
     book.publisher = "Penerbit Uji";
