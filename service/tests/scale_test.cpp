@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "db/database.hpp"
 #include "db/like_pattern.hpp"
 #include "db/member_repository.hpp"
+#include "db/search_results.hpp"
 #include "domain/calendar.hpp"
 #include "seed/demo_account.hpp"
 #include "support/test_service.hpp"
@@ -101,15 +103,34 @@ std::set<std::string> search_texts(SQLite::Database& db, const char* sql) {
     return texts;
 }
 
+// Searches keep their ids here while the test runs, as on a pooled connection.
+class KeptSearches {
+public:
+    KeptSearches() { db::SearchResults::set_current(&results_); }
+    ~KeptSearches() { db::SearchResults::set_current(nullptr); }
+    KeptSearches(const KeptSearches&) = delete;
+    KeptSearches& operator=(const KeptSearches&) = delete;
+
+private:
+    db::SearchResults results_;
+};
+
 class DemoLibrary : public ::testing::Test {
 protected:
     DemoLibrary() : db_(db::open_database((dir_.path() / "demo.db").string())) {
         seed::seed_demo_library(*db_, seed::kDemoAccount, domain::today_utc());
         school_id_ = db_->execAndGet("SELECT id FROM schools").getInt64();
     }
+    std::int64_t book_total(const std::string& search, const std::string& ddc_class = "") {
+        return db::list_books(*db_, school_id_, search, ddc_class, 0, 15).total;
+    }
+    std::int64_t member_total(const std::string& search, const std::string& type = "") {
+        return db::list_members(*db_, school_id_, type, search, 0, 15).total;
+    }
     TempDir dir_;
     std::unique_ptr<SQLite::Database> db_;
     std::int64_t school_id_ = 0;
+    KeptSearches kept_;
 };
 
 TEST_F(DemoLibrary, BookSearchFindsWhatTheScanOfEveryTitleFinds) {
@@ -157,6 +178,54 @@ TEST_F(DemoLibrary, SearchFollowsEditsAndDeletions) {
     const std::int64_t member = db_->execAndGet("SELECT id FROM members ORDER BY id LIMIT 1").getInt64();
     db_->exec("UPDATE members SET name = 'Zulkarnain Baru' WHERE id = " + std::to_string(member));
     EXPECT_EQ(ids_of(db::list_members(*db_, school_id_, "", "karnain", 0, 15).rows), std::vector<std::int64_t>{member});
+}
+
+// Every change a kept search could see is seen by the next search of the same text.
+TEST_F(DemoLibrary, KeptSearchesFollowEveryChangeTheyCouldSee) {
+    const std::int64_t title = db_->execAndGet("SELECT id FROM titles WHERE ddc_class <> '800' LIMIT 1").getInt64();
+    const std::string where_title = " WHERE id = " + std::to_string(title);
+    const std::int64_t books = book_total("zanzibar");
+    ASSERT_EQ(books, 0);
+    db_->exec("UPDATE titles SET author = 'Zanzibar Putra'" + where_title);
+    EXPECT_EQ(book_total("zanzibar"), 1);
+    EXPECT_EQ(book_total("zanzibar", "800"), 0);
+    db_->exec("UPDATE titles SET ddc_class = '800'" + where_title);
+    EXPECT_EQ(book_total("zanzibar", "800"), 1);
+    db_->exec(
+        "INSERT INTO titles (school_id, title, ddc_class, created_at) "
+        "VALUES (" +
+        std::to_string(school_id_) + ", 'Zanzibar Kedua', '800', '2026-01-01')");
+    EXPECT_EQ(book_total("zanzibar"), 2);
+    EXPECT_EQ(book_total("zanzibar", "800"), 2);
+
+    const std::int64_t member =
+        db_->execAndGet("SELECT id FROM members WHERE member_type = 'student' LIMIT 1").getInt64();
+    const std::string where_member = " WHERE id = " + std::to_string(member);
+    EXPECT_EQ(member_total("VII Z"), 0);
+    db_->exec("UPDATE members SET class_name = 'VII Z'" + where_member);
+    EXPECT_EQ(member_total("VII Z", "student"), 1);
+    EXPECT_EQ(member_total("VII Z", "employee"), 0);
+    db_->exec("UPDATE members SET member_type = 'employee'" + where_member);
+    EXPECT_EQ(member_total("VII Z", "student"), 0);
+    EXPECT_EQ(member_total("VII Z", "employee"), 1);
+}
+
+// A search inside a write that is rolled back is not kept, so a later change
+// that brings the table to the same version is still seen.
+TEST_F(DemoLibrary, ASearchInsideARolledBackWriteIsNotKept) {
+    const auto add_title = [&](const std::string& name) {
+        db_->exec("INSERT INTO titles (school_id, title, ddc_class, created_at) VALUES (" + std::to_string(school_id_) +
+                  ", '" + name + "', '800', '2026-01-01')");
+    };
+    {
+        SQLite::Transaction transaction(*db_);
+        add_title("Kuda Lumping Lama");
+        EXPECT_EQ(ids_of(db::list_books(*db_, school_id_, "lumping", "", 0, 15).rows).size(), 1u);
+    }
+    add_title("Kuda Lumping Baru");
+    const auto page = db::list_books(*db_, school_id_, "lumping", "", 0, 15);
+    ASSERT_EQ(page.rows.size(), 1u);
+    EXPECT_EQ(page.rows[0].title, "Kuda Lumping Baru");
 }
 
 // The large school's generator at a tenth of a tenth of its size, beside the

@@ -3,6 +3,7 @@
 #include "db/prepared_statement.hpp"
 
 #include "db/like_pattern.hpp"
+#include "db/search_results.hpp"
 #include "db/trigram_query.hpp"
 
 #include <algorithm>
@@ -68,19 +69,19 @@ std::optional<domain::Book> find_book(SQLite::Database& db, std::int64_t school_
 BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::string& search,
                     const std::string& ddc_class, std::int64_t offset, std::int64_t limit) {
     if (search_indexable(search)) {
-        const auto bind_filter = [&](SQLite::Statement& statement) {
-            statement.bind(1, school_id);
-            statement.bind(2, ddc_class);
-            statement.bind(4, search_phrase(search));
-        };
         // The trigram index finds the matching titles and yields them newest first; CROSS JOIN keeps
         // it the outer loop, since run per title of the school it would evaluate the match each time.
-        const std::string from =
-            "FROM titles_search s CROSS JOIN titles t ON t.id = s.rowid WHERE titles_search MATCH ?4 "
-            "AND t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) ";
-        return read_page(db, "SELECT COUNT(*) " + from,
-                         std::string(kBookColumns) + from + "ORDER BY s.rowid DESC LIMIT ?5 OFFSET ?6", 5, limit,
-                         offset, bind_filter, book_from);
+        const std::string phrase = search_phrase(search);
+        const MatchingIds ids = matching_ids(
+            db, "titles", std::to_string(school_id) + '\x1f' + ddc_class + '\x1f' + phrase,
+            "SELECT s.rowid FROM titles_search s CROSS JOIN titles t ON t.id = s.rowid WHERE titles_search MATCH ?3 "
+            "AND t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) ORDER BY s.rowid DESC",
+            [&](SQLite::Statement& statement) {
+                statement.bind(1, school_id);
+                statement.bind(2, ddc_class);
+                statement.bind(3, phrase);
+            });
+        return page_of(ids, offset, limit, [&](std::int64_t id) { return find_book(db, school_id, id); });
     }
     const auto bind_like = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);

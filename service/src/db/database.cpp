@@ -21,19 +21,24 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
 
 ConnectionPool::ConnectionPool(const std::string& path, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
-        Connection connection{open_database(path), nullptr};
+        Connection connection{open_database(path), nullptr, std::make_unique<SearchResults>()};
         connection.statements = std::make_unique<StatementCache>(*connection.db);
         idle_.push_back(std::move(connection));
     }
 }
 
 ConnectionPool::Lease::Lease(ConnectionPool& pool, Connection connection)
-    : pool_(&pool), connection_(std::move(connection)), previous_(StatementCache::current()) {
+    : pool_(&pool),
+      connection_(std::move(connection)),
+      previous_statements_(StatementCache::current()),
+      previous_searches_(SearchResults::current()) {
     StatementCache::set_current(connection_.statements.get());
+    SearchResults::set_current(connection_.searches.get());
 }
 
 ConnectionPool::Lease::~Lease() {
-    StatementCache::set_current(previous_);
+    StatementCache::set_current(previous_statements_);
+    SearchResults::set_current(previous_searches_);
     pool_->release(std::move(connection_));
 }
 

@@ -9,6 +9,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include "db/prepared_statement.hpp"
+#include "db/search_results.hpp"
 
 namespace kawira::db {
 
@@ -20,8 +21,8 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path);
 
 // A fixed set of connections shared by the server threads, each with its
 // prepared statements. A lease returns its connection to the pool when it
-// goes out of scope; while it lives, its thread's statements come from the
-// connection's cache (see PreparedStatement).
+// goes out of scope; while it lives, its thread's statements and kept
+// search results are the connection's (see PreparedStatement, SearchResults).
 class ConnectionPool {
 public:
     ConnectionPool(const std::string& path, std::size_t size);
@@ -29,6 +30,7 @@ public:
     struct Connection {
         std::unique_ptr<SQLite::Database> db;
         std::unique_ptr<StatementCache> statements;  // destroyed before db
+        std::unique_ptr<SearchResults> searches;
     };
 
     class Lease {
@@ -42,7 +44,8 @@ public:
     private:
         ConnectionPool* pool_;
         Connection connection_;
-        StatementCache* previous_;
+        StatementCache* previous_statements_;
+        SearchResults* previous_searches_;
     };
 
     Lease acquire();

@@ -77,6 +77,34 @@ AFTER UPDATE OF name, nisn, nis, nip, nik, member_code, class_name, job_title ON
 END;
 )sql";
 
+// A counter per search table, raised by every change a search of it could
+// see (its searched texts, the filters, rows added or removed), so that the
+// ids a search matched can be kept until then (see SearchResults).
+constexpr const char* kSearchVersions = R"sql(
+CREATE TABLE IF NOT EXISTS search_versions (name TEXT PRIMARY KEY, version INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+INSERT OR IGNORE INTO search_versions (name) VALUES ('titles'), ('members');
+CREATE TRIGGER IF NOT EXISTS search_version_title_insert AFTER INSERT ON titles BEGIN
+    UPDATE search_versions SET version = version + 1 WHERE name = 'titles';
+END;
+CREATE TRIGGER IF NOT EXISTS search_version_title_delete AFTER DELETE ON titles BEGIN
+    UPDATE search_versions SET version = version + 1 WHERE name = 'titles';
+END;
+CREATE TRIGGER IF NOT EXISTS search_version_title_update
+AFTER UPDATE OF title, author, publisher, call_number, isbn, ddc_class, school_id ON titles BEGIN
+    UPDATE search_versions SET version = version + 1 WHERE name = 'titles';
+END;
+CREATE TRIGGER IF NOT EXISTS search_version_member_insert AFTER INSERT ON members BEGIN
+    UPDATE search_versions SET version = version + 1 WHERE name = 'members';
+END;
+CREATE TRIGGER IF NOT EXISTS search_version_member_delete AFTER DELETE ON members BEGIN
+    UPDATE search_versions SET version = version + 1 WHERE name = 'members';
+END;
+CREATE TRIGGER IF NOT EXISTS search_version_member_update
+AFTER UPDATE OF name, nisn, nis, nip, nik, member_code, class_name, job_title, member_type, school_id ON members BEGIN
+    UPDATE search_versions SET version = version + 1 WHERE name = 'members';
+END;
+)sql";
+
 // The dashboard's figures, kept by triggers inside the write that changes
 // them, instead of counting a million loans on every request.
 constexpr const char* kFigureTables = R"sql(
@@ -211,6 +239,12 @@ DROP TRIGGER IF EXISTS titles_search_update;
 DROP TRIGGER IF EXISTS members_search_insert;
 DROP TRIGGER IF EXISTS members_search_delete;
 DROP TRIGGER IF EXISTS members_search_update;
+DROP TRIGGER IF EXISTS search_version_title_insert;
+DROP TRIGGER IF EXISTS search_version_title_delete;
+DROP TRIGGER IF EXISTS search_version_title_update;
+DROP TRIGGER IF EXISTS search_version_member_insert;
+DROP TRIGGER IF EXISTS search_version_member_delete;
+DROP TRIGGER IF EXISTS search_version_member_update;
 DROP TRIGGER IF EXISTS figures_school_insert;
 DROP TRIGGER IF EXISTS figures_title_insert;
 DROP TRIGGER IF EXISTS figures_title_delete;
@@ -225,6 +259,7 @@ DROP TRIGGER IF EXISTS figures_loan_update;
 DROP TRIGGER IF EXISTS figures_loan_delete;
 DROP TABLE IF EXISTS titles_search;
 DROP TABLE IF EXISTS members_search;
+DROP TABLE IF EXISTS search_versions;
 DROP TABLE IF EXISTS school_figures;
 DROP TABLE IF EXISTS circulation_days;
 DROP TABLE IF EXISTS loans_by_class;
@@ -242,6 +277,7 @@ void create_derived_schema(SQLite::Database& db) {
     db.exec(kIndexes);
     if (!table_exists(db, "titles_search")) db.exec(kSearchTables);
     db.exec(kSearchTriggers);
+    db.exec(kSearchVersions);
     if (!table_exists(db, "school_figures")) db.exec(kFigureTables);
     db.exec(kFigureTriggers);
 }

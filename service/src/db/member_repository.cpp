@@ -3,6 +3,7 @@
 #include "db/prepared_statement.hpp"
 
 #include "db/like_pattern.hpp"
+#include "db/search_results.hpp"
 #include "db/trigram_query.hpp"
 
 namespace kawira::db {
@@ -74,20 +75,18 @@ MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std:
     if (search_indexable(search)) {
         // The trigram index finds the matching members (CROSS JOIN keeps it the outer loop); only
         // they are sorted by name.
-        const std::string from =
-            "FROM members_search s CROSS JOIN members m ON m.id = s.rowid WHERE members_search MATCH ?3 "
-            "AND m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) ";
-        const auto bind_match = [&](SQLite::Statement& statement) {
-            statement.bind(1, school_id);
-            statement.bind(2, member_type);
-            statement.bind(3, search_phrase(search));
-        };
-        return read_page(db, "SELECT COUNT(*) " + from,
-                         std::string(kMemberColumns) + "FROM (SELECT m.id " + from + kByName +
-                             "LIMIT ?4 OFFSET ?5) page "
-                             "JOIN members m ON m.id = page.id " +
-                             kByName,
-                         4, limit, offset, bind_match, member_from);
+        const std::string phrase = search_phrase(search);
+        const MatchingIds ids = matching_ids(
+            db, "members", std::to_string(school_id) + '\x1f' + member_type + '\x1f' + phrase,
+            std::string("SELECT m.id FROM members_search s CROSS JOIN members m ON m.id = s.rowid "
+                        "WHERE members_search MATCH ?3 AND m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) ") +
+                kByName,
+            [&](SQLite::Statement& statement) {
+                statement.bind(1, school_id);
+                statement.bind(2, member_type);
+                statement.bind(3, phrase);
+            });
+        return page_of(ids, offset, limit, [&](std::int64_t id) { return find_member(db, school_id, id); });
     }
     const std::string where =
         "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) AND (?3 = '' OR m.name LIKE ?4 ESCAPE '\\' OR "
