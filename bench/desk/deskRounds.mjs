@@ -8,10 +8,23 @@ export const BASKET_SIZE = 5;
 // Runs in the page: the time from the next `key` event of `type` (the desk's fields act when
 // Enter is released, F10 acts when pressed) to the first paint after one more `selector`
 // element shows up, split by the requests to `path` (resource timing, preflights included).
+// The answer's arrival is split in two: the network layer's end of the response (resource timing)
+// and the page's own `loadend` of the request, after which only the page's code runs.
 // Armed before the key is sent; the figures resolve `window.deskBenchTiming`.
 export function armDeskTimer({ key, type, selector, path }) {
   performance.clearResourceTimings();
   const before = document.querySelectorAll(selector).length;
+  let loadedAt = 0;
+  if (!XMLHttpRequest.prototype.deskBenchSend) {
+    XMLHttpRequest.prototype.deskBenchSend = XMLHttpRequest.prototype.send;
+    XMLHttpRequest.prototype.send = function send(...args) {
+      this.addEventListener('loadend', () => window.deskBenchLoaded?.(this.responseURL));
+      return this.deskBenchSend(...args);
+    };
+  }
+  window.deskBenchLoaded = (url) => {
+    if (url.includes(path)) loadedAt = performance.now();
+  };
   window.deskBenchTiming = new Promise((resolve) => {
     const onKey = (event) => {
       if (event.key !== key) return;
@@ -28,6 +41,8 @@ export function armDeskTimer({ key, type, selector, path }) {
           network: requests.reduce((sum, e) => sum + e.duration, 0),
           beforeRequest: requests.length ? requests[0].startTime - started : 0,
           answerToDom: shownAt - answeredAt,
+          answerToLoadEvent: Math.max(0, loadedAt - answeredAt),
+          loadEventToDom: shownAt - Math.max(loadedAt, answeredAt),
           domToPaint: performance.now() - shownAt,
         });
       };
@@ -100,6 +115,8 @@ export function reportDesk(title, { scans, lendings }) {
   printSummary('  of which the book lookup request', part(scans, 'network'));
   printSummary('  key -> request sent', part(scans, 'beforeRequest'));
   printSummary('  answer -> row in the document', part(scans, 'answerToDom'));
+  printSummary('    answer -> the page sees the request end', part(scans, 'answerToLoadEvent'));
+  printSummary("    the page sees it -> row in the document (the page's code)", part(scans, 'loadEventToDom'));
   printSummary('  row in the document -> painted', part(scans, 'domToPaint'));
   printSummary(`lend ${BASKET_SIZE} books: F10 -> success dialog`, part(lendings, 'total'));
   printSummary(`  of which the ${BASKET_SIZE} loan requests`, part(lendings, 'network'));
