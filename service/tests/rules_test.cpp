@@ -147,9 +147,11 @@ TEST(DdcStandard, HoldsTheMainClassesAndDivisionsOnce) {
 }
 
 TEST(CatalogueCsv, StartsWithByteOrderMarkAndQuotesEveryCell) {
-    const nlohmann::json books = nlohmann::json::array(
-        {{{"title", "Buku \"Kutip\", Koma"}, {"author", "=HYPERLINK(\"x\")"}, {"total_copies", 2}}});
-    const std::string csv = domain::catalogue_csv(books);
+    domain::Book book;
+    book.title = "Buku \"Kutip\", Koma";
+    book.author = "=HYPERLINK(\"x\")";
+    book.total_copies = 2;
+    const std::string csv = domain::catalogue_csv({book});
     ASSERT_TRUE(
         csv.starts_with("\xEF\xBB\xBF"
                         "No,Judul Buku,"));

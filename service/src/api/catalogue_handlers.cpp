@@ -96,7 +96,7 @@ http::HttpResponse export_books(RequestContext& context) {
     }
     http::HttpResponse response;
     response.content_type = "text/csv; charset=utf-8";
-    response.body = domain::catalogue_csv(wire_list(db::all_books(context.db, school->id)));
+    response.body = domain::catalogue_csv(db::all_books(context.db, school->id));
     response.headers.emplace_back("Content-Disposition", "attachment; filename=\"katalog-buku-" +
                                                              file_name_part(school->code) + "-" +
                                                              domain::format_iso_date(domain::today_utc()) + ".csv\"");

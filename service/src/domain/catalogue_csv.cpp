@@ -5,8 +5,7 @@
 namespace kawira::domain {
 namespace {
 
-std::string cell(const nlohmann::json& value) {
-    std::string text = value.is_string() ? value.get<std::string>() : value.is_null() ? "" : value.dump();
+std::string cell(std::string text) {
     // A cell starting like a formula would be run by the spreadsheet program.
     if (!text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' || text.front() == '@' ||
                           text.front() == '\t' || text.front() == '\r')) {
@@ -23,14 +22,15 @@ std::string cell(const nlohmann::json& value) {
 
 }  // namespace
 
-std::string catalogue_csv(const nlohmann::json& books) {
+std::string catalogue_csv(const std::vector<Book>& books) {
     static constexpr std::array<const char*, 14> kHeadings{
         "No",         "Judul Buku",    "Pengarang",       "Penerbit",          "Tahun Terbit",
         "ISBN",       "Nomor Panggil", "Kode DDC",        "Kelas DDC",         "Kategori",
         "Lokasi Rak", "Barcode",       "Total Eksemplar", "Eksemplar Tersedia"};
-    static constexpr std::array<const char*, 13> kFields{
-        "title",          "author",   "publisher",      "year_published", "isbn",         "call_number",     "ddc_code",
-        "ddc_class_name", "category", "shelf_location", "barcode",        "total_copies", "available_copies"};
+    static constexpr std::array<std::string Book::*, 11> kTextFields{
+        &Book::title,    &Book::author,         &Book::publisher, &Book::year_published,
+        &Book::isbn,     &Book::call_number,    &Book::ddc_code,  &Book::ddc_class_name,
+        &Book::category, &Book::shelf_location, &Book::barcode};
     std::string csv = "\xEF\xBB\xBF";
     for (std::size_t i = 0; i < kHeadings.size(); ++i) {
         if (i != 0) csv += ',';
@@ -40,9 +40,13 @@ std::string catalogue_csv(const nlohmann::json& books) {
     std::size_t number = 0;
     for (const auto& book : books) {
         csv += std::to_string(++number);
-        for (const char* field : kFields) {
+        for (const auto field : kTextFields) {
             csv += ',';
-            csv += cell(book.value(field, nlohmann::json()));
+            csv += cell(book.*field);
+        }
+        for (const std::int64_t count : {book.total_copies, book.available_copies}) {
+            csv += ',';
+            csv += cell(std::to_string(count));
         }
         csv += "\r\n";
     }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "domain/library_records.hpp"
 
 namespace kawira::domain {
 
 // The catalogue as CSV for spreadsheet programs: UTF-8 with a byte-order mark,
 // one row per title, CRLF line ends.
-std::string catalogue_csv(const nlohmann::json& books);
+std::string catalogue_csv(const std::vector<Book>& books);
 
 }  // namespace kawira::domain
