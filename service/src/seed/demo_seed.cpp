@@ -444,19 +444,45 @@ bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain:
 
 namespace kawira::seed {
 
+namespace {
+
+// The whole large school is one transaction: its pages stay in memory until
+// the commit instead of being spilled and read back. Its references are to
+// rows it has just written, so they are not looked up once more each. The
+// connection gets its own settings back afterwards, also when seeding fails
+// (declared before the transaction, so restored after it has ended).
+class BulkLoadSettings {
+public:
+    explicit BulkLoadSettings(SQLite::Database& db)
+        : db_(db),
+          cache_size_(db.execAndGet("PRAGMA cache_size").getInt64()),
+          foreign_keys_(db.execAndGet("PRAGMA foreign_keys").getInt() != 0) {
+        db.exec("PRAGMA cache_size = -1048576");
+        db.exec("PRAGMA foreign_keys = OFF");
+    }
+    BulkLoadSettings(const BulkLoadSettings&) = delete;
+    BulkLoadSettings& operator=(const BulkLoadSettings&) = delete;
+    ~BulkLoadSettings() {
+        // Neither can fail outside a transaction; a destructor could not report it anyway.
+        db_.tryExec("PRAGMA cache_size = " + std::to_string(cache_size_));
+        db_.tryExec(foreign_keys_ ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
+    }
+
+private:
+    SQLite::Database& db_;
+    std::int64_t cache_size_;
+    bool foreign_keys_;
+};
+
+}  // namespace
+
 std::string large_school_code(std::string_view demo_code) {
     return std::string(demo_code) + "-BESAR";
 }
 
 void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain::Date today,
                        const LargeSchoolSize& size) {
-    // The whole school is one transaction: its pages stay in memory until
-    // the commit instead of being spilled and read back. Its references are
-    // to rows it has just written, so they are not looked up once more each.
-    const std::int64_t cache_size = db.execAndGet("PRAGMA cache_size").getInt64();
-    const bool foreign_keys = db.execAndGet("PRAGMA foreign_keys").getInt() != 0;
-    db.exec("PRAGMA cache_size = -1048576");
-    db.exec("PRAGMA foreign_keys = OFF");
+    const BulkLoadSettings bulk_load(db);
     db::WriteTransaction transaction(db);
     // Loaded without the search tables, figures and secondary indexes, which
     // are then built from the data in one pass each.
@@ -478,8 +504,6 @@ void seed_large_school(SQLite::Database& db, const DemoAccount& account, domain:
     // Copied into the database file at once, so that reads do not go
     // through a WAL as large as the database.
     db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    db.exec("PRAGMA cache_size = " + std::to_string(cache_size));
-    db.exec(foreign_keys ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
 }
 
 }  // namespace kawira::seed
