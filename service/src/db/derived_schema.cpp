@@ -6,7 +6,7 @@ namespace kawira::db {
 namespace {
 
 // loans_member_out serves a member's loans still out, newest first, and
-// their count; it replaces the former loans_member(member_id, status).
+// their count (older databases have loans_member in its place, dropped here).
 // titles_isbn_bare finds an ISBN typed without hyphens; it carries isbn
 // itself so that the planner, without statistics, sees it covers the lookup.
 constexpr const char* kIndexes = R"sql(

@@ -28,12 +28,12 @@ MatchingIds SearchResults::find(const std::string& key, std::int64_t version) {
 }
 
 void SearchResults::keep(const std::string& key, std::int64_t version, MatchingIds ids) {
-    if (ids->size() > kMaxKeptIds) return;
     auto found = kept_.find(key);
     if (found != kept_.end()) {
         kept_ids_ -= found->second.ids->size();
         kept_.erase(found);
     }
+    if (ids->size() > kMaxKeptIds) return;
     while (kept_ids_ + ids->size() > kMaxKeptIds) drop_least_recently_used();
     kept_ids_ += ids->size();
     kept_.emplace(key, Kept{version, std::move(ids), ++clock_});
