@@ -1,6 +1,7 @@
 // The desk benchmark's rounds, whatever engine shows the desk: each round scans a pupil's card,
 // scans BASKET_SIZE books one by one and lends them with F10. The engine's runner supplies how a
 // card is scanned, how a key is sent and how a script runs in the page.
+import { freePupils } from '../../tests/e2e/deskSession.js';
 import { printSummary } from '../lib/figures.mjs';
 
 export const BASKET_SIZE = 5;
@@ -70,9 +71,7 @@ export const lendTimer = {
 export async function deskFixtures(api, rounds) {
   const settings = (await api('GET', '/modules/perpustakaan/settings')).body.data;
   await api('PUT', '/modules/perpustakaan/settings', { ...settings, student_max_books: BASKET_SIZE });
-  const students = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data.filter(
-    (m) => m.member_type === 'student' && m.active_loans_count === 0 && m.nisn,
-  );
+  const students = await freePupils(api);
   const shelf = [];
   for (let pageNo = 1; pageNo <= 4; pageNo += 1) {
     shelf.push(...(await api('GET', `/modules/perpustakaan/books?per_page=100&page=${pageNo}`)).body.data);

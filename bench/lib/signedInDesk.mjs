@@ -6,9 +6,11 @@ import { openDesk, serviceApi, signInAtService, signedInStorage } from '../../te
 
 export async function withSignedInDesk(work) {
   const service = await startLocalService();
-  const ui = await serveUi();
-  const browser = await launchBrowser();
+  let ui = null;
+  let browser = null;
   try {
+    ui = await serveUi();
+    browser = await launchBrowser();
     const page = await browser.newPage();
     const session = await signInAtService(service.apiUrl);
     return await work({
@@ -20,8 +22,8 @@ export async function withSignedInDesk(work) {
       openDesk: (on = page) => openDesk(on, ui.url, signedInStorage(service.apiUrl, session)),
     });
   } finally {
-    await browser.close();
-    await ui.stop();
+    await browser?.close();
+    await ui?.stop();
     await service.stop();
   }
 }
