@@ -43,6 +43,14 @@ const rowTitles = (session) =>
     'return [...document.querySelectorAll(".books-catalog .book-row .book-title")].map((cell) => cell.textContent);',
   );
 
+// Opens the catalogue once; a case run alone opens it itself.
+const openCatalogue = async (session) => {
+  if (!(await session.run('return !!document.querySelector(".books-catalog");'))) {
+    await clickButton(session, '.ribbon-commands', 'Katalog');
+  }
+  await session.waitFor('.books-catalog .book-row');
+};
+
 let service;
 let standIn;
 let driver;
@@ -63,8 +71,7 @@ after(async () => {
 });
 
 test('the catalogue searches the service as the operator types', async () => {
-  await clickButton(session, '.ribbon-commands', 'Katalog');
-  await session.waitFor('.books-catalog .book-row');
+  await openCatalogue(session);
   await session.type('.books-catalog input[type=search]', 'laskar');
   await until(async () => {
     const titles = await rowTitles(session);
@@ -74,6 +81,7 @@ test('the catalogue searches the service as the operator types', async () => {
 
 test('a title added in the form is listed by the service', async () => {
   const title = `Uji Jendela ${Date.now()}`;
+  await openCatalogue(session);
   await session.click('.books-catalog .add-book');
   await session.waitFor('.swal2-popup input[name=title]');
   await session.type('.swal2-popup input[name=title]', title);
@@ -97,6 +105,8 @@ test('a title added in the form is listed by the service', async () => {
 });
 
 test('the export goes to the default browser with the service address', async () => {
+  // The open catalogue answers the ribbon's export command.
+  await openCatalogue(session);
   await session.click('.ribbon-tab[data-ribbon-tab=catalog]');
   // A real press: the web view lets a page open a window only from the operator's gesture.
   await session.run(

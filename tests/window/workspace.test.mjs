@@ -19,6 +19,12 @@ import { startLocalService, demoSchool } from '../e2e/harness.js';
 let service;
 let driver;
 let session;
+let signingIn = null;
+// The file's one program signs in once; a case run alone signs in itself.
+const signedIn = () => {
+  signingIn ??= setUpAndSignIn(session, { apiUrl: service.apiUrl, code: demoSchool.code, token: demoSchool.apiToken });
+  return signingIn;
+};
 before(async () => {
   service = await startLocalService();
   driver = await startDriver();
@@ -31,7 +37,7 @@ after(async () => {
 });
 
 test('set-up and sign-in reach the local service from the private origin', async () => {
-  await setUpAndSignIn(session, { apiUrl: service.apiUrl, code: demoSchool.code, token: demoSchool.apiToken });
+  await signedIn();
   const stored = await session.run(
     'return { token: !!localStorage.getItem("kawira_auth_token"), url: localStorage.getItem("kawira_api_url") };',
   );
@@ -39,6 +45,7 @@ test('set-up and sign-in reach the local service from the private origin', async
 });
 
 test('the title bar buttons maximise, restore and minimise the window', async () => {
+  await signedIn();
   await session.waitFor('.swal2-container', { gone: true });
   await session.click('.window-maximize');
   await until(() => host(session, 'is_maximized'), 'maximised');
@@ -51,6 +58,8 @@ test('the title bar buttons maximise, restore and minimise the window', async ()
 });
 
 test('a press on the bare title bar moves the window, a press on its quick buttons does not', async () => {
+  await signedIn();
+  await session.waitFor('.swal2-container', { gone: true });
   const start = await host(session, 'outer_position');
   const [, wx, wy] = xdotool('getwindowgeometry', windowId())
     .match(/Position: (\d+),(\d+)/)
@@ -75,6 +84,8 @@ test('a press on the bare title bar moves the window, a press on its quick butto
 });
 
 test('the close button ends the program', async () => {
+  await signedIn();
+  await session.waitFor('.swal2-container', { gone: true });
   await session.click('.window-close').catch(() => {});
   await untilWindowGone();
   session = null;
