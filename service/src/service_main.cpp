@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
         }
         make_database_folder(database);
         spdlog::info("basis data {}", database);
+        if (!kawira::db::prepare_sqlite_library()) spdlog::warn("pengaturan pustaka SQLite tidak dapat diterapkan");
         kawira::db::ConnectionPool pool(database, threads);
         if (app.count("--seed-demo") > 0) {
             auto lease = pool.acquire();

@@ -1,12 +1,20 @@
 #include "db/database.hpp"
 
+#include <sqlite3.h>
+
 #include "db/schema.hpp"
 
 namespace kawira::db {
 
+bool prepare_sqlite_library() {
+    return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+}
+
 std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
+    // No mutex per connection: a connection is only ever used by the one
+    // thread that holds it (leased from the pool, or the command's own).
     auto db = std::make_unique<SQLite::Database>(
-        path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX, 10000);
+        path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, 10000);
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA synchronous=FULL");
     // A large school's database is hundreds of megabytes: each connection

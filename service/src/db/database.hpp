@@ -13,6 +13,11 @@
 
 namespace kawira::db {
 
+// Readies the SQLite library for many short requests on several threads: it
+// keeps no memory statistics, whose one lock every allocation would take.
+// Must run before the first connection is opened; false when too late.
+bool prepare_sqlite_library();
+
 // Opens the library database with the settings every connection needs:
 // WAL journal, synchronous=FULL (an answered write survives a power cut),
 // foreign keys, a busy timeout and a page cache of 32 MiB;
