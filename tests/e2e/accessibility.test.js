@@ -3,8 +3,8 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
 import { signedInSuite, sparePool } from './browserSuite.js';
-import { openWithStorage, waitForWorkspace } from './harness.js';
-import { bookField, dialogTitled, lendToPupil, memberField, quickReturn, scan } from './deskSession.js';
+import { openWithStorage, readDialog, waitForWorkspace } from './harness.js';
+import { bookField, lendToPupil, memberField, quickReturn, scan } from './deskSession.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -185,7 +185,7 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
   for (const [title, open] of dialogs) {
     it(`the desk's dialog "${title}"`, async (t) => {
       const page = await open(t);
-      await dialogTitled(page, title);
+      await readDialog(page, title);
       await page.locator('.swal2-popup.swal2-show').waitFor();
       await page.waitForFunction(
         () =>

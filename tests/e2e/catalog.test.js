@@ -3,7 +3,6 @@ import { afterEach, beforeEach, describe, it } from 'node:test';
 import { signedInSuite } from './browserSuite.js';
 import { openDesk } from './deskSession.js';
 import {
-  dialogNamed,
   frontCatalogue,
   nextListAnswer,
   openCatalogue,
@@ -13,6 +12,7 @@ import {
   waitForRows,
   workspaceState,
 } from './catalogSession.js';
+import { readDialog } from './harness.js';
 
 const BOOKS = '/modules/perpustakaan/books';
 
@@ -125,7 +125,7 @@ describe('book catalogue against the local service', () => {
   it('a title added is listed by the service; an edit leaves its ISBN and shelf place as added', async () => {
     const title = unique('Uji Tambah');
     await catalogue().getByRole('button', { name: 'Tambah Judul Buku' }).click();
-    await dialogNamed(page, 'Tambah Judul Buku Baru');
+    await readDialog(page, 'Tambah Judul Buku Baru');
     assert.equal(await formField('total_copies').inputValue(), '1');
     await formField('title').fill(`  ${title} `);
     await formField('author').fill('Penulis Uji');
@@ -166,7 +166,7 @@ describe('book catalogue against the local service', () => {
     });
     await search(title);
     await catalogue().locator('.book-row').getByRole('button', { name: 'Edit Buku' }).click();
-    await dialogNamed(page, 'Edit Data Buku');
+    await readDialog(page, 'Edit Data Buku');
     assert.equal(await formField('title').inputValue(), title);
     assert.equal(await formField('call_number').inputValue(), '813.01 UJI t');
     assert.equal(await formField('total_copies').inputValue(), '2');
@@ -199,7 +199,7 @@ describe('book catalogue against the local service', () => {
       if (request.method() === 'POST' && request.url().includes(BOOKS)) posts.push(request.url());
     });
     await catalogue().getByRole('button', { name: 'Tambah Judul Buku' }).click();
-    await dialogNamed(page, 'Tambah Judul Buku Baru');
+    await readDialog(page, 'Tambah Judul Buku Baru');
     await formField('title').fill('   ');
     await formField('author').fill('Tanpa Judul');
     await popup().getByRole('button', { name: 'Simpan Buku' }).click();
@@ -215,11 +215,11 @@ describe('book catalogue against the local service', () => {
     const refusal = await suite.api('POST', BOOKS, { title, total_copies: 0 });
     assert.equal(refusal.status >= 400, true);
     await catalogue().getByRole('button', { name: 'Tambah Judul Buku' }).click();
-    await dialogNamed(page, 'Tambah Judul Buku Baru');
+    await readDialog(page, 'Tambah Judul Buku Baru');
     await formField('title').fill(title);
     await formField('total_copies').fill('0');
     await popup().getByRole('button', { name: 'Simpan Buku' }).click();
-    assert.deepEqual(await dialogNamed(page, 'Gagal Menyimpan'), {
+    assert.deepEqual(await readDialog(page, 'Gagal Menyimpan'), {
       title: 'Gagal Menyimpan',
       text: refusal.body.message,
     });
@@ -243,7 +243,7 @@ describe('book catalogue against the local service', () => {
     const title = titleCell.split('\n')[0];
 
     await catalogue().locator('.book-row').getByRole('button', { name: 'Hapus Buku' }).click();
-    const question = await dialogNamed(page, 'Hapus Koleksi Buku?');
+    const question = await readDialog(page, 'Hapus Koleksi Buku?');
     assert.equal(question.text, `Apakah Anda yakin ingin menghapus "${title}" beserta seluruh eksemplarnya?`);
     const seen = recordListRequests(page);
     const answered = nextListAnswer(page);
@@ -272,9 +272,9 @@ describe('book catalogue against the local service', () => {
 
     await search(lent.isbn);
     await catalogue().locator('.book-row').getByRole('button', { name: 'Hapus Buku' }).click();
-    await dialogNamed(page, 'Hapus Koleksi Buku?');
+    await readDialog(page, 'Hapus Koleksi Buku?');
     await page.locator('.swal2-confirm').click();
-    assert.deepEqual(await dialogNamed(page, 'Gagal Menghapus'), {
+    assert.deepEqual(await readDialog(page, 'Gagal Menghapus'), {
       title: 'Gagal Menghapus',
       text: refusal.body.message,
     });
@@ -319,7 +319,7 @@ describe('book catalogue against the local service', () => {
     assert.equal((await page.evaluate(() => window.openedWindows)).length, 2);
 
     await page.locator('.ribbon-commands button', { hasText: 'Import Excel' }).click();
-    assert.deepEqual(await dialogNamed(page, 'Import Koleksi Buku Excel / CSV'), {
+    assert.deepEqual(await readDialog(page, 'Import Koleksi Buku Excel / CSV'), {
       title: 'Import Koleksi Buku Excel / CSV',
       text: 'Fitur import massal buku perpustakaan via spreadsheet standar Kemendikbudristek.',
     });

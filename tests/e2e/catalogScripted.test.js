@@ -1,16 +1,9 @@
 import assert from 'node:assert/strict';
 import { afterEach, beforeEach, describe, it } from 'node:test';
 import { browserSuite } from './browserSuite.js';
-import { startServiceDouble } from './harness.js';
+import { readDialog, startServiceDouble } from './harness.js';
 import { countAlerts, openDesk, scriptedStorage } from './deskSession.js';
-import {
-  dialogNamed,
-  frontCatalogue,
-  openCatalogue,
-  pressDialogButton,
-  rowCells,
-  waitForRows,
-} from './catalogSession.js';
+import { frontCatalogue, openCatalogue, pressDialogButton, rowCells, waitForRows } from './catalogSession.js';
 
 // Answers the real service never gives: hostile record values, a failing or shapeless list,
 // a page object of the second list shape, a failure without a message.
@@ -93,7 +86,7 @@ describe('catalogue and DDC reference with a scripted service', () => {
 
   it('the edit fields hold the stored values exactly and send them back unchanged', async () => {
     await hostileRow().getByRole('button', { name: 'Edit Buku' }).click();
-    await dialogNamed(page, 'Edit Data Buku');
+    await readDialog(page, 'Edit Data Buku');
     const field = (name) => page.locator(`.swal2-popup [name="${name}"]`);
     assert.equal(await field('title').inputValue(), hostileTitle);
     assert.equal(await field('author').inputValue(), hostileAuthor);
@@ -118,7 +111,7 @@ describe('catalogue and DDC reference with a scripted service', () => {
 
   it('the delete question names the hostile title as text', async () => {
     await hostileRow().getByRole('button', { name: 'Hapus Buku' }).click();
-    const question = await dialogNamed(page, 'Hapus Koleksi Buku?');
+    const question = await readDialog(page, 'Hapus Koleksi Buku?');
     assert.equal(question.text, `Apakah Anda yakin ingin menghapus "${hostileTitle}" beserta seluruh eksemplarnya?`);
     assert.deepEqual(await noMarkupFromRecords(), clean);
     await pressDialogButton(page, 'Ya, Hapus');
@@ -161,9 +154,9 @@ describe('catalogue and DDC reference with a scripted service', () => {
     // By class: an open dialog hides the rest of the page from the accessibility tree.
     const button = page.locator('.generate-ddc', { hasText: 'Generate DDC Standar' });
     await button.click();
-    await dialogNamed(page, 'Generate DDC Standar?');
+    await readDialog(page, 'Generate DDC Standar?');
     await page.locator('.swal2-confirm', { hasText: 'Ya, Generate' }).click();
-    assert.deepEqual(await dialogNamed(page, 'Sinkronisasi Gagal'), {
+    assert.deepEqual(await readDialog(page, 'Sinkronisasi Gagal'), {
       title: 'Sinkronisasi Gagal',
       text: 'Request failed with status code 500',
     });

@@ -58,15 +58,6 @@ export function workspaceState(page) {
   });
 }
 
-/** Waits for the dialog titled `title`; returns its title and text. */
-export async function dialogNamed(page, title) {
-  await page.locator('.swal2-title', { hasText: title }).waitFor();
-  return {
-    title: await page.locator('.swal2-title').textContent(),
-    text: await page.locator('.swal2-html-container').textContent(),
-  };
-}
-
 /** Presses the dialog's button named `name` and waits until no dialog is left. */
 export async function pressDialogButton(page, name) {
   await page.locator('.swal2-actions').getByRole('button', { name, exact: true }).click();

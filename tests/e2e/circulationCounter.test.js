@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { signedInSuite, sparePool } from './browserSuite.js';
-import { demoSchool, openWithStorage, waitForWorkspace } from './harness.js';
-import { bookField, closeDialog, dialogTitled, lendToPupil, memberField, quickReturn, scan } from './deskSession.js';
+import { demoSchool, openWithStorage, readDialog, waitForWorkspace } from './harness.js';
+import { bookField, closeDialog, lendToPupil, memberField, quickReturn, scan } from './deskSession.js';
 
 // The counter's surprises seen against the local service, each as a case of its own: every case
 // takes members and books that no other case uses and opens its own page, so the cases pass
@@ -35,7 +35,7 @@ describe('the counter without surprises', () => {
     await page.locator('.tab-new').click();
     await page.locator('.document-tab').nth(1).waitFor();
     await page.keyboard.press('F10');
-    await dialogTitled(page, 'Peminjaman Berhasil!');
+    await readDialog(page, 'Peminjaman Berhasil!');
     await closeDialog(page);
     const loans = await loansOf({ book_id: String(book.id) });
     assert.deepEqual(
@@ -51,7 +51,7 @@ describe('the counter without surprises', () => {
     const onTimeLoan = await lend(onTime, book);
     assert.notEqual(lateLoan.copy_barcode, onTimeLoan.copy_barcode);
     await quickReturn(page, lateLoan.copy_barcode);
-    await dialogTitled(page, 'Pengembalian Berhasil!');
+    await readDialog(page, 'Pengembalian Berhasil!');
     const [returned] = (await loansOf({ book_id: String(book.id) })).filter((loan) => loan.id === lateLoan.id);
     assert.equal(returned.status, 'returned');
     assert.ok(returned.fine_amount > 0, 'the service charged a late fine');
@@ -75,7 +75,7 @@ describe('the counter without surprises', () => {
     const firstLoan = await lend(first, book);
     const secondLoan = await lend(second, book);
     await quickReturn(page, book.barcode);
-    await dialogTitled(page, 'Pinjaman Siapa yang Dikembalikan?');
+    await readDialog(page, 'Pinjaman Siapa yang Dikembalikan?');
     const names = (await page.locator('#return-borrower option').allInnerTexts()).map((text) =>
       text.replace(/ \(Jatuh Tempo: .*\)$/, ''),
     );
@@ -84,7 +84,7 @@ describe('the counter without surprises', () => {
       .locator('#return-borrower')
       .selectOption({ label: await page.locator('#return-borrower option', { hasText: second.name }).innerText() });
     await page.getByRole('button', { name: 'Ya, Kembalikan' }).click();
-    await dialogTitled(page, 'Pengembalian Berhasil!');
+    await readDialog(page, 'Pengembalian Berhasil!');
     assert.equal(await page.locator('.return-borrower').innerText(), `Peminjam: ${second.name}`);
     const stillOut = await loansOf({ book_id: String(book.id), status: 'borrowed' });
     assert.deepEqual(
@@ -103,7 +103,7 @@ describe('the counter without surprises', () => {
     await scan(page, bookField(page), second);
     assert.equal(await page.locator('.basket-row td:nth-child(3)').innerText(), second);
     await page.keyboard.press('F10');
-    await dialogTitled(page, 'Peminjaman Berhasil!');
+    await readDialog(page, 'Peminjaman Berhasil!');
     await closeDialog(page);
     const [loan] = (await loansOf({ book_id: String(book.id), status: 'borrowed' })).filter(
       (out) => out.borrower_id === member.id,
@@ -118,7 +118,7 @@ describe('the counter without surprises', () => {
     await scan(page, memberField(page), take('members').nisn);
     await scan(page, bookField(page), copy);
     await scan(page, bookField(page), copy);
-    await dialogTitled(page, 'Buku Sudah di Keranjang');
+    await readDialog(page, 'Buku Sudah di Keranjang');
     await closeDialog(page);
     assert.equal(await page.locator('.basket-row').count(), 1);
   });
@@ -128,7 +128,7 @@ describe('the counter without surprises', () => {
     const [member, book] = [take('members'), take('books')];
     await scan(page, memberField(page), member.nisn);
     await scan(page, bookField(page), 'TIDAK-ADA-999');
-    await dialogTitled(page, 'Buku Tidak Ditemukan');
+    await readDialog(page, 'Buku Tidak Ditemukan');
     await closeDialog(page);
     await page.waitForFunction(() => document.activeElement?.name === 'bookCode');
     await page.keyboard.type(book.barcode);
@@ -168,7 +168,7 @@ describe('the counter without surprises', () => {
     const page = await suite.deskPage({ closedAfter: t });
     await page.locator('[data-ribbon-tab=settings]').click();
     await page.getByRole('button', { name: 'Keluar Sesi' }).click();
-    await dialogTitled(page, 'Konfirmasi Keluar Sesi');
+    await readDialog(page, 'Konfirmasi Keluar Sesi');
     await page.locator('.swal2-confirm').click();
     await page.getByText('Masuk Petugas Pustaka').waitFor();
     await page.locator('input[name=login]').fill(demoSchool.login);
@@ -176,7 +176,7 @@ describe('the counter without surprises', () => {
     await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
     await page.locator('input[name=password]').waitFor({ state: 'detached' });
     await page.getByRole('button', { name: 'Keluar Sesi' }).click();
-    await dialogTitled(page, 'Konfirmasi Keluar Sesi');
+    await readDialog(page, 'Konfirmasi Keluar Sesi');
     await page.locator('.swal2-confirm').click();
     await page.getByText('Masuk Petugas Pustaka').waitFor();
     assert.equal(await page.locator('input[name=password]').inputValue(), '');
@@ -189,7 +189,7 @@ describe('the counter without surprises', () => {
     await scan(page, memberField(page), first.nisn);
     await scan(page, bookField(page), book.barcode);
     await scan(page, bookField(page), next.nisn);
-    const dialog = await dialogTitled(page, 'Kartu Anggota Terpindai');
+    const dialog = await readDialog(page, 'Kartu Anggota Terpindai');
     assert.match(dialog.text, new RegExp(`kartu anggota ${next.name}`));
     assert.match(dialog.text, new RegExp(`Keranjang 1 buku milik ${first.name} akan dikosongkan\\.`));
     await page.getByRole('button', { name: 'Ya, Ganti Anggota' }).click();
@@ -236,7 +236,7 @@ describe('the counter without surprises', () => {
       await page.mouse.move(area.x + area.width / 2, area.y + area.height / 2, { steps: 8 });
       await page.locator('.loan-area.border-indigo-500').waitFor();
       await page.mouse.up();
-      const dialog = await dialogTitled(page, 'Konfirmasi Peminjaman?');
+      const dialog = await readDialog(page, 'Konfirmasi Peminjaman?');
       assert.match(dialog.text, /Proses peminjaman 1 buku kepada/, `attempt ${attempt}`);
       await page.getByRole('button', { name: 'Batal' }).click();
       await page.locator('.swal2-container').waitFor({ state: 'detached' });

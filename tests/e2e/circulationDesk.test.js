@@ -1,7 +1,8 @@
 import assert from 'node:assert/strict';
 import { before, describe, it } from 'node:test';
 import { signedInSuite } from './browserSuite.js';
-import { bookField, closeDialog, dialogTitled, freePupils, memberField, scan } from './deskSession.js';
+import { bookField, closeDialog, freePupils, memberField, scan } from './deskSession.js';
+import { readDialog } from './harness.js';
 
 // The steps build on each other, like a morning at the counter: the service's demo data is
 // read first, so no member or book is hard-coded.
@@ -84,7 +85,7 @@ describe('circulation desk against the local service', () => {
   it('F10 lends them, shows three ticks and the due date, and the desk resets', async () => {
     const preview = (await page.locator('.loan-duration').innerText()).match(/Jatuh tempo: (.+)\)/)[1];
     await page.keyboard.press('F10');
-    const dialog = await dialogTitled(page, 'Peminjaman Berhasil!');
+    const dialog = await readDialog(page, 'Peminjaman Berhasil!');
     assert.match(dialog.text, new RegExp(`Buku berhasil dipinjamkan kepada ${members.ani.name}\\.`));
     assert.match(dialog.text, /Berhasil: 3 buku/);
     assert.match(dialog.text, new RegExp(`Jatuh Tempo: ${preview}`));
@@ -112,12 +113,12 @@ describe('circulation desk against the local service', () => {
     assert.equal(await page.locator('.loans-tile p').nth(1).innerText(), `3 / ${policy.max_borrow_books}`);
     const card = page.locator('.active-loan', { hasText: books.first.title });
     await card.getByRole('button', { name: 'Kembalikan' }).click();
-    await dialogTitled(page, 'Pengembalian Buku');
+    await readDialog(page, 'Pengembalian Buku');
     assert.equal(await page.evaluate(() => document.activeElement?.id), 'return-condition');
     await page.locator('#return-condition').selectOption({ label: 'Rusak Ringan (Robek Sedikit / Tercoret)' });
     await page.locator('#return-fine').fill('2500');
     await page.getByRole('button', { name: 'Kembalikan Buku' }).click();
-    await dialogTitled(page, 'Buku Telah Dikembalikan');
+    await readDialog(page, 'Buku Telah Dikembalikan');
     await page.locator('.swal2-container').waitFor({ state: 'detached' });
     assert.equal(await page.locator('.active-loan').count(), 2);
     assert.equal(await page.locator('.loans-tile p').nth(1).innerText(), `2 / ${policy.max_borrow_books}`);
@@ -131,10 +132,10 @@ describe('circulation desk against the local service', () => {
   it('a quick return by barcode records the return of another loaned book', async () => {
     await page.keyboard.press('Escape');
     await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
-    await dialogTitled(page, 'Pindai Pengembalian Kilat');
+    await readDialog(page, 'Pindai Pengembalian Kilat');
     await page.locator('.swal2-input').fill(books.second.barcode);
     await page.locator('.swal2-input').press('Enter');
-    await dialogTitled(page, 'Pengembalian Berhasil!');
+    await readDialog(page, 'Pengembalian Berhasil!');
     assert.equal(
       await page.locator('.swal2-html-container p').first().innerText(),
       `Buku ${books.second.title} telah berhasil dicatat kembali ke perpustakaan.`,
@@ -146,10 +147,10 @@ describe('circulation desk against the local service', () => {
 
   it('a quick return of a book that is not out names its title', async () => {
     await page.evaluate(() => window.dispatchEvent(new CustomEvent('kawira:open_return')));
-    await dialogTitled(page, 'Pindai Pengembalian Kilat');
+    await readDialog(page, 'Pindai Pengembalian Kilat');
     await page.locator('.swal2-input').fill(books.notOut.barcode);
     await page.locator('.swal2-input').press('Enter');
-    const dialog = await dialogTitled(page, 'Pengembalian Gagal');
+    const dialog = await readDialog(page, 'Pengembalian Gagal');
     assert.equal(dialog.text, `Buku "${books.notOut.title}" tidak sedang dalam status dipinjam.`);
     await closeDialog(page);
   });
@@ -161,7 +162,7 @@ describe('circulation desk against the local service', () => {
     assert.equal(extra.length, room, 'enough spare books for this quota');
     for (const book of extra) await scan(page, bookField(page), book.barcode);
     await scan(page, bookField(page), books.second.barcode);
-    const dialog = await dialogTitled(page, 'Batas Kuota Pinjam Tercapai');
+    const dialog = await readDialog(page, 'Batas Kuota Pinjam Tercapai');
     assert.equal(
       dialog.text,
       `Anggota ini hanya diizinkan meminjam maksimal ${policy.max_borrow_books} buku sekaligus.`,
@@ -174,7 +175,7 @@ describe('circulation desk against the local service', () => {
   it('a book without a copy on the shelf is refused', async () => {
     await scan(page, memberField(page), members.budi.nisn);
     await scan(page, bookField(page), books.outOfStock.barcode);
-    const dialog = await dialogTitled(page, 'Stok Buku Habis');
+    const dialog = await readDialog(page, 'Stok Buku Habis');
     assert.equal(
       dialog.text,
       `Seluruh eksemplar buku "${books.outOfStock.title}" sedang dipinjam atau tidak tersedia.`,
@@ -191,7 +192,7 @@ describe('circulation desk against the local service', () => {
     assert.equal(elsewhere.status, 201, JSON.stringify(elsewhere.body));
 
     await page.getByRole('button', { name: 'Konfirmasi Peminjaman (F10)' }).click();
-    await dialogTitled(page, 'Peminjaman Berhasil!');
+    await readDialog(page, 'Peminjaman Berhasil!');
     assert.deepEqual(await page.locator('.lent-books div').allInnerTexts(), [
       `✓ ${books.spareA.title}`,
       `✓ ${books.spareB.title}`,

@@ -1,17 +1,8 @@
 import assert from 'node:assert/strict';
 import { before, describe, it } from 'node:test';
 import { browserSuite } from './browserSuite.js';
-import { startServiceDouble } from './harness.js';
-import {
-  bookField,
-  closeDialog,
-  countAlerts,
-  dialogTitled,
-  memberField,
-  openDesk,
-  scan,
-  scriptedStorage,
-} from './deskSession.js';
+import { readDialog, startServiceDouble } from './harness.js';
+import { bookField, closeDialog, countAlerts, memberField, openDesk, scan, scriptedStorage } from './deskSession.js';
 
 // Answers the real service never gives: hostile names, an answer without data, no answer.
 const hostileName = '<img src=x onerror=alert(1)>';
@@ -75,7 +66,7 @@ describe('circulation desk with a scripted service', () => {
 
   it('an answer without data is "Data anggota tidak ditemukan."', async () => {
     await scan(page, memberField(page), 'EMPTY');
-    assert.deepEqual(await dialogTitled(page, 'Anggota Tidak Dikenali'), {
+    assert.deepEqual(await readDialog(page, 'Anggota Tidak Dikenali'), {
       title: 'Anggota Tidak Dikenali',
       text: 'Data anggota tidak ditemukan.',
     });
@@ -90,7 +81,7 @@ describe('circulation desk with a scripted service', () => {
 
     await scan(page, bookField(page), 'BK-X0');
     assert.equal(
-      (await dialogTitled(page, 'Stok Buku Habis')).text,
+      (await readDialog(page, 'Stok Buku Habis')).text,
       `Seluruh eksemplar buku "${hostileTitle}" sedang dipinjam atau tidak tersedia.`,
     );
     await closeDialog(page);
@@ -100,14 +91,14 @@ describe('circulation desk with a scripted service', () => {
     assert.match(await page.locator('.lending-summary').innerText(), /kepada <img src=x onerror=alert\(1\)>/);
 
     await page.locator('.active-loan').getByRole('button', { name: 'Kembalikan' }).click();
-    await dialogTitled(page, 'Pengembalian Buku');
+    await readDialog(page, 'Pengembalian Buku');
     assert.equal(await page.locator('.swal2-html-container p').innerText(), hostileTitle);
     await page.getByRole('button', { name: 'Batal' }).click();
     await page.locator('.swal2-container').waitFor({ state: 'detached' });
 
     await page.locator('.basket-row').dragTo(page.locator('.loan-area'));
     assert.equal(
-      (await dialogTitled(page, 'Konfirmasi Peminjaman?')).text,
+      (await readDialog(page, 'Konfirmasi Peminjaman?')).text,
       `Proses peminjaman 1 buku kepada ${hostileName}?`,
     );
     await page.getByRole('button', { name: 'Batal' }).click();
@@ -116,25 +107,25 @@ describe('circulation desk with a scripted service', () => {
     await scan(page, bookField(page), 'BK-XR');
     await page.locator('.basket-row').nth(0).getByTitle('Hapus dari daftar').click();
     await page.keyboard.press('F10');
-    assert.equal((await dialogTitled(page, 'Peminjaman Gagal')).text, `• ${hostileTitle}: <i>ditolak</i>`);
+    assert.equal((await readDialog(page, 'Peminjaman Gagal')).text, `• ${hostileTitle}: <i>ditolak</i>`);
     await closeDialog(page);
 
     await page.locator('.basket-row').getByTitle('Hapus dari daftar').click();
     await scan(page, bookField(page), 'BK-X');
     await scan(page, bookField(page), 'BK-XR');
     await page.keyboard.press('F10');
-    const lending = await dialogTitled(page, 'Peminjaman Berhasil!');
+    const lending = await readDialog(page, 'Peminjaman Berhasil!');
     assert.match(lending.text, /Buku berhasil dipinjamkan kepada <img src=x onerror=alert\(1\)>\./);
     assert.deepEqual(await page.locator('.lent-books div').allInnerTexts(), [`✓ ${hostileTitle}`]);
     assert.deepEqual(await page.locator('.refused-books div').allInnerTexts(), [`✗ ${hostileTitle}: <i>ditolak</i>`]);
     await closeDialog(page);
 
     await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
-    await dialogTitled(page, 'Pindai Pengembalian Kilat');
+    await readDialog(page, 'Pindai Pengembalian Kilat');
     await page.locator('.swal2-input').fill('BK-X');
     await page.locator('.swal2-input').press('Enter');
     assert.equal(
-      (await dialogTitled(page, 'Pengembalian Berhasil!')).text,
+      (await readDialog(page, 'Pengembalian Berhasil!')).text,
       `Buku ${hostileTitle} telah berhasil dicatat kembali ke perpustakaan.`,
     );
     assert.deepEqual(await noMarkupFromRecords(), { images: 0, bold: 0, alerts: 0 });

@@ -2,7 +2,8 @@ import assert from 'node:assert/strict';
 import { afterEach, beforeEach, describe, it } from 'node:test';
 import { signedInSuite } from './browserSuite.js';
 import { ribbonCommand } from './workViews.js';
-import { dialogNamed, pressDialogButton } from './catalogSession.js';
+import { pressDialogButton } from './catalogSession.js';
+import { readDialog } from './harness.js';
 
 describe('DDC reference against the local service', () => {
   const suite = signedInSuite();
@@ -66,7 +67,7 @@ describe('DDC reference against the local service', () => {
     const button = page.locator('.generate-ddc', { hasText: 'Generate DDC Standar' });
 
     await button.click();
-    assert.deepEqual(await dialogNamed(page, 'Generate DDC Standar?'), {
+    assert.deepEqual(await readDialog(page, 'Generate DDC Standar?'), {
       title: 'Generate DDC Standar?',
       text: 'Sistem akan memeriksa dan melengkapi master klasifikasi DDC standar Perpustakaan Nasional RI ke database.',
     });
@@ -75,9 +76,9 @@ describe('DDC reference against the local service', () => {
     assert.equal(await button.isEnabled(), true);
 
     await button.click();
-    await dialogNamed(page, 'Generate DDC Standar?');
+    await readDialog(page, 'Generate DDC Standar?');
     await page.locator('.swal2-confirm', { hasText: 'Ya, Generate' }).click();
-    const result = await dialogNamed(page, 'DDC Berhasil Disinkronkan!');
+    const result = await readDialog(page, 'DDC Berhasil Disinkronkan!');
     assert.match(result.text, /klasifikasi DDC/);
     assert.deepEqual(posts, [`${suite.service.apiUrl}/modules/perpustakaan/ddc/generate-defaults`]);
     assert.equal(await button.isEnabled(), true);
@@ -90,13 +91,13 @@ describe('DDC reference against the local service', () => {
     await page.locator('.ddc-classification').waitFor({ state: 'detached' });
     await page.locator('.ribbon-tab', { hasText: 'DDC & LABEL' }).click();
     await page.locator('.ribbon-commands button', { hasText: 'Generate DDC' }).click();
-    await dialogNamed(page, 'Generate DDC Standar?');
+    await readDialog(page, 'Generate DDC Standar?');
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Klasifikasi DDC 000-900');
     await pressDialogButton(page, 'Batal');
 
     await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();
     await page.locator('.ribbon-commands button', { hasText: 'Generate DDC' }).click();
-    await dialogNamed(page, 'Generate DDC Standar?');
+    await readDialog(page, 'Generate DDC Standar?');
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Klasifikasi DDC 000-900');
     await pressDialogButton(page, 'Batal');
   });

@@ -2,7 +2,7 @@
 // set-up and sign-in screens (those have their own flows), the service's own view of the data,
 // and the desk's fields and keys as a scanner and an operator use them.
 import assert from 'node:assert/strict';
-import { backdateLoan, demoSchool, openWithStorage, postToService, waitForWorkspace } from './harness.js';
+import { backdateLoan, demoSchool, openWithStorage, postToService, readDialog, waitForWorkspace } from './harness.js';
 
 /** Signs the demo administrator in at the service; returns { token, user, school }. */
 export async function signInAtService(apiUrl) {
@@ -102,18 +102,9 @@ export async function scan(page, field, code) {
 /** Opens "Pengembalian Cepat" and scans `code` into its dialog. */
 export async function quickReturn(page, code) {
   await page.getByRole('button', { name: 'Pengembalian Cepat' }).click();
-  await dialogTitled(page, 'Pindai Pengembalian Kilat');
+  await readDialog(page, 'Pindai Pengembalian Kilat');
   await page.locator('.swal2-input').fill(code);
   await page.locator('.swal2-input').press('Enter');
-}
-
-/** The open dialog's title and body; waits until one with `title` is shown. */
-export async function dialogTitled(page, title) {
-  await page.locator('.swal2-title', { hasText: title }).waitFor();
-  return {
-    title: await page.locator('.swal2-title').textContent(),
-    text: await page.locator('.swal2-html-container').textContent(),
-  };
 }
 
 /** Confirms the open dialog and waits until no dialog is left. */

@@ -204,9 +204,10 @@ export async function waitForWorkspace(page) {
   await page.locator('.connection-pill').waitFor();
 }
 
-/** The title and text of the open SweetAlert2 dialog, once one is visible. */
-export async function readDialog(page) {
-  await page.locator('.swal2-popup').waitFor({ state: 'visible' });
+/** The title and text of the open SweetAlert2 dialog, once one is visible (one titled `title`, when given). */
+export async function readDialog(page, title) {
+  if (title === undefined) await page.locator('.swal2-popup').waitFor({ state: 'visible' });
+  else await page.locator('.swal2-title', { hasText: title }).waitFor();
   return {
     title: await page.locator('.swal2-title').textContent(),
     text: await page.locator('.swal2-html-container').textContent(),

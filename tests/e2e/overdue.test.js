@@ -1,8 +1,9 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { signedInSuite } from './browserSuite.js';
-import { dialogTitled } from './deskSession.js';
+
 import { ribbonCommand } from './workViews.js';
+import { readDialog } from './harness.js';
 
 // The overdue list at the desk, against the demo school (about half of its loans out are past
 // due). Every case opens its own page; the return case returns a loan no other case reads.
@@ -73,9 +74,9 @@ describe('overdue loans at the desk against the local service', () => {
     await page.locator('.circulation-desk .member-name').waitFor();
     const title = loan.book?.title ?? loan.book_title;
     await page.locator('.active-loan', { hasText: title }).first().getByRole('button', { name: 'Kembalikan' }).click();
-    await dialogTitled(page, 'Pengembalian Buku');
+    await readDialog(page, 'Pengembalian Buku');
     await page.getByRole('button', { name: 'Kembalikan Buku' }).click();
-    await dialogTitled(page, 'Buku Telah Dikembalikan');
+    await readDialog(page, 'Buku Telah Dikembalikan');
     await page.locator('.swal2-container').waitFor({ state: 'detached' });
     await page.locator('.overdue-total', { hasText: String(before.meta.total - 1) }).waitFor();
     const ids = (await overdueAtService()).data.map((entry) => entry.id);

@@ -3,7 +3,7 @@ import { before, beforeEach, describe, it } from 'node:test';
 import { ruleKeys } from '../../ui/testing/libraryRules.js';
 import { signedInSuite } from './browserSuite.js';
 import { readDialog } from './harness.js';
-import { bookField, closeDialog, dialogTitled, memberField, scan } from './deskSession.js';
+import { bookField, closeDialog, memberField, scan } from './deskSession.js';
 import { closeDocumentTab, ribbonCommand } from './reportSession.js';
 
 const SETTINGS_TITLE = 'Pengaturan Perpustakaan';
@@ -46,7 +46,7 @@ describe('library settings against the local service', () => {
     await rulesRead();
     await page.locator('.settings-view input[name=student_max_books]').fill('2');
     await saveButton(page).click();
-    await dialogTitled(page, 'Pengaturan Disimpan');
+    await readDialog(page, 'Pengaturan Disimpan');
     await page.locator('.swal2-container').waitFor({ state: 'detached' });
     assert.deepEqual((await suite.api('GET', '/modules/perpustakaan/settings')).body.data, {
       ...original,
@@ -64,7 +64,7 @@ describe('library settings against the local service', () => {
     await scan(page, bookField(page), shelf[0].barcode);
     await scan(page, bookField(page), shelf[1].barcode);
     await scan(page, bookField(page), shelf[2].barcode);
-    const refusal = await dialogTitled(page, 'Batas Kuota Pinjam Tercapai');
+    const refusal = await readDialog(page, 'Batas Kuota Pinjam Tercapai');
     assert.match(refusal.text, /maksimal 2 buku/);
     await closeDialog(page);
     assert.equal(await page.locator('.basket-row').count(), 2);
@@ -80,7 +80,7 @@ describe('library settings against the local service', () => {
     await rulesRead();
     await page.locator('.settings-view input[name=student_loan_duration]').fill('');
     await saveButton(page).click();
-    const dialog = await dialogTitled(page, 'Gagal Menyimpan');
+    const dialog = await readDialog(page, 'Gagal Menyimpan');
     assert.equal(dialog.text, refused.body.message);
     await closeDialog(page);
     assert.deepEqual((await suite.api('GET', '/modules/perpustakaan/settings')).body.data, rules);
@@ -116,7 +116,7 @@ describe('library settings against the local service', () => {
     await page.getByRole('button', { name: /Perangkat/ }).click();
     assert.equal(await saveButton(page).count(), 0);
     await page.getByRole('button', { name: 'Tes Koneksi Ping Server' }).click();
-    const dialog = await dialogTitled(page, 'Koneksi Server Normal');
+    const dialog = await readDialog(page, 'Koneksi Server Normal');
     const [, latency] = dialog.text.match(/^Latensi respons: (\d+) ms\.$/);
     assert.equal(await page.locator('.settings-view .network-state').innerText(), `Online (${latency} ms)`);
     await closeDialog(page);
