@@ -81,7 +81,16 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
                 statement.bind(2, ddc_class);
                 statement.bind(3, phrase);
             });
-        return page_of(ids, offset, limit, [&](std::int64_t id) { return find_book(db, school_id, id); });
+        return page_of(ids, offset, limit, [&](const std::string& slice) {
+            PreparedStatement query(db, std::string(kBookColumns) +
+                                            "FROM json_each(?2) page CROSS JOIN titles t ON t.id = page.value "
+                                            "WHERE t.school_id = ?1 ORDER BY page.key");
+            query.bind(1, school_id);
+            query.bind(2, slice);
+            std::vector<domain::Book> rows;
+            while (query.executeStep()) rows.push_back(book_from(query));
+            return rows;
+        });
     }
     const auto bind_like = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);

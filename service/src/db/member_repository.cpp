@@ -86,7 +86,16 @@ MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std:
                 statement.bind(2, member_type);
                 statement.bind(3, phrase);
             });
-        return page_of(ids, offset, limit, [&](std::int64_t id) { return find_member(db, school_id, id); });
+        return page_of(ids, offset, limit, [&](const std::string& slice) {
+            PreparedStatement query(db, std::string(kMemberColumns) +
+                                            "FROM json_each(?2) page CROSS JOIN members m ON m.id = page.value "
+                                            "WHERE m.school_id = ?1 ORDER BY page.key");
+            query.bind(1, school_id);
+            query.bind(2, slice);
+            std::vector<domain::Member> rows;
+            while (query.executeStep()) rows.push_back(member_from(query));
+            return rows;
+        });
     }
     const std::string where =
         "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) AND (?3 = '' OR m.name LIKE ?4 ESCAPE '\\' OR "

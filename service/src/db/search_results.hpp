@@ -55,15 +55,20 @@ private:
 MatchingIds matching_ids(SQLite::Database& db, std::string_view table, const std::string& key, const std::string& sql,
                          const std::function<void(SQLite::Statement&)>& bind);
 
-// The page of `ids` from `offset`, each row read by `find` (which returns an
-// optional record); a row gone since the ids were kept is left out.
-template <typename Find>
-auto page_of(const MatchingIds& ids, std::int64_t offset, std::int64_t limit, const Find& find) {
-    Page<typename std::invoke_result_t<const Find&, std::int64_t>::value_type> page;
+// The page of `ids` from `offset`. `read_rows` reads the page's rows in one
+// statement, given their ids as a JSON array in list order; a row gone since
+// the ids were kept is left out.
+template <typename ReadRows>
+auto page_of(const MatchingIds& ids, std::int64_t offset, std::int64_t limit, const ReadRows& read_rows) {
+    Page<typename std::invoke_result_t<const ReadRows&, const std::string&>::value_type> page;
     page.total = static_cast<std::int64_t>(ids->size());
+    std::string slice = "[";
     for (std::int64_t i = offset; i < page.total && i < offset + limit; ++i) {
-        if (auto row = find((*ids)[static_cast<std::size_t>(i)])) page.rows.push_back(std::move(*row));
+        if (slice.size() > 1) slice += ',';
+        slice += std::to_string((*ids)[static_cast<std::size_t>(i)]);
     }
+    slice += ']';
+    page.rows = read_rows(slice);
     return page;
 }
 
