@@ -22,7 +22,8 @@ export function loadDialogs() {
     Swal = library;
     // heightAuto would set the document's height to auto while a dialog is open and let the
     // full-window frame scroll behind it.
-    modal = library.mixin({ heightAuto: false });
+    // returnFocus: see showDialog.
+    modal = library.mixin({ heightAuto: false, returnFocus: false });
     return modal;
   });
   return loading;
@@ -110,6 +111,14 @@ export function showDialog({ title, html, ...options }) {
     }
   }
   if (params.inputOptions !== undefined) params.inputOptions = guardInputOptions(params.inputOptions);
+  // SweetAlert2 would hand the focus back 100 ms after the dialog has gone, and to the element
+  // focused before it even when the page has chosen another since: a scan read in that moment
+  // lost its Enter to that element (a button, which then ran). It is handed back as soon as the
+  // dialog has gone, and only when nothing else has the focus.
+  const previous = document.activeElement;
+  params.didClose = () => {
+    if (document.activeElement === document.body || document.activeElement === null) previous?.focus?.();
+  };
   if (typeof params.inputValidator === 'function') {
     const validate = params.inputValidator;
     params.inputValidator = async (...args) => {
