@@ -9,11 +9,12 @@
 namespace kawira::db {
 namespace {
 
-constexpr const char* kLoanSelect =
+constexpr const char* kLoanColumns =
     "SELECT l.id, l.title_id, l.book_title, l.call_number, l.copy_barcode, l.member_id, m.name, m.member_type, "
     "l.loan_date, l.due_date, l.return_date, l.status, l.return_condition, l.late_fine, l.extra_fine, "
-    "l.fine_amount, l.fine_paid, m.nisn, m.nis, m.nip, m.nik, m.member_code "
-    "FROM loans l JOIN members m ON m.id = l.member_id ";
+    "l.fine_amount, l.fine_paid, m.nisn, m.nis, m.nip, m.nik, m.member_code ";
+constexpr const char* kLoanJoin = "JOIN members m ON m.id = l.member_id ";
+const std::string kLoanSelect = std::string(kLoanColumns) + "FROM loans l " + kLoanJoin;
 
 std::optional<std::string> nullable_text(const SQLite::Column& column) {
     return column.isNull() ? std::nullopt : std::optional(column.getString());
@@ -99,8 +100,12 @@ LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilt
     };
     // Overdue loans: the longest overdue first; otherwise the newest first.
     const std::string order = overdue ? "ORDER BY l.due_date, l.id " : "ORDER BY l.loan_date DESC, l.id DESC ";
-    return read_page(db, "SELECT COUNT(*) FROM loans l " + where, kLoanSelect + where + order + "LIMIT ?5 OFFSET ?6", 5,
-                     limit, offset, bind_filter, [&](SQLite::Statement& row) { return loan_from(row, clock); });
+    // The page is counted off on the loans' ids alone (in the index), so a later page does not read
+    // the loans and members it skips.
+    return read_page(db, "SELECT COUNT(*) FROM loans l " + where,
+                     std::string(kLoanColumns) + "FROM (SELECT l.id FROM loans l " + where + order +
+                         "LIMIT ?5 OFFSET ?6) page CROSS JOIN loans l ON l.id = page.id " + kLoanJoin + order,
+                     5, limit, offset, bind_filter, [&](SQLite::Statement& row) { return loan_from(row, clock); });
 }
 
 std::vector<domain::Loan> active_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t member_id,
