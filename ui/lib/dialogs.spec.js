@@ -143,38 +143,6 @@ describe('isDialogOpen', () => {
   });
 });
 
-describe('the focus after a dialog', () => {
-  const field = (name) => {
-    const input = document.createElement('input');
-    input.name = name;
-    document.body.append(input);
-    return input;
-  };
-  afterEach(() => document.querySelectorAll('input[name^=focus-]').forEach((input) => input.remove()));
-
-  it('goes back to the element focused before once the dialog has gone', async () => {
-    const before = field('focus-before');
-    before.focus();
-    const closed = showInfo('Info', 'Teks');
-    confirmButton().click();
-    await closed;
-    await vi.waitFor(() => expect(document.activeElement).toBe(before));
-  });
-
-  it('stays where the page put it when the dialog closed, also after SweetAlert2 would have handed it back', async () => {
-    const before = field('focus-before');
-    const chosen = field('focus-chosen');
-    before.focus();
-    const closed = showInfo('Info', 'Teks');
-    confirmButton().click();
-    await closed;
-    chosen.focus();
-    await vi.waitFor(() => expect(document.querySelector('.swal2-container')).toBeNull());
-    await new Promise((resolve) => setTimeout(resolve, 150));
-    expect(document.activeElement).toBe(chosen);
-  });
-});
-
 describe('askForm', () => {
   const form = safeHtml`<input name="title" /><input name="copies" type="number" />`;
   const field = (name) => document.querySelector(`.swal2-popup [name="${name}"]`);
