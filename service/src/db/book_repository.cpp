@@ -71,26 +71,15 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
     if (search_indexable(search)) {
         // The trigram index finds the matching titles and yields them newest first; CROSS JOIN keeps
         // it the outer loop, since run per title of the school it would evaluate the match each time.
-        const std::string phrase = search_phrase(search);
         const MatchingIds ids = matching_ids(
-            db, "titles", std::to_string(school_id) + '\x1f' + ddc_class + '\x1f' + phrase,
+            db, "titles", SearchQuery{school_id, ddc_class, search_phrase(search)},
             "SELECT s.rowid FROM titles_search s CROSS JOIN titles t ON t.id = s.rowid WHERE titles_search MATCH ?3 "
-            "AND t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) ORDER BY s.rowid DESC",
-            [&](SQLite::Statement& statement) {
-                statement.bind(1, school_id);
-                statement.bind(2, ddc_class);
-                statement.bind(3, phrase);
-            });
-        return page_of(ids, offset, limit, [&](const std::string& slice) {
-            PreparedStatement query(db, std::string(kBookColumns) +
-                                            "FROM json_each(?2) page CROSS JOIN titles t ON t.id = page.value "
-                                            "WHERE t.school_id = ?1 ORDER BY page.key");
-            query.bind(1, school_id);
-            query.bind(2, slice);
-            std::vector<domain::Book> rows;
-            while (query.executeStep()) rows.push_back(book_from(query));
-            return rows;
-        });
+            "AND t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) ORDER BY s.rowid DESC");
+        return page_of(db, school_id, ids, offset, limit,
+                       std::string(kBookColumns) +
+                           "FROM json_each(?2) page CROSS JOIN titles t ON t.id = page.value "
+                           "WHERE t.school_id = ?1 ORDER BY page.key",
+                       book_from);
     }
     const auto bind_like = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);

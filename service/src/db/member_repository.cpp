@@ -75,27 +75,16 @@ MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std:
     if (search_indexable(search)) {
         // The trigram index finds the matching members (CROSS JOIN keeps it the outer loop); only
         // they are sorted by name.
-        const std::string phrase = search_phrase(search);
         const MatchingIds ids = matching_ids(
-            db, "members", std::to_string(school_id) + '\x1f' + member_type + '\x1f' + phrase,
+            db, "members", SearchQuery{school_id, member_type, search_phrase(search)},
             std::string("SELECT m.id FROM members_search s CROSS JOIN members m ON m.id = s.rowid "
                         "WHERE members_search MATCH ?3 AND m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) ") +
-                kByName,
-            [&](SQLite::Statement& statement) {
-                statement.bind(1, school_id);
-                statement.bind(2, member_type);
-                statement.bind(3, phrase);
-            });
-        return page_of(ids, offset, limit, [&](const std::string& slice) {
-            PreparedStatement query(db, std::string(kMemberColumns) +
-                                            "FROM json_each(?2) page CROSS JOIN members m ON m.id = page.value "
-                                            "WHERE m.school_id = ?1 ORDER BY page.key");
-            query.bind(1, school_id);
-            query.bind(2, slice);
-            std::vector<domain::Member> rows;
-            while (query.executeStep()) rows.push_back(member_from(query));
-            return rows;
-        });
+                kByName);
+        return page_of(db, school_id, ids, offset, limit,
+                       std::string(kMemberColumns) +
+                           "FROM json_each(?2) page CROSS JOIN members m ON m.id = page.value "
+                           "WHERE m.school_id = ?1 ORDER BY page.key",
+                       member_from);
     }
     const std::string where =
         "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) AND (?3 = '' OR m.name LIKE ?4 ESCAPE '\\' OR "

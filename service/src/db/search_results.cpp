@@ -56,8 +56,9 @@ void SearchResults::set_current(SearchResults* results) {
     current_results = results;
 }
 
-MatchingIds matching_ids(SQLite::Database& db, std::string_view table, const std::string& key, const std::string& sql,
-                         const std::function<void(SQLite::Statement&)>& bind) {
+MatchingIds matching_ids(SQLite::Database& db, std::string_view table, const SearchQuery& query,
+                         const std::string& sql) {
+    const std::string key = std::to_string(query.school_id) + '\x1f' + query.filter + '\x1f' + query.phrase;
     // Inside a write transaction a search may see changes that are later rolled back: those ids are not kept.
     SearchResults* results = sqlite3_get_autocommit(db.getHandle()) != 0 ? SearchResults::current() : nullptr;
     // The version is read before the ids: a change between the two leaves ids newer than their version, which the
@@ -67,9 +68,11 @@ MatchingIds matching_ids(SQLite::Database& db, std::string_view table, const std
         if (MatchingIds kept = results->find(key, version)) return kept;
     }
     auto ids = std::make_shared<std::vector<std::int64_t>>();
-    PreparedStatement query(db, sql);
-    bind(query);
-    while (query.executeStep()) ids->push_back(query.getColumn(0).getInt64());
+    PreparedStatement search(db, sql);
+    search.bind(1, query.school_id);
+    search.bind(2, query.filter);
+    search.bind(3, query.phrase);
+    while (search.executeStep()) ids->push_back(search.getColumn(0).getInt64());
     if (results != nullptr) results->keep(key, version, ids);
     return ids;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,18 +48,26 @@ private:
     std::uint64_t clock_ = 0;
 };
 
-// The ids `sql` yields once `bind` has bound its filter, for the search
-// table named in search_versions (`table`). `key` must tell apart every
-// search that binds differently.
-MatchingIds matching_ids(SQLite::Database& db, std::string_view table, const std::string& key, const std::string& sql,
-                         const std::function<void(SQLite::Statement&)>& bind);
+// A search as it is kept: the school, its one filter ("" for none) and the
+// FTS5 phrase.
+struct SearchQuery {
+    std::int64_t school_id = 0;
+    std::string filter;
+    std::string phrase;
+};
 
-// The page of `ids` from `offset`. `read_rows` reads the page's rows in one
-// statement, given their ids as a JSON array in list order; a row gone since
-// the ids were kept is left out.
-template <typename ReadRows>
-auto page_of(const MatchingIds& ids, std::int64_t offset, std::int64_t limit, const ReadRows& read_rows) {
-    Page<typename std::invoke_result_t<const ReadRows&, const std::string&>::value_type> page;
+// The ids `sql` yields for `query`, bound as ?1 (school), ?2 (filter) and ?3
+// (phrase), for the search table named in search_versions (`table`).
+MatchingIds matching_ids(SQLite::Database& db, std::string_view table, const SearchQuery& query,
+                         const std::string& sql);
+
+// The page of `ids` from `offset`, its rows read in one statement by
+// `rows_sql` (?1 the school, ?2 the page's ids as a JSON array, in list order)
+// and `row`; a row gone since the ids were kept is left out.
+template <typename Row>
+auto page_of(SQLite::Database& db, std::int64_t school_id, const MatchingIds& ids, std::int64_t offset,
+             std::int64_t limit, const std::string& rows_sql, const Row& row) {
+    Page<std::invoke_result_t<const Row&, SQLite::Statement&>> page;
     page.total = static_cast<std::int64_t>(ids->size());
     std::string slice = "[";
     for (std::int64_t i = offset; i < page.total && i < offset + limit; ++i) {
@@ -68,7 +75,10 @@ auto page_of(const MatchingIds& ids, std::int64_t offset, std::int64_t limit, co
         slice += std::to_string((*ids)[static_cast<std::size_t>(i)]);
     }
     slice += ']';
-    page.rows = read_rows(slice);
+    PreparedStatement query(db, rows_sql);
+    query.bind(1, school_id);
+    query.bind(2, slice);
+    while (query.executeStep()) page.rows.push_back(row(query));
     return page;
 }
 
