@@ -16,7 +16,9 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
     auto db = std::make_unique<SQLite::Database>(
         path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, 10000);
     db->exec("PRAGMA journal_mode=WAL");
-    db->exec("PRAGMA synchronous=FULL");
+    // A commit does not wait for the disk itself: WriteTransaction waits for
+    // a sync shared with the writers around it (CommitSync).
+    db->exec("PRAGMA synchronous=NORMAL");
     // A large school's database is hundreds of megabytes: each connection
     // keeps the pages it reads often instead of reading them in again. (A
     // memory-mapped file was tried: scans gained nothing measurable, and
@@ -27,9 +29,10 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
     return db;
 }
 
-ConnectionPool::ConnectionPool(const std::string& path, std::size_t size) {
+ConnectionPool::ConnectionPool(const std::string& path, std::size_t size) : checkpointer_(path) {
     for (std::size_t i = 0; i < size; ++i) {
         Connection connection{open_database(path), nullptr, std::make_unique<SearchResults>()};
+        checkpointer_.take_over(*connection.db);
         connection.statements = std::make_unique<StatementCache>(*connection.db);
         idle_.push_back(std::move(connection));
     }

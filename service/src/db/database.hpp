@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include "db/checkpointer.hpp"
 #include "db/prepared_statement.hpp"
 #include "db/search_results.hpp"
 
@@ -19,7 +20,8 @@ namespace kawira::db {
 bool prepare_sqlite_library();
 
 // Opens the library database with the settings every connection needs:
-// WAL journal, synchronous=FULL (an answered write survives a power cut),
+// WAL journal, synchronous=NORMAL (WriteTransaction makes an answered write
+// survive a power cut),
 // foreign keys, a busy timeout and a page cache of 32 MiB;
 // creates or upgrades the schema.
 std::unique_ptr<SQLite::Database> open_database(const std::string& path);
@@ -58,6 +60,7 @@ public:
 private:
     void release(Connection connection);
 
+    Checkpointer checkpointer_;  // outlives the connections
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<Connection> idle_;

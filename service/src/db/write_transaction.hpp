@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
@@ -14,11 +15,15 @@ namespace kawira::db {
 class WriteTransaction {
 public:
     explicit WriteTransaction(SQLite::Database& db);
-    void commit() { transaction_.commit(); }
+
+    // Commits, lets the next writer in, and returns once the commit is on the
+    // disk (see CommitSync), so that what is answered next is never lost.
+    void commit();
 
 private:
     std::unique_lock<std::mutex> lock_;
     SQLite::Transaction transaction_;
+    std::string wal_path_;
 };
 
 }  // namespace kawira::db
