@@ -62,9 +62,8 @@ TEST(CommitSyncTest, EveryWriterReturnsOnlyAfterASyncThatBeganAfterItsCommit) {
                 sync.wait_durable("library.db-wal");
                 const int answered = disk.tick();
                 std::lock_guard lock(disk.mutex);
-                const bool covered = std::ranges::any_of(disk.syncs, [&](const auto& s) {
-                    return s.first > committed && s.second < answered;
-                });
+                const bool covered = std::ranges::any_of(
+                    disk.syncs, [&](const auto& s) { return s.first > committed && s.second < answered; });
                 if (!covered) ++late;
             }
         });
