@@ -1,6 +1,9 @@
 #include "api/library_api.hpp"
 
+#include <optional>
+
 #include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Transaction.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
@@ -78,9 +81,15 @@ http::HttpResponse LibraryApi::route(const http::HttpRequest& request) const {
                            "Ekspor katalog hanya dapat dibuka dari komputer yang diizinkan oleh layanan perpustakaan.");
         }
         auto lease = pool_.acquire();
+        // One read transaction instead of one per statement: the answer is consistent, and the
+        // WAL's read lock is taken once.
+        std::optional<SQLite::Transaction> snapshot;
+        if (found->effect == Effect::reads) snapshot.emplace(*lease, SQLite::TransactionBehavior::DEFERRED);
         RequestContext context{request, *lease, config_, std::move(params), {}};
         if (found->access == Access::operator_session) context.session = authenticate_operator(request, *lease);
-        return found->handler(context);
+        http::HttpResponse response = found->handler(context);
+        if (snapshot) snapshot->commit();
+        return response;
     } catch (const ApiError& error) {
         return error_response(error);
     } catch (const domain::DomainError& error) {

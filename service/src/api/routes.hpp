@@ -16,12 +16,18 @@ enum class Access {
     export_peer,         // no credentials; only peers of the export allow-list
 };
 
+enum class Effect {
+    reads,   // answered from one snapshot of the database, credentials check included
+    writes,  // the handler's own write transactions; each of its reads stands alone
+};
+
 using RouteHandler = http::HttpResponse (*)(RequestContext&);
 
 struct Route {
     std::string_view method;
     std::string_view pattern;  // relative to /api; "{id}" matches one path segment
     Access access;
+    Effect effect;
     RouteHandler handler;
 };
 

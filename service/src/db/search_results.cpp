@@ -60,7 +60,8 @@ MatchingIds matching_ids(SQLite::Database& db, std::string_view table, const Sea
                          const std::string& sql) {
     const std::string key = std::to_string(query.school_id) + '\x1f' + query.filter + '\x1f' + query.phrase;
     // Inside a write transaction a search may see changes that are later rolled back: those ids are not kept.
-    SearchResults* results = sqlite3_get_autocommit(db.getHandle()) != 0 ? SearchResults::current() : nullptr;
+    SearchResults* results =
+        sqlite3_txn_state(db.getHandle(), "main") != SQLITE_TXN_WRITE ? SearchResults::current() : nullptr;
     // The version is read before the ids: a change between the two leaves ids newer than their version, which the
     // next search reads again, never ids older than it.
     const std::int64_t version = results != nullptr ? search_version(db, table) : 0;
