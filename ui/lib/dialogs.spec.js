@@ -143,6 +143,45 @@ describe('isDialogOpen', () => {
   });
 });
 
+// SweetAlert2 finishes a close in timers of its own; fake timers run every one of them before the
+// focus is read, so no timer outlives its case.
+describe('the focus after a dialog', () => {
+  const field = (name) => {
+    const input = document.createElement('input');
+    input.name = name;
+    document.body.append(input);
+    return input;
+  };
+  afterEach(() => {
+    vi.useRealTimers();
+    document.querySelectorAll('input[name^=focus-]').forEach((input) => input.remove());
+  });
+
+  async function closeWhile(before, onClose = () => {}) {
+    before.focus();
+    vi.useFakeTimers();
+    const closed = showInfo('Info', 'Teks');
+    confirmButton().click();
+    await closed;
+    onClose();
+    await vi.runAllTimersAsync();
+    expect(document.querySelector('.swal2-container')).toBeNull();
+  }
+
+  it('goes back to the element focused before the dialog once it has gone', async () => {
+    const before = field('focus-before');
+    await closeWhile(before);
+    expect(document.activeElement).toBe(before);
+  });
+
+  it('stays where the page put it as the dialog closed', async () => {
+    const before = field('focus-before');
+    const chosen = field('focus-chosen');
+    await closeWhile(before, () => chosen.focus());
+    expect(document.activeElement).toBe(chosen);
+  });
+});
+
 describe('askForm', () => {
   const form = safeHtml`<input name="title" /><input name="copies" type="number" />`;
   const field = (name) => document.querySelector(`.swal2-popup [name="${name}"]`);
