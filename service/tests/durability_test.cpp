@@ -6,12 +6,14 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "db/checkpointer.hpp"
 #include "db/commit_sync.hpp"
@@ -24,90 +26,149 @@ namespace {
 
 using testing::TempDir;
 
-// A disk that records, in one sequence, each commit and each sync's start and end.
-struct RecordingDisk {
-    std::mutex mutex;
-    int clock = 0;
-    std::vector<std::pair<int, int>> syncs;  // start, end
-    std::vector<std::string> paths;
-
-    int tick() {
-        std::lock_guard lock(mutex);
-        return ++clock;
+// Polls a state for up to 10 s; true once it holds.
+template <typename Condition>
+bool eventually(Condition holds) {
+    for (int i = 0; i < 1000; ++i) {
+        if (holds()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return holds();
+}
 
-    db::CommitSync::SyncFile sync_file() {
-        return [this](const std::string& path) {
-            const int start = tick();
-            std::this_thread::yield();
-            std::lock_guard lock(mutex);
-            syncs.emplace_back(start, ++clock);
-            paths.push_back(path);
-            return true;
-        };
-    }
-};
+void add_note(SQLite::Database& db, const std::string& text, db::CommitSync& sync) {
+    db::WriteTransaction transaction(db, sync);
+    SQLite::Statement insert(db, "INSERT INTO notes (text) VALUES (?)");
+    insert.bind(1, text);
+    insert.exec();
+    transaction.commit();
+}
+
+bool has_note(SQLite::Database& db, const std::string& text) {
+    SQLite::Statement query(db, "SELECT count(*) FROM notes WHERE text = ?");
+    query.bind(1, text);
+    query.executeStep();
+    return query.getColumn(0).getInt() > 0;
+}
 
 TEST(CommitSyncTest, EveryWriterReturnsOnlyAfterASyncThatBeganAfterItsCommit) {
-    RecordingDisk disk;
-    db::CommitSync sync(disk.sync_file());
-    constexpr int kWriters = 8;
-    constexpr int kCommits = 40;
+    // One sequence of every commit and every sync's start and end.
+    std::mutex mutex;
+    int clock = 0;
+    std::vector<std::pair<int, int>> syncs;
+    const auto tick = [&] {
+        std::lock_guard lock(mutex);
+        return ++clock;
+    };
+    db::CommitSync sync([&](sqlite3_file*) {
+        const int start = tick();
+        std::this_thread::yield();
+        std::lock_guard lock(mutex);
+        syncs.emplace_back(start, ++clock);
+        return true;
+    });
+
     std::atomic<int> late{0};
     std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
+    for (int w = 0; w < 8; ++w) {
         writers.emplace_back([&] {
-            for (int i = 0; i < kCommits; ++i) {
-                const int committed = disk.tick();
-                sync.wait_durable("library.db-wal");
-                const int answered = disk.tick();
-                std::lock_guard lock(disk.mutex);
+            for (int i = 0; i < 40; ++i) {
+                const int committed = tick();
+                sync.wait_durable("library.db-wal", nullptr);
+                const int answered = tick();
+                std::lock_guard lock(mutex);
                 const bool covered = std::ranges::any_of(
-                    disk.syncs, [&](const auto& s) { return s.first > committed && s.second < answered; });
+                    syncs, [&](const auto& s) { return s.first > committed && s.second < answered; });
                 if (!covered) ++late;
             }
         });
     }
     for (auto& writer : writers) writer.join();
     EXPECT_EQ(late.load(), 0);
-    EXPECT_LE(disk.syncs.size(), static_cast<std::size_t>(kWriters * kCommits));
 }
 
-TEST(CommitSyncTest, EachFileWrittenIsSyncedAndAFailedSyncIsReportedToItsWriter) {
+TEST(CommitSyncTest, EachWalWrittenIsSyncedOncePerRound) {
     std::vector<std::string> synced;
-    bool fail = false;
-    db::CommitSync sync([&](const std::string& path) {
-        synced.push_back(path);
-        return !fail;
+    sqlite3_file* const a = reinterpret_cast<sqlite3_file*>(0x1);
+    sqlite3_file* const b = reinterpret_cast<sqlite3_file*>(0x2);
+    db::CommitSync sync([&](sqlite3_file* wal) {
+        synced.push_back(wal == a ? "a" : "b");
+        return true;
     });
-    sync.wait_durable("a.db-wal");
-    sync.wait_durable("b.db-wal");
-    EXPECT_EQ(synced, (std::vector<std::string>{"a.db-wal", "b.db-wal"}));
-
-    fail = true;
-    EXPECT_THROW(sync.wait_durable("a.db-wal"), std::runtime_error);
-    fail = false;
-    EXPECT_NO_THROW(sync.wait_durable("a.db-wal"));  // the next commit is synced afresh
-    EXPECT_EQ(synced.size(), 4u);
+    sync.wait_durable("a.db-wal", a);
+    sync.wait_durable("b.db-wal", b);
+    EXPECT_EQ(synced, (std::vector<std::string>{"a", "b"}));
 }
 
-TEST(CommitSyncTest, TheRealSyncNeedsTheFileToExist) {
-    TempDir dir;
-    const auto path = (dir.path() / "present.db-wal").string();
-    { std::ofstream(path) << "frames"; }
-    EXPECT_TRUE(db::CommitSync::fdatasync_file(path));
-    EXPECT_FALSE(db::CommitSync::fdatasync_file((dir.path() / "absent.db-wal").string()));
+TEST(CommitSyncDeathTest, AFailedSyncEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    db::CommitSync failing([](sqlite3_file*) { return false; });
+    EXPECT_DEATH(failing.wait_durable("library.db-wal", nullptr), "");
+    db::CommitSync throwing([](sqlite3_file*) -> bool { throw std::runtime_error("EIO"); });
+    EXPECT_DEATH(throwing.wait_durable("library.db-wal", nullptr), "");
+    EXPECT_FALSE(db::CommitSync::sync_with_sqlite(nullptr));
 }
 
-TEST(CheckpointerTest, CopiesTheWalIntoTheDatabaseWithoutTheWriter) {
+TEST(WriteTransactionTest, WaitsOutsideTheWriteLockForASyncOfItsWalBegunAfterTheCommit) {
     TempDir dir;
     const auto path = (dir.path() / "library.db").string();
+    const auto first = db::open_database(path);
+    const auto second = db::open_database(path);
+    const auto observer = db::open_database(path);
+    const auto watcher = db::open_database(path);
+    first->exec("CREATE TABLE notes (text TEXT)");
+
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> syncs{0};
+    std::atomic<bool> first_visible_at_sync{false};
+    std::string synced_path;
+    db::CommitSync sync([&](sqlite3_file* wal) {
+        if (syncs++ == 0) {
+            first_visible_at_sync = has_note(*observer, "first");
+            released.wait();
+        }
+        return db::CommitSync::sync_with_sqlite(wal);
+    });
+
+    std::atomic<bool> first_answered{false};
+    std::atomic<bool> second_answered{false};
+    std::thread first_writer([&] {
+        add_note(*first, "first", sync);
+        first_answered = true;
+    });
+    if (!eventually([&] { return syncs.load() == 1; })) {
+        release.set_value();
+        first_writer.join();
+        FAIL() << "the first commit never asked for a sync";
+    }
+    // While the first writer waits for the disk, the next one gets the write lock and commits.
+    std::thread second_writer([&] {
+        add_note(*second, "second", sync);
+        second_answered = true;
+    });
+    const bool second_committed = eventually([&] { return has_note(*watcher, "second"); });
+    const bool answered_early = first_answered || second_answered;
+    release.set_value();
+    first_writer.join();
+    second_writer.join();
+
+    EXPECT_TRUE(first_visible_at_sync) << "the sync began after the commit";
+    EXPECT_TRUE(second_committed) << "the write lock was free while the first writer waited";
+    EXPECT_FALSE(answered_early) << "no writer returned before its sync";
+    EXPECT_EQ(syncs.load(), 2);
+}
+
+TEST(CheckpointerTest, CopiesTheWalIntoTheDatabaseBeforeSqliteWould) {
+    TempDir dir;
+    const auto path = (dir.path() / "library.db").string();
+    // Far below SQLite's own limit of 1000 pages, so only the checkpointer copies;
+    // declared first, it outlives the connection whose checkpoints it takes.
+    db::Checkpointer checkpointer(path, 8);
     const auto db = db::open_database(path);
     db->exec("CREATE TABLE notes (text TEXT)");
     const auto size_before = std::filesystem::file_size(path);
 
-    // Far below SQLite's own limit of 1000 pages, so only the checkpointer copies.
-    db::Checkpointer checkpointer(path, 8);
     checkpointer.take_over(*db);
     db::WriteTransaction transaction(*db);
     SQLite::Statement insert(*db, "INSERT INTO notes (text) VALUES (?)");
@@ -118,10 +179,7 @@ TEST(CheckpointerTest, CopiesTheWalIntoTheDatabaseWithoutTheWriter) {
     }
     transaction.commit();
 
-    for (int i = 0; i < 1000 && std::filesystem::file_size(path) <= size_before; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_GT(std::filesystem::file_size(path), size_before);
+    EXPECT_TRUE(eventually([&] { return std::filesystem::file_size(path) > size_before; }));
     EXPECT_EQ(db->execAndGet("SELECT count(*) FROM notes").getInt(), 200);
 }
 

@@ -1,6 +1,7 @@
 #include "api/library_api.hpp"
 
 #include <optional>
+#include <stdexcept>
 
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Transaction.h>
@@ -88,7 +89,13 @@ http::HttpResponse LibraryApi::route(const http::HttpRequest& request) const {
         RequestContext context{request, *lease, config_, std::move(params), {}};
         if (found->access == Access::operator_session) context.session = authenticate_operator(request, *lease);
         http::HttpResponse response = found->handler(context);
-        if (snapshot) snapshot->commit();
+        if (snapshot) {
+            // A write here would skip the writers' queue and the wait for the disk.
+            if (sqlite3_txn_state((*lease).getHandle(), "main") == SQLITE_TXN_WRITE) {
+                throw std::logic_error("a read-only route wrote to the database");
+            }
+            snapshot->commit();
+        }
         return response;
     } catch (const ApiError& error) {
         return error_response(error);

@@ -47,7 +47,7 @@ void Checkpointer::run() {
             sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         // Busy only means another process is checkpointing; the next commit asks again.
         if (result != SQLITE_OK && result != SQLITE_BUSY) {
-            spdlog::warn("checkpoint WAL gagal: {} ({})", sqlite3_errstr(result), result);
+            spdlog::error("checkpoint WAL gagal: {} ({})", sqlite3_errstr(result), result);
         }
         lock.lock();
     }

@@ -1,31 +1,45 @@
 #include "db/commit_sync.hpp"
 
-#include <algorithm>
-#include <cerrno>
-#include <stdexcept>
+#include <cstdlib>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 namespace kawira::db {
 
-CommitSync::CommitSync(SyncFile sync_file) : sync_file_(std::move(sync_file)) {}
+CommitSync::CommitSync(SyncWal sync_wal) : sync_wal_(std::move(sync_wal)) {}
 
-void CommitSync::wait_durable(const std::string& wal_path) {
+CommitSync& CommitSync::shared() {
+    static CommitSync sync;
+    return sync;
+}
+
+void CommitSync::wait_durable(const std::string& wal_path, sqlite3_file* wal) {
     std::unique_lock lock(mutex_);
     if (!open_) open_ = std::make_shared<Round>();
     const std::shared_ptr<Round> mine = open_;
-    mine->paths.insert(wal_path);
+    mine->wals.try_emplace(wal_path, wal);
     while (!mine->done) {
         // One writer of the gathering round leads its sync, and only once the
         // sync before it has finished: the commits that join meanwhile share it.
+        // Every writer of the round waits here, so the handles it names stay open.
         if (!syncing_ && open_ == mine) {
             syncing_ = true;
             open_.reset();
             lock.unlock();
-            const bool ok = std::ranges::all_of(mine->paths, sync_file_);
+            for (const auto& [path, file] : mine->wals) {
+                bool synced = false;
+                try {
+                    synced = sync_wal_(file);
+                } catch (const std::exception& error) {
+                    spdlog::critical("sinkronisasi {}: {}", path, error.what());
+                }
+                if (!synced) {
+                    spdlog::critical("log WAL {} tidak dapat disimpan ke disk; layanan dihentikan", path);
+                    std::abort();
+                }
+            }
             lock.lock();
-            mine->ok = ok;
             mine->done = true;
             syncing_ = false;
             round_done_.notify_all();
@@ -33,18 +47,10 @@ void CommitSync::wait_durable(const std::string& wal_path) {
             round_done_.wait(lock);
         }
     }
-    if (!mine->ok) throw std::runtime_error("the database's write-ahead log could not be synced to disk");
 }
 
-bool CommitSync::fdatasync_file(const std::string& path) {
-    // Any descriptor of the file flushes the pages every connection wrote to it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int result;
-    do result = ::fdatasync(fd);
-    while (result != 0 && errno == EINTR);
-    ::close(fd);
-    return result == 0;
+bool CommitSync::sync_with_sqlite(sqlite3_file* wal) {
+    return wal != nullptr && wal->pMethods != nullptr && wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL) == SQLITE_OK;
 }
 
 }  // namespace kawira::db

@@ -1,5 +1,7 @@
 #include "db/database.hpp"
 
+#include <stdexcept>
+
 #include <sqlite3.h>
 
 #include "db/schema.hpp"
@@ -15,7 +17,11 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
     // thread that holds it (leased from the pool, or the command's own).
     auto db = std::make_unique<SQLite::Database>(
         path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, 10000);
-    db->exec("PRAGMA journal_mode=WAL");
+    // Commits wait for a sync of the WAL file (WriteTransaction), so a database
+    // that cannot use one (a share without shared memory) is refused.
+    if (db->execAndGet("PRAGMA journal_mode=WAL").getString() != "wal") {
+        throw std::runtime_error("basis data " + path + " tidak dapat memakai mode WAL");
+    }
     // A commit does not wait for the disk itself: WriteTransaction waits for
     // a sync shared with the writers around it (CommitSync).
     db->exec("PRAGMA synchronous=NORMAL");

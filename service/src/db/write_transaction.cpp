@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include "db/commit_sync.hpp"
-
 namespace kawira::db {
 namespace {
 
@@ -12,22 +10,18 @@ std::mutex& writers() {
     return mutex;
 }
 
-CommitSync& commit_sync() {
-    static CommitSync sync;
-    return sync;
-}
-
 }  // namespace
 
-WriteTransaction::WriteTransaction(SQLite::Database& db)
-    : lock_(writers()),
-      transaction_(db, SQLite::TransactionBehavior::IMMEDIATE),
-      wal_path_(std::string(sqlite3_db_filename(db.getHandle(), "main")) + "-wal") {}
+WriteTransaction::WriteTransaction(SQLite::Database& db, CommitSync& sync)
+    : lock_(writers()), db_(db), sync_(sync), transaction_(db, SQLite::TransactionBehavior::IMMEDIATE) {}
 
 void WriteTransaction::commit() {
     transaction_.commit();
     lock_.unlock();
-    commit_sync().wait_durable(wal_path_);
+    sqlite3* handle = db_.getHandle();
+    sqlite3_file* wal = nullptr;
+    sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
+    sync_.wait_durable(sqlite3_filename_wal(sqlite3_db_filename(handle, "main")), wal);
 }
 
 }  // namespace kawira::db

@@ -6,6 +6,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include "db/commit_sync.hpp"
+
 namespace kawira::db {
 
 // A BEGIN IMMEDIATE transaction whose writers queue on a mutex of this
@@ -14,7 +16,7 @@ namespace kawira::db {
 // Rolls back unless committed; the busy timeout still covers other processes.
 class WriteTransaction {
 public:
-    explicit WriteTransaction(SQLite::Database& db);
+    explicit WriteTransaction(SQLite::Database& db, CommitSync& sync = CommitSync::shared());
 
     // Commits, lets the next writer in, and returns once the commit is on the
     // disk (see CommitSync), so that what is answered next is never lost.
@@ -22,8 +24,9 @@ public:
 
 private:
     std::unique_lock<std::mutex> lock_;
+    SQLite::Database& db_;
+    CommitSync& sync_;
     SQLite::Transaction transaction_;
-    std::string wal_path_;
 };
 
 }  // namespace kawira::db
