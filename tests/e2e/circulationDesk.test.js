@@ -45,7 +45,7 @@ describe('circulation desk against the local service', () => {
   it('a scanned student card fills the panel with the quota and loan days of the service', async (t) => {
     const page = await suite.deskPage({ closedAfter: t });
     const member = take('members');
-    assert.equal(await page.evaluate(() => document.activeElement?.name), 'memberCode');
+    await page.waitForFunction(() => document.activeElement?.name === 'memberCode');
     await scan(page, memberField(page), member.nisn);
     const panel = await panelText(page);
     assert.match(panel, new RegExp(member.name));
