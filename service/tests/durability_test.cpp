@@ -159,6 +159,92 @@ TEST(WriteTransactionTest, WaitsOutsideTheWriteLockForASyncOfItsWalBegunAfterThe
     EXPECT_EQ(syncs.load(), 2);
 }
 
+TEST(ConnectionPoolTest, TheWriterConnectionGoesToTheNextWriterWhileTheFirstWaitsForTheDisk) {
+    TempDir dir;
+    const auto path = (dir.path() / "library.db").string();
+    db::ConnectionPool pool(path, 1);
+    const auto watcher = db::open_database(path);
+    watcher->exec("CREATE TABLE notes (text TEXT)");
+
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> syncs{0};
+    db::CommitSync sync([&](sqlite3_file* wal) {
+        if (syncs++ == 0) released.wait();
+        return db::CommitSync::sync_with_sqlite(wal);
+    });
+
+    std::atomic<bool> first_answered{false};
+    std::thread first_writer([&] {
+        {
+            db::DeferredDurability durable;
+            const auto lease = pool.acquire_writer();
+            add_note(*lease, "first", sync);
+        }
+        first_answered = true;
+    });
+    if (!eventually([&] { return syncs.load() == 1; })) {
+        release.set_value();
+        first_writer.join();
+        FAIL() << "the first commit never asked for a sync";
+    }
+    std::thread second_writer([&] {
+        const auto lease = pool.acquire_writer();
+        add_note(*lease, "second", sync);
+    });
+    const bool second_committed = eventually([&] { return has_note(*watcher, "second"); });
+    const bool answered_early = first_answered;
+    release.set_value();
+    first_writer.join();
+    second_writer.join();
+
+    EXPECT_TRUE(second_committed) << "the writer connection was handed on before the first commit's sync";
+    EXPECT_FALSE(answered_early) << "the first writer's scope ended only after its sync";
+    EXPECT_TRUE(first_answered);
+}
+
+TEST(WalBacklogTest, AsksForACheckpointPerLimitOfPagesWrittenSinceTheLastCopy) {
+    struct Step {
+        const char* what;
+        int wal_pages;      // a commit leaving the WAL at this length, or -1 for a checkpoint
+        int log_pages;      // the checkpoint's report
+        int copied_pages;
+        bool due_after;
+    };
+    const Step steps[] = {
+        {"below the limit", 900, 0, 0, false},
+        {"at the limit", 1000, 0, 0, true},
+        {"while one is due", 1100, 0, 0, true},
+        {"everything copied", -1, 1100, 1100, false},
+        // The WAL keeps its length while readers are in it: only new pages count.
+        {"new pages below the limit", 2000, 0, 0, false},
+        {"new pages at the limit", 2100, 0, 0, true},
+        // A reader's snapshot held the copy back to 1000 pages.
+        {"copy held back", -1, 2100, 1000, false},
+        {"next commit, backlog still over", 2110, 0, 0, true},
+        {"held back again", -1, 2110, 1000, false},
+        // A writer started the WAL over: its pages are all new.
+        {"started over", 30, 0, 0, false},
+        {"started over and grown", 1030, 0, 0, true},
+        // A copy of the old WAL that ended after the restart says nothing of the new one.
+        {"copy of the old WAL reported late", -1, 2110, 2110, false},
+        {"new WAL still uncopied", 1040, 0, 0, true},
+    };
+    db::WalBacklog backlog(1000);
+    for (const Step& step : steps) {
+        if (step.wal_pages >= 0) {
+            const bool was_due = backlog.due();
+            EXPECT_EQ(backlog.committed(step.wal_pages), step.due_after && !was_due) << step.what;
+        } else {
+            backlog.copied(step.log_pages, step.copied_pages);
+        }
+        EXPECT_EQ(backlog.due(), step.due_after) << step.what;
+    }
+    backlog.gave_up();
+    EXPECT_FALSE(backlog.due());
+    EXPECT_TRUE(backlog.committed(1050)) << "the commit after a refused checkpoint asks again";
+}
+
 TEST(CheckpointerTest, CopiesTheWalIntoTheDatabaseBeforeSqliteWould) {
     TempDir dir;
     const auto path = (dir.path() / "library.db").string();

@@ -10,6 +10,7 @@
 
 #include "api/api_error.hpp"
 #include "api/routes.hpp"
+#include "db/write_transaction.hpp"
 #include "domain/calendar.hpp"
 #include "http/cors_policy.hpp"
 #include "security/secrets.hpp"
@@ -81,7 +82,9 @@ http::HttpResponse LibraryApi::route(const http::HttpRequest& request) const {
             throw ApiError(ErrorKind::forbidden,
                            "Ekspor katalog hanya dapat dibuka dari komputer yang diizinkan oleh layanan perpustakaan.");
         }
-        auto lease = pool_.acquire();
+        // Waits for the disk only once the connection is handed back (declared before the lease).
+        db::DeferredDurability durable;
+        auto lease = found->effect == Effect::writes ? pool_.acquire_writer() : pool_.acquire();
         // One read transaction instead of one per statement: the answer is consistent, and the
         // WAL's read lock is taken once.
         std::optional<SQLite::Transaction> snapshot;

@@ -8,9 +8,9 @@ namespace kawira::api {
 namespace {
 
 constexpr std::array kRoutes{
-    Route{"POST", "/perpustakaan/desktop/verify-school", Access::school_credentials, Effect::writes, &verify_school},
-    Route{"POST", "/perpustakaan/desktop/login", Access::school_credentials, Effect::writes, &login},
-    Route{"POST", "/perpustakaan/desktop/ping", Access::school_credentials, Effect::writes, &ping},
+    Route{"POST", "/perpustakaan/desktop/verify-school", Access::school_credentials, Effect::reads, &verify_school},
+    Route{"POST", "/perpustakaan/desktop/login", Access::school_credentials, Effect::signs_in, &login},
+    Route{"POST", "/perpustakaan/desktop/ping", Access::school_credentials, Effect::reads, &ping},
     Route{"POST", "/modules/perpustakaan/qr/scan-member", Access::operator_session, Effect::reads, &scan_member},
     Route{"POST", "/modules/perpustakaan/qr/scan-book", Access::operator_session, Effect::reads, &scan_book},
     Route{"POST", "/modules/perpustakaan/loans", Access::operator_session, Effect::writes, &create_loan},

@@ -17,8 +17,11 @@ enum class Access {
 };
 
 enum class Effect {
-    reads,   // answered from one snapshot of the database, credentials check included
-    writes,  // the handler's own write transactions; each of its reads stands alone
+    reads,     // answered from one snapshot of the database, credentials check included
+    writes,    // the handler's own write transactions, on the pool's writer connection;
+               // each of its reads stands alone
+    signs_in,  // writes, but only after a password check far too slow to keep the
+               // writer connection from the loans queued for it
 };
 
 using RouteHandler = http::HttpResponse (*)(RequestContext&);

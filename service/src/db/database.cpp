@@ -35,18 +35,22 @@ std::unique_ptr<SQLite::Database> open_database(const std::string& path) {
     return db;
 }
 
-ConnectionPool::ConnectionPool(const std::string& path, std::size_t size) : checkpointer_(path) {
-    for (std::size_t i = 0; i < size; ++i) {
-        Connection connection{open_database(path), nullptr, std::make_unique<SearchResults>()};
-        checkpointer_.take_over(*connection.db);
-        connection.statements = std::make_unique<StatementCache>(*connection.db);
-        idle_.push_back(std::move(connection));
-    }
+ConnectionPool::ConnectionPool(const std::string& path, std::size_t size)
+    : checkpointer_(path), writer_(open_connection(path)) {
+    for (std::size_t i = 0; i < size; ++i) idle_.push_back(open_connection(path));
 }
 
-ConnectionPool::Lease::Lease(ConnectionPool& pool, Connection connection)
+ConnectionPool::Connection ConnectionPool::open_connection(const std::string& path) {
+    Connection connection{open_database(path), nullptr, std::make_unique<SearchResults>()};
+    checkpointer_.take_over(*connection.db);
+    connection.statements = std::make_unique<StatementCache>(*connection.db);
+    return connection;
+}
+
+ConnectionPool::Lease::Lease(ConnectionPool& pool, Connection connection, bool writer)
     : pool_(&pool),
       connection_(std::move(connection)),
+      writer_(writer),
       previous_statements_(StatementCache::current()),
       previous_searches_(SearchResults::current()) {
     StatementCache::set_current(connection_.statements.get());
@@ -56,7 +60,7 @@ ConnectionPool::Lease::Lease(ConnectionPool& pool, Connection connection)
 ConnectionPool::Lease::~Lease() {
     StatementCache::set_current(previous_statements_);
     SearchResults::set_current(previous_searches_);
-    pool_->release(std::move(connection_));
+    pool_->release(std::move(connection_), writer_);
 }
 
 ConnectionPool::Lease ConnectionPool::acquire() {
@@ -65,15 +69,34 @@ ConnectionPool::Lease ConnectionPool::acquire() {
     auto connection = std::move(idle_.back());
     idle_.pop_back();
     lock.unlock();
-    return Lease(*this, std::move(connection));
+    return Lease(*this, std::move(connection), false);
 }
 
-void ConnectionPool::release(Connection connection) {
+ConnectionPool::Lease ConnectionPool::acquire_writer() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t ticket = writer_tickets_++;
+    writer_turn_.wait(lock, [this, ticket] { return writer_serving_ == ticket; });
+    Connection connection = std::move(*writer_);
+    writer_.reset();
+    lock.unlock();
+    return Lease(*this, std::move(connection), true);
+}
+
+void ConnectionPool::release(Connection connection, bool writer) {
     {
         std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(connection));
+        if (writer) {
+            writer_ = std::move(connection);
+            ++writer_serving_;
+        } else {
+            idle_.push_back(std::move(connection));
+        }
     }
-    available_.notify_one();
+    if (writer) {
+        writer_turn_.notify_all();
+    } else {
+        available_.notify_one();
+    }
 }
 
 }  // namespace kawira::db

@@ -10,6 +10,8 @@ std::mutex& writers() {
     return mutex;
 }
 
+thread_local DeferredDurability* current_deferred = nullptr;
+
 }  // namespace
 
 WriteTransaction::WriteTransaction(SQLite::Database& db, CommitSync& sync)
@@ -21,7 +23,36 @@ void WriteTransaction::commit() {
     sqlite3* handle = db_.getHandle();
     sqlite3_file* wal = nullptr;
     sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal);
-    sync_.wait_durable(sqlite3_filename_wal(sqlite3_db_filename(handle, "main")), wal);
+    const char* wal_path = sqlite3_filename_wal(sqlite3_db_filename(handle, "main"));
+    if (DeferredDurability* deferred = DeferredDurability::current()) {
+        deferred->add(sync_, wal_path, wal);
+    } else {
+        sync_.wait_durable(wal_path, wal);
+    }
+}
+
+DeferredDurability::DeferredDurability() : previous_(current_deferred) {
+    current_deferred = this;
+}
+
+DeferredDurability::~DeferredDurability() {
+    current_deferred = previous_;
+    for (const Pending& commit : pending_) commit.sync->wait_durable(commit.wal_path, commit.wal);
+}
+
+DeferredDurability* DeferredDurability::current() {
+    return current_deferred;
+}
+
+void DeferredDurability::add(CommitSync& sync, std::string wal_path, sqlite3_file* wal) {
+    // A later sync of the same file covers the earlier commits to it.
+    for (Pending& commit : pending_) {
+        if (commit.sync == &sync && commit.wal_path == wal_path) {
+            commit.wal = wal;
+            return;
+        }
+    }
+    pending_.push_back(Pending{&sync, std::move(wal_path), wal});
 }
 
 }  // namespace kawira::db

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
@@ -19,7 +20,8 @@ public:
     explicit WriteTransaction(SQLite::Database& db, CommitSync& sync = CommitSync::shared());
 
     // Commits, lets the next writer in, and returns once the commit is on the
-    // disk (see CommitSync), so that what is answered next is never lost.
+    // disk (see CommitSync), so that what is answered next is never lost; with
+    // a DeferredDurability on this thread, that scope's end waits instead.
     void commit();
 
 private:
@@ -27,6 +29,32 @@ private:
     SQLite::Database& db_;
     CommitSync& sync_;
     SQLite::Transaction transaction_;
+};
+
+// Moves the wait for the disk of this thread's commits to the end of the
+// scope, so that the connection they were made on can be handed to the next
+// writer first. Declare it before the lease and answer only after its end.
+class DeferredDurability {
+public:
+    DeferredDurability();
+    DeferredDurability(const DeferredDurability&) = delete;
+    DeferredDurability& operator=(const DeferredDurability&) = delete;
+    ~DeferredDurability();
+
+    // The scope of this thread, if any.
+    static DeferredDurability* current();
+    // A commit to this WAL file, through the connection's handle of it, which
+    // stays open while the process runs (a pooled connection).
+    void add(CommitSync& sync, std::string wal_path, sqlite3_file* wal);
+
+private:
+    struct Pending {
+        CommitSync* sync;
+        std::string wal_path;
+        sqlite3_file* wal;
+    };
+    std::vector<Pending> pending_;
+    DeferredDurability* previous_;
 };
 
 }  // namespace kawira::db
