@@ -1,5 +1,7 @@
 #include "api/envelope.hpp"
 
+#include "api/json_writer.hpp"
+
 namespace kawira::api {
 
 json page_meta(const PageRequest& page, std::int64_t total) {
@@ -10,9 +12,16 @@ json page_meta(const PageRequest& page, std::int64_t total) {
 http::HttpResponse envelope(json data, const std::string& message, json meta, int status) {
     http::HttpResponse response;
     response.status = status;
-    json body{{"data", std::move(data)}, {"message", message}};
-    if (!meta.is_null()) body["meta"] = std::move(meta);
-    response.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    // {"data", "message", "meta"} in the order nlohmann keeps an object's keys.
+    response.body = "{\"data\":";
+    write_json(data, response.body);
+    response.body += ",\"message\":";
+    write_json(message, response.body);
+    if (!meta.is_null()) {
+        response.body += ",\"meta\":";
+        write_json(meta, response.body);
+    }
+    response.body += '}';
     return response;
 }
 
