@@ -126,6 +126,32 @@ TEST(ScanBook, NamesTheCopyWhenTheCodeWasACopyBarcode) {
     }
 }
 
+TEST(ScanBook, ACodeOfSeveralBooksGoesToTheFirstKindThatMatchesThenTheOldestTitle) {
+    TestService service;
+    // Copies: INV-000001 (first title), INV-000002 (second), INV-000003 (third), INV-000004 (fourth).
+    service.add_book("Pertama", 1, "500", "9786020000111", "INV-000002");
+    service.add_book("Kedua", 1, "500", "978-602-0000-11-1", "500 SAM a");
+    service.add_book("Ketiga", 1, "500", "978-979-0000-22-2", "500 SAM a");
+    service.add_book("Keempat", 1, "500", "978-979-0000-22-2", "500 SAM a");
+    const struct {
+        const char* code;
+        const char* title;
+        const char* copy;
+    } cases[] = {
+        {"INV-000002", "Kedua", "INV-000002"},  // a copy's barcode before a call number
+        {"978-602-0000-11-1", "Kedua", ""},     // an exact ISBN before one typed without hyphens
+        {"9786020000111", "Pertama", ""},
+        {"978-979-0000-22-2", "Ketiga", ""},  // the same ISBN twice: the older title
+        {"500 sam a", "Kedua", ""},           // the same call number three times
+    };
+    for (const auto& c : cases) {
+        const HttpResult answer = service.post(kScanBook, book_scan(c.code));
+        ASSERT_EQ(answer.status, 200) << c.code << " " << answer.body;
+        EXPECT_EQ(answer.json()["data"]["book"]["title"], c.title) << c.code;
+        EXPECT_EQ(answer.json()["data"]["copy_barcode"], c.copy) << c.code;
+    }
+}
+
 TEST(ScanBook, QuickReturnsShorterBodyAndUnknownCodes) {
     TestService service;
     const auto book = service.add_book("Negeri 5 Menara", 1);

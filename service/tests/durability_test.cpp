@@ -206,8 +206,8 @@ TEST(ConnectionPoolTest, TheWriterConnectionGoesToTheNextWriterWhileTheFirstWait
 TEST(WalBacklogTest, AsksForACheckpointPerLimitOfPagesWrittenSinceTheLastCopy) {
     struct Step {
         const char* what;
-        int wal_pages;      // a commit leaving the WAL at this length, or -1 for a checkpoint
-        int log_pages;      // the checkpoint's report
+        int wal_pages;  // a commit leaving the WAL at this length, or -1 for a checkpoint
+        int log_pages;  // the checkpoint's report
         int copied_pages;
         bool due_after;
     };

@@ -55,19 +55,19 @@ TEST(JsonWriterTest, WritesWhatDumpWrites) {
 
 TEST(JsonWriterTest, ReplacesInvalidUtf8AsDumpDoes) {
     const std::string texts[] = {
-        "\xff",                  // never a lead byte
-        "a\x80z",                // a stray continuation byte
-        "\xc3",                  // cut short at the end
-        "\xc3(",                 // broken by a byte that starts again
-        "\xe2\x82",              // three-byte sequence cut short
-        "\xe2\x82(\xe2\x82\xac", // broken, then a whole euro sign
-        "\xc0\xaf",              // overlong
-        "\xe0\x80\xaf",          // overlong, three bytes
-        "\xed\xa0\x80",          // a surrogate
-        "\xf4\x90\x80\x80",      // above U+10FFFF
-        "\xf0\x9f\x98",          // four-byte sequence cut short
-        "\xf0\x9f\x98\x80\xf0",  // an emoji, then a lone lead byte
-        "ok\xe9\"q\"",           // Latin-1 among escapes
+        "\xff",                   // never a lead byte
+        "a\x80z",                 // a stray continuation byte
+        "\xc3",                   // cut short at the end
+        "\xc3(",                  // broken by a byte that starts again
+        "\xe2\x82",               // three-byte sequence cut short
+        "\xe2\x82(\xe2\x82\xac",  // broken, then a whole euro sign
+        "\xc0\xaf",               // overlong
+        "\xe0\x80\xaf",           // overlong, three bytes
+        "\xed\xa0\x80",           // a surrogate
+        "\xf4\x90\x80\x80",       // above U+10FFFF
+        "\xf0\x9f\x98",           // four-byte sequence cut short
+        "\xf0\x9f\x98\x80\xf0",   // an emoji, then a lone lead byte
+        "ok\xe9\"q\"",            // Latin-1 among escapes
     };
     for (const std::string& text : texts) {
         EXPECT_EQ(written(text), dumped(text)) << dumped(text);

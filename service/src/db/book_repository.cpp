@@ -111,23 +111,32 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
 }
 
 std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code) {
-    // Every kind of code in one statement, each looked up by its own index;
-    // the first kind that matches wins, and within it the oldest title.
-    PreparedStatement query(
-        db, std::string(kBookColumns) +
-                ", hit.copy_barcode FROM ("
-                "SELECT 1 AS kind, title_id, barcode AS copy_barcode FROM copies WHERE school_id = ?1 AND barcode = ?2 "
-                "UNION ALL SELECT 2, id, '' FROM titles WHERE school_id = ?1 AND barcode = ?2 "
-                "UNION ALL SELECT 3, id, '' FROM titles WHERE school_id = ?1 AND qr_code = ?2 "
-                "UNION ALL SELECT 4, id, '' FROM titles WHERE school_id = ?1 AND isbn = ?2 "
-                "UNION ALL SELECT 5, id, '' FROM titles WHERE school_id = ?1 AND ?2 <> '' AND "
-                "replace(isbn, '-', '') = replace(?2, '-', '') "
-                "UNION ALL SELECT 6, id, '' FROM titles WHERE school_id = ?1 AND call_number = ?2 COLLATE NOCASE"
-                ") hit JOIN titles t ON t.id = hit.title_id ORDER BY hit.kind, t.id LIMIT 1");
-    query.bind(1, school_id);
-    query.bind(2, code);
-    if (!query.executeStep()) return std::nullopt;
-    return BookMatch{book_from(query), query.getColumn(16).getString()};
+    // Every kind of code, each looked up by its own index; the first kind that
+    // matches wins, and within it the oldest title: the least kind * 10^12 + id.
+    // min() takes it as the lookups run, where ORDER BY … LIMIT 1 built and
+    // sorted a temporary b-tree for every scan.
+    constexpr std::int64_t kKindStep = 1000000000000;
+    static const std::string sql =
+        "SELECT min(kind * 1000000000000 + title_id) FROM ("
+        "SELECT 1 AS kind, title_id FROM copies WHERE school_id = ?1 AND barcode = ?2 "
+        "UNION ALL SELECT 2, id FROM titles WHERE school_id = ?1 AND barcode = ?2 "
+        "UNION ALL SELECT 3, id FROM titles WHERE school_id = ?1 AND qr_code = ?2 "
+        "UNION ALL SELECT 4, id FROM titles WHERE school_id = ?1 AND isbn = ?2 "
+        "UNION ALL SELECT 5, id FROM titles WHERE school_id = ?1 AND ?2 <> '' AND "
+        "replace(isbn, '-', '') = replace(?2, '-', '') "
+        "UNION ALL SELECT 6, id FROM titles WHERE school_id = ?1 AND call_number = ?2 COLLATE NOCASE)";
+    std::int64_t rank = 0;
+    {
+        PreparedStatement query(db, sql);
+        query.bind(1, school_id);
+        query.bind(2, code);
+        if (!query.executeStep() || query.getColumn(0).isNull()) return std::nullopt;
+        rank = query.getColumn(0).getInt64();
+    }
+    auto book = find_book(db, school_id, rank % kKindStep);
+    if (!book) return std::nullopt;
+    // A copy's barcode matched exactly (binary comparison), so it is the code itself.
+    return BookMatch{std::move(*book), rank / kKindStep == 1 ? code : std::string()};
 }
 
 std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const domain::BookFields& fields) {

@@ -60,8 +60,8 @@ void Checkpointer::run() {
         lock.unlock();
         int log_pages = 0;
         int copied_pages = 0;
-        const int result = sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                                     &log_pages, &copied_pages);
+        const int result =
+            sqlite3_wal_checkpoint_v2(db_->getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_pages, &copied_pages);
         // Busy only means another process is checkpointing; the next commit asks again.
         if (result != SQLITE_OK && result != SQLITE_BUSY) {
             spdlog::error("checkpoint WAL gagal: {} ({})", sqlite3_errstr(result), result);
