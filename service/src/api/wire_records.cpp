@@ -13,56 +13,76 @@ json nullable(const std::optional<Value>& value) {
     return value ? json(*value) : json(nullptr);
 }
 
+// An object built field by field. A brace list builds every field as a
+// two-element array first and then takes it apart again, which made the
+// records the largest part of a list's work.
+class Fields {
+public:
+    void add(const char* key, json value) { object_.emplace(key, std::move(value)); }
+    json done() { return json(std::move(object_)); }
+
+private:
+    json::object_t object_;
+};
+
+Fields member_fields(const domain::Member& member) {
+    const domain::MemberCard& card = member.card;
+    Fields record;
+    record.add("id", member.id);
+    record.add("member_type", card.member_type);
+    record.add("type", card.member_type);
+    record.add("name", member.name);
+    record.add("email", member.email);
+    record.add("nisn", card.nisn);
+    record.add("nis", card.nis);
+    record.add("class_name", member.class_name);
+    record.add("nip", card.nip);
+    record.add("nik", card.nik);
+    record.add("job_title", member.job_title);
+    record.add("position", member.job_title);
+    record.add("member_code", card.member_code);
+    record.add("photo_url", member.photo_url);
+    record.add("active_loans_count", member.active_loans_count);
+    record.add("unpaid_fines_total", member.unpaid_fines_total);
+    return record;
+}
+
 }  // namespace
 
 json wire_record(const domain::Book& book) {
-    return json{{"id", book.id},
-                {"book_id", book.id},
-                {"title", book.title},
-                {"author", book.author},
-                {"publisher", book.publisher},
-                {"year_published", book.year_published},
-                {"isbn", book.isbn},
-                {"call_number", book.call_number},
-                {"ddc_code", book.ddc_code},
-                {"ddc_class", book.ddc_class},
-                {"ddc_class_name", book.ddc_class_name},
-                {"category", book.category},
-                {"shelf_location", book.shelf_location},
-                {"barcode", book.barcode},
-                {"qr_code", book.qr_code},
-                {"total_copies", book.total_copies},
-                {"available_copies", book.available_copies}};
+    Fields record;
+    record.add("id", book.id);
+    record.add("book_id", book.id);
+    record.add("title", book.title);
+    record.add("author", book.author);
+    record.add("publisher", book.publisher);
+    record.add("year_published", book.year_published);
+    record.add("isbn", book.isbn);
+    record.add("call_number", book.call_number);
+    record.add("ddc_code", book.ddc_code);
+    record.add("ddc_class", book.ddc_class);
+    record.add("ddc_class_name", book.ddc_class_name);
+    record.add("category", book.category);
+    record.add("shelf_location", book.shelf_location);
+    record.add("barcode", book.barcode);
+    record.add("qr_code", book.qr_code);
+    record.add("total_copies", book.total_copies);
+    record.add("available_copies", book.available_copies);
+    return record.done();
 }
 
 json wire_record(const domain::Member& member) {
-    const domain::MemberCard& card = member.card;
-    return json{{"id", member.id},
-                {"member_type", card.member_type},
-                {"type", card.member_type},
-                {"name", member.name},
-                {"email", member.email},
-                {"nisn", card.nisn},
-                {"nis", card.nis},
-                {"class_name", member.class_name},
-                {"nip", card.nip},
-                {"nik", card.nik},
-                {"job_title", member.job_title},
-                {"position", member.job_title},
-                {"member_code", card.member_code},
-                {"photo_url", member.photo_url},
-                {"active_loans_count", member.active_loans_count},
-                {"unpaid_fines_total", member.unpaid_fines_total}};
+    return member_fields(member).done();
 }
 
 json desk_member_record(const domain::Member& member) {
-    json record = wire_record(member);
+    Fields record = member_fields(member);
     const bool student = member.card.member_type == "student";
-    record["borrower_id"] = member.id;
-    record["borrower_type"] = member.card.member_type;
-    record["identifier"] = domain::card_number(member.card);
-    record["class_or_position"] = student ? member.class_name : member.job_title;
-    return record;
+    record.add("borrower_id", member.id);
+    record.add("borrower_type", member.card.member_type);
+    record.add("identifier", domain::card_number(member.card));
+    record.add("class_or_position", student ? member.class_name : member.job_title);
+    return record.done();
 }
 
 json wire_record(const domain::Loan& loan) {
@@ -70,61 +90,71 @@ json wire_record(const domain::Loan& loan) {
     const std::string card_code = domain::card_code(loan.member_card);
     const std::string& member_type = loan.member_card.member_type;
     const std::string& member_code = loan.member_card.member_code;
-    return json{{"id", loan.id},
-                {"book_id", book_id},
-                {"book",
-                 {{"id", book_id},
-                  {"title", loan.book_title},
-                  {"call_number", loan.call_number},
-                  {"barcode", loan.copy_barcode}}},
-                {"book_title", loan.book_title},
-                {"call_number", loan.call_number},
-                {"copy_barcode", loan.copy_barcode},
-                {"member_id", loan.member_id},
-                {"borrower_id", loan.member_id},
-                {"member",
-                 {{"id", loan.member_id},
-                  {"name", loan.member_name},
-                  {"member_type", member_type},
-                  {"identifier", card_code},
-                  {"member_code", member_code}}},
-                {"member_name", loan.member_name},
-                {"borrower_identifier", card_code},
-                {"member_code", member_code},
-                {"member_type", member_type},
-                {"borrower_type", member_type},
-                {"loan_date", loan.loan_date},
-                {"due_date", loan.due_date},
-                {"return_date", nullable(loan.return_date)},
-                {"status", loan.status},
-                {"is_overdue", loan.is_overdue},
-                {"days_late", loan.days_late},
-                {"fine_accrued", loan.fine_accrued},
-                {"condition", nullable(loan.condition)},
-                {"late_fine", loan.late_fine},
-                {"additional_fine", loan.extra_fine},
-                {"fine_amount", loan.fine_amount},
-                {"fine_paid", loan.fine_paid}};
+    Fields book;
+    book.add("id", book_id);
+    book.add("title", loan.book_title);
+    book.add("call_number", loan.call_number);
+    book.add("barcode", loan.copy_barcode);
+    Fields member;
+    member.add("id", loan.member_id);
+    member.add("name", loan.member_name);
+    member.add("member_type", member_type);
+    member.add("identifier", card_code);
+    member.add("member_code", member_code);
+    Fields record;
+    record.add("id", loan.id);
+    record.add("book_id", book_id);
+    record.add("book", book.done());
+    record.add("book_title", loan.book_title);
+    record.add("call_number", loan.call_number);
+    record.add("copy_barcode", loan.copy_barcode);
+    record.add("member_id", loan.member_id);
+    record.add("borrower_id", loan.member_id);
+    record.add("member", member.done());
+    record.add("member_name", loan.member_name);
+    record.add("borrower_identifier", card_code);
+    record.add("member_code", member_code);
+    record.add("member_type", member_type);
+    record.add("borrower_type", member_type);
+    record.add("loan_date", loan.loan_date);
+    record.add("due_date", loan.due_date);
+    record.add("return_date", nullable(loan.return_date));
+    record.add("status", loan.status);
+    record.add("is_overdue", loan.is_overdue);
+    record.add("days_late", loan.days_late);
+    record.add("fine_accrued", loan.fine_accrued);
+    record.add("condition", nullable(loan.condition));
+    record.add("late_fine", loan.late_fine);
+    record.add("additional_fine", loan.extra_fine);
+    record.add("fine_amount", loan.fine_amount);
+    record.add("fine_paid", loan.fine_paid);
+    return record.done();
 }
 
 json wire_record(const domain::BorrowRequest& request) {
     const json book_id = nullable(request.title_id);
-    return json{{"id", request.id},
-                {"created_at", request.created_at},
-                {"borrower_id", request.member_id},
-                {"borrower_name", request.member_name},
-                {"member_name", request.member_name},
-                {"borrower_type", request.member_card.member_type},
-                {"book_id", book_id},
-                {"book", {{"id", book_id}, {"title", request.book_title}, {"call_number", request.call_number}}},
-                {"book_title", request.book_title},
-                {"notes", request.notes},
-                {"status", request.status},
-                {"borrower_identifier", domain::card_code(request.member_card)},
-                {"member_identifier", request.member_card.member_code},
-                {"nisn", request.member_card.nisn},
-                {"nip", request.member_card.nip},
-                {"decided_at", nullable(request.decided_at)}};
+    Fields book;
+    book.add("id", book_id);
+    book.add("title", request.book_title);
+    book.add("call_number", request.call_number);
+    Fields record;
+    record.add("id", request.id);
+    record.add("created_at", request.created_at);
+    record.add("borrower_id", request.member_id);
+    record.add("borrower_name", request.member_name);
+    record.add("member_name", request.member_name);
+    record.add("borrower_type", request.member_card.member_type);
+    record.add("book_id", book_id);
+    record.add("book", book.done());
+    record.add("book_title", request.book_title);
+    record.add("notes", request.notes);
+    record.add("status", request.status);
+    record.add("borrower_identifier", domain::card_code(request.member_card));
+    record.add("member_identifier", request.member_card.member_code);
+    record.add("nisn", request.member_card.nisn);
+    record.add("nip", request.member_card.nip);
+    record.add("decided_at", nullable(request.decided_at));
+    return record.done();
 }
 
 }  // namespace kawira::api
