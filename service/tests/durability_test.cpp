@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -50,6 +51,33 @@ bool has_note(SQLite::Database& db, const std::string& text) {
     query.executeStep();
     return query.getColumn(0).getInt() > 0;
 }
+
+// A CommitSync whose first sync runs on_first as it begins and then waits
+// for release(); the syncs after it go straight to the disk.
+class FirstSyncHeld {
+public:
+    explicit FirstSyncHeld(std::function<void()> on_first = [] {})
+        : released_(release_.get_future().share()), sync_([this, on_first](sqlite3_file* wal) {
+              if (syncs_++ == 0) {
+                  on_first();
+                  released_.wait();
+              }
+              return db::CommitSync::sync_with_sqlite(wal);
+          }) {}
+
+    db::CommitSync& sync() { return sync_; }
+    bool began() {
+        return eventually([&] { return syncs_.load() >= 1; });
+    }
+    void release() { release_.set_value(); }
+    int syncs() const { return syncs_.load(); }
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_;
+    std::atomic<int> syncs_{0};
+    db::CommitSync sync_;
+};
 
 TEST(CommitSyncTest, EveryWriterReturnsOnlyAfterASyncThatBeganAfterItsCommit) {
     // One sequence of every commit and every sync's start and end.
@@ -118,45 +146,35 @@ TEST(WriteTransactionTest, WaitsOutsideTheWriteLockForASyncOfItsWalBegunAfterThe
     const auto watcher = db::open_database(path);
     first->exec("CREATE TABLE notes (text TEXT)");
 
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> syncs{0};
     std::atomic<bool> first_visible_at_sync{false};
-    std::string synced_path;
-    db::CommitSync sync([&](sqlite3_file* wal) {
-        if (syncs++ == 0) {
-            first_visible_at_sync = has_note(*observer, "first");
-            released.wait();
-        }
-        return db::CommitSync::sync_with_sqlite(wal);
-    });
+    FirstSyncHeld held([&] { first_visible_at_sync = has_note(*observer, "first"); });
 
     std::atomic<bool> first_answered{false};
     std::atomic<bool> second_answered{false};
     std::thread first_writer([&] {
-        add_note(*first, "first", sync);
+        add_note(*first, "first", held.sync());
         first_answered = true;
     });
-    if (!eventually([&] { return syncs.load() == 1; })) {
-        release.set_value();
+    if (!held.began()) {
+        held.release();
         first_writer.join();
         FAIL() << "the first commit never asked for a sync";
     }
     // While the first writer waits for the disk, the next one gets the write lock and commits.
     std::thread second_writer([&] {
-        add_note(*second, "second", sync);
+        add_note(*second, "second", held.sync());
         second_answered = true;
     });
     const bool second_committed = eventually([&] { return has_note(*watcher, "second"); });
     const bool answered_early = first_answered || second_answered;
-    release.set_value();
+    held.release();
     first_writer.join();
     second_writer.join();
 
     EXPECT_TRUE(first_visible_at_sync) << "the sync began after the commit";
     EXPECT_TRUE(second_committed) << "the write lock was free while the first writer waited";
     EXPECT_FALSE(answered_early) << "no writer returned before its sync";
-    EXPECT_EQ(syncs.load(), 2);
+    EXPECT_EQ(held.syncs(), 2);
 }
 
 TEST(ConnectionPoolTest, TheWriterConnectionGoesToTheNextWriterWhileTheFirstWaitsForTheDisk) {
@@ -166,35 +184,29 @@ TEST(ConnectionPoolTest, TheWriterConnectionGoesToTheNextWriterWhileTheFirstWait
     const auto watcher = db::open_database(path);
     watcher->exec("CREATE TABLE notes (text TEXT)");
 
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> syncs{0};
-    db::CommitSync sync([&](sqlite3_file* wal) {
-        if (syncs++ == 0) released.wait();
-        return db::CommitSync::sync_with_sqlite(wal);
-    });
+    FirstSyncHeld held;
 
     std::atomic<bool> first_answered{false};
     std::thread first_writer([&] {
         {
             db::DeferredDurability durable;
             const auto lease = pool.acquire_writer();
-            add_note(*lease, "first", sync);
+            add_note(*lease, "first", held.sync());
         }
         first_answered = true;
     });
-    if (!eventually([&] { return syncs.load() == 1; })) {
-        release.set_value();
+    if (!held.began()) {
+        held.release();
         first_writer.join();
         FAIL() << "the first commit never asked for a sync";
     }
     std::thread second_writer([&] {
         const auto lease = pool.acquire_writer();
-        add_note(*lease, "second", sync);
+        add_note(*lease, "second", held.sync());
     });
     const bool second_committed = eventually([&] { return has_note(*watcher, "second"); });
     const bool answered_early = first_answered;
-    release.set_value();
+    held.release();
     first_writer.join();
     second_writer.join();
 
