@@ -66,10 +66,14 @@ public:
           }) {}
 
     db::CommitSync& sync() { return sync_; }
-    bool began() {
-        return eventually([&] { return syncs_.load() >= 1; });
-    }
     void release() { release_.set_value(); }
+    // True once writer's commit asked for its sync; otherwise lets writer go and joins it.
+    bool began_for(std::thread& writer) {
+        if (eventually([&] { return syncs_.load() >= 1; })) return true;
+        release();
+        writer.join();
+        return false;
+    }
     int syncs() const { return syncs_.load(); }
 
 private:
@@ -155,11 +159,7 @@ TEST(WriteTransactionTest, WaitsOutsideTheWriteLockForASyncOfItsWalBegunAfterThe
         add_note(*first, "first", held.sync());
         first_answered = true;
     });
-    if (!held.began()) {
-        held.release();
-        first_writer.join();
-        FAIL() << "the first commit never asked for a sync";
-    }
+    if (!held.began_for(first_writer)) FAIL() << "the first commit never asked for a sync";
     // While the first writer waits for the disk, the next one gets the write lock and commits.
     std::thread second_writer([&] {
         add_note(*second, "second", held.sync());
@@ -195,11 +195,7 @@ TEST(ConnectionPoolTest, TheWriterConnectionGoesToTheNextWriterWhileTheFirstWait
         }
         first_answered = true;
     });
-    if (!held.began()) {
-        held.release();
-        first_writer.join();
-        FAIL() << "the first commit never asked for a sync";
-    }
+    if (!held.began_for(first_writer)) FAIL() << "the first commit never asked for a sync";
     std::thread second_writer([&] {
         const auto lease = pool.acquire_writer();
         add_note(*lease, "second", held.sync());

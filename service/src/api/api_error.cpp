@@ -1,6 +1,6 @@
 #include "api/api_error.hpp"
 
-#include <nlohmann/json.hpp>
+#include "api/json_writer.hpp"
 
 namespace kawira::api {
 namespace {
@@ -44,7 +44,9 @@ int status_of(ErrorKind kind) {
 http::HttpResponse error_response(int status, const std::string& message) {
     http::HttpResponse response;
     response.status = status;
-    response.body = nlohmann::json{{"message", message}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    response.body = "{\"message\":";
+    write_json(message, response.body);
+    response.body += '}';
     return response;
 }
 

@@ -117,7 +117,8 @@ std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t sc
     // sorted a temporary b-tree for every scan.
     constexpr std::int64_t kKindStep = 1000000000000;
     static const std::string sql =
-        "SELECT min(kind * 1000000000000 + title_id) FROM ("
+        "SELECT min(kind * " + std::to_string(kKindStep) +
+        " + title_id) FROM ("
         "SELECT 1 AS kind, title_id FROM copies WHERE school_id = ?1 AND barcode = ?2 "
         "UNION ALL SELECT 2, id FROM titles WHERE school_id = ?1 AND barcode = ?2 "
         "UNION ALL SELECT 3, id FROM titles WHERE school_id = ?1 AND qr_code = ?2 "

@@ -37,7 +37,7 @@ DeferredDurability::DeferredDurability() : previous_(current_deferred) {
 
 DeferredDurability::~DeferredDurability() {
     current_deferred = previous_;
-    for (const Pending& commit : pending_) commit.sync->wait_durable(commit.wal_path, commit.wal);
+    if (pending_) pending_->sync->wait_durable(pending_->wal_path, pending_->wal);
 }
 
 DeferredDurability* DeferredDurability::current() {
@@ -45,14 +45,7 @@ DeferredDurability* DeferredDurability::current() {
 }
 
 void DeferredDurability::add(CommitSync& sync, std::string wal_path, sqlite3_file* wal) {
-    // A later sync of the same file covers the earlier commits to it.
-    for (Pending& commit : pending_) {
-        if (commit.sync == &sync && commit.wal_path == wal_path) {
-            commit.wal = wal;
-            return;
-        }
-    }
-    pending_.push_back(Pending{&sync, std::move(wal_path), wal});
+    pending_ = Pending{&sync, std::move(wal_path), wal};
 }
 
 }  // namespace kawira::db

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
@@ -44,7 +44,9 @@ public:
     // The scope of this thread, if any.
     static DeferredDurability* current();
     // A commit to this WAL file, through the connection's handle of it, which
-    // stays open while the process runs (a pooled connection).
+    // stays open while the process runs (a pooled connection). The scope's
+    // commits are all made on its one lease, so the last one's sync covers
+    // those before it.
     void add(CommitSync& sync, std::string wal_path, sqlite3_file* wal);
 
 private:
@@ -53,7 +55,7 @@ private:
         std::string wal_path;
         sqlite3_file* wal;
     };
-    std::vector<Pending> pending_;
+    std::optional<Pending> pending_;
     DeferredDurability* previous_;
 };
 
