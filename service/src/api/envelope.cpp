@@ -9,20 +9,37 @@ json page_meta(const PageRequest& page, std::int64_t total) {
     return json{{"total", total}, {"per_page", page.per_page}, {"current_page", page.page}, {"last_page", last_page}};
 }
 
-http::HttpResponse envelope(json data, const std::string& message, json meta, int status) {
+namespace {
+
+template <typename WriteData>
+http::HttpResponse envelope_of(WriteData write_data, const std::string& message, const json& meta, int status) {
     http::HttpResponse response;
     response.status = status;
     // {"data", "message", "meta"} in the order nlohmann keeps an object's keys.
     response.body = "{\"data\":";
-    write_json(data, response.body);
+    write_data(response.body);
     response.body += ",\"message\":";
-    write_json(message, response.body);
+    write_json_string(message, response.body);
     if (!meta.is_null()) {
         response.body += ",\"meta\":";
         write_json(meta, response.body);
     }
     response.body += '}';
     return response;
+}
+
+}  // namespace
+
+http::HttpResponse envelope(const json& data, const std::string& message, const json& meta, int status) {
+    return envelope_of([&](std::string& out) { write_json(data, out); }, message, meta, status);
+}
+
+http::HttpResponse envelope(const JsonText& data, const std::string& message, const json& meta, int status) {
+    return envelope_of([&](std::string& out) { out += data.text; }, message, meta, status);
+}
+
+http::HttpResponse envelope(const ObjectText& data, const std::string& message, const json& meta, int status) {
+    return envelope_of([&](std::string& out) { data.write(out); }, message, meta, status);
 }
 
 }  // namespace kawira::api

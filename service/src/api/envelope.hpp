@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/json_text.hpp"
 #include "api/query_readers.hpp"
 #include "http/http_message.hpp"
 
@@ -16,6 +17,11 @@ using nlohmann::json;
 json page_meta(const PageRequest& page, std::int64_t total);
 
 // {data, message, meta}
-http::HttpResponse envelope(json data, const std::string& message = {}, json meta = nullptr, int status = 200);
+http::HttpResponse envelope(const json& data, const std::string& message = {}, const json& meta = nullptr,
+                            int status = 200);
+http::HttpResponse envelope(const JsonText& data, const std::string& message = {}, const json& meta = nullptr,
+                            int status = 200);
+http::HttpResponse envelope(const ObjectText& data, const std::string& message = {}, const json& meta = nullptr,
+                            int status = 200);
 
 }  // namespace kawira::api

@@ -118,6 +118,14 @@ void write_integer(Integer number, std::string& out) {
 
 }  // namespace
 
+void write_json_string(std::string_view text, std::string& out) {
+    write_string(text, out);
+}
+
+void write_json_integer(std::int64_t number, std::string& out) {
+    write_integer(number, out);
+}
+
 void write_json(const nlohmann::json& value, std::string& out) {
     using value_t = nlohmann::json::value_t;
     switch (value.type()) {

@@ -62,11 +62,14 @@ http::HttpResponse scan_member(RequestContext& context) {
     const db::LoanClock clock = db::LoanClock::now(context.db, context.school_id());
     const auto loans = db::active_loans(context.db, context.school_id(), member->id, clock, kMaxActiveLoansShown);
     const domain::LibrarySettings& settings = clock.settings;
-    json policy{{"max_borrow_books", settings.max_books_for(type)},
-                {"loan_duration_days", settings.loan_days_for(type)}};
-    return envelope(
-        json{{"member", desk_member_record(*member)}, {"active_loans", wire_list(loans)}, {"policy", policy}},
-        "Anggota ditemukan.");
+    ObjectText policy;
+    policy.add("max_borrow_books", settings.max_books_for(type));
+    policy.add("loan_duration_days", settings.loan_days_for(type));
+    ObjectText data;
+    data.add("member", desk_member_record(*member));
+    data.add("active_loans", wire_list(loans));
+    data.add("policy", policy);
+    return envelope(data, "Anggota ditemukan.");
 }
 
 http::HttpResponse scan_book(RequestContext& context) {
@@ -76,9 +79,12 @@ http::HttpResponse scan_book(RequestContext& context) {
     if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode buku wajib diisi.");
     for (const std::string& code : codes) {
         if (const auto match = db::find_book_by_code(context.db, context.school_id(), code)) {
-            json book = wire_record(match->book);
-            book["copy_barcode"] = match->copy_barcode;
-            return envelope(json{{"book", std::move(book)}, {"copy_barcode", match->copy_barcode}}, "Buku ditemukan.");
+            ObjectText book = wire_record(match->book);
+            book.add("copy_barcode", match->copy_barcode);
+            ObjectText data;
+            data.add("book", book);
+            data.add("copy_barcode", match->copy_barcode);
+            return envelope(data, "Buku ditemukan.");
         }
     }
     throw ApiError(ErrorKind::not_found, "Buku dengan kode \"" + codes.front() + "\" tidak ditemukan.");

@@ -1,5 +1,6 @@
 #include "api/wire_records.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,26 +9,9 @@
 namespace kawira::api {
 namespace {
 
-template <typename Value>
-json nullable(const std::optional<Value>& value) {
-    return value ? json(*value) : json(nullptr);
-}
-
-// An object built field by field. A brace list builds every field as a
-// two-element array first and then takes it apart again, which made the
-// records the largest part of a list's work.
-class Fields {
-public:
-    void add(const char* key, json value) { object_.emplace(key, std::move(value)); }
-    json done() { return json(std::move(object_)); }
-
-private:
-    json::object_t object_;
-};
-
-Fields member_fields(const domain::Member& member) {
+ObjectText member_fields(const domain::Member& member) {
     const domain::MemberCard& card = member.card;
-    Fields record;
+    ObjectText record;
     record.add("id", member.id);
     record.add("member_type", card.member_type);
     record.add("type", card.member_type);
@@ -49,8 +33,8 @@ Fields member_fields(const domain::Member& member) {
 
 }  // namespace
 
-json wire_record(const domain::Book& book) {
-    Fields record;
+ObjectText wire_record(const domain::Book& book) {
+    ObjectText record;
     record.add("id", book.id);
     record.add("book_id", book.id);
     record.add("title", book.title);
@@ -68,49 +52,49 @@ json wire_record(const domain::Book& book) {
     record.add("qr_code", book.qr_code);
     record.add("total_copies", book.total_copies);
     record.add("available_copies", book.available_copies);
-    return record.done();
+    return record;
 }
 
-json wire_record(const domain::Member& member) {
-    return member_fields(member).done();
+ObjectText wire_record(const domain::Member& member) {
+    return member_fields(member);
 }
 
-json desk_member_record(const domain::Member& member) {
-    Fields record = member_fields(member);
+ObjectText desk_member_record(const domain::Member& member) {
+    ObjectText record = member_fields(member);
     const bool student = member.card.member_type == "student";
     record.add("borrower_id", member.id);
     record.add("borrower_type", member.card.member_type);
     record.add("identifier", domain::card_number(member.card));
     record.add("class_or_position", student ? member.class_name : member.job_title);
-    return record.done();
+    return record;
 }
 
-json wire_record(const domain::Loan& loan) {
-    const json book_id = nullable(loan.title_id);
+ObjectText wire_record(const domain::Loan& loan) {
+    const std::optional<std::int64_t>& book_id = loan.title_id;
     const std::string card_code = domain::card_code(loan.member_card);
     const std::string& member_type = loan.member_card.member_type;
     const std::string& member_code = loan.member_card.member_code;
-    Fields book;
+    ObjectText book;
     book.add("id", book_id);
     book.add("title", loan.book_title);
     book.add("call_number", loan.call_number);
     book.add("barcode", loan.copy_barcode);
-    Fields member;
+    ObjectText member;
     member.add("id", loan.member_id);
     member.add("name", loan.member_name);
     member.add("member_type", member_type);
     member.add("identifier", card_code);
     member.add("member_code", member_code);
-    Fields record;
+    ObjectText record;
     record.add("id", loan.id);
     record.add("book_id", book_id);
-    record.add("book", book.done());
+    record.add("book", book);
     record.add("book_title", loan.book_title);
     record.add("call_number", loan.call_number);
     record.add("copy_barcode", loan.copy_barcode);
     record.add("member_id", loan.member_id);
     record.add("borrower_id", loan.member_id);
-    record.add("member", member.done());
+    record.add("member", member);
     record.add("member_name", loan.member_name);
     record.add("borrower_identifier", card_code);
     record.add("member_code", member_code);
@@ -118,26 +102,26 @@ json wire_record(const domain::Loan& loan) {
     record.add("borrower_type", member_type);
     record.add("loan_date", loan.loan_date);
     record.add("due_date", loan.due_date);
-    record.add("return_date", nullable(loan.return_date));
+    record.add("return_date", loan.return_date);
     record.add("status", loan.status);
     record.add("is_overdue", loan.is_overdue);
     record.add("days_late", loan.days_late);
     record.add("fine_accrued", loan.fine_accrued);
-    record.add("condition", nullable(loan.condition));
+    record.add("condition", loan.condition);
     record.add("late_fine", loan.late_fine);
     record.add("additional_fine", loan.extra_fine);
     record.add("fine_amount", loan.fine_amount);
     record.add("fine_paid", loan.fine_paid);
-    return record.done();
+    return record;
 }
 
-json wire_record(const domain::BorrowRequest& request) {
-    const json book_id = nullable(request.title_id);
-    Fields book;
+ObjectText wire_record(const domain::BorrowRequest& request) {
+    const std::optional<std::int64_t>& book_id = request.title_id;
+    ObjectText book;
     book.add("id", book_id);
     book.add("title", request.book_title);
     book.add("call_number", request.call_number);
-    Fields record;
+    ObjectText record;
     record.add("id", request.id);
     record.add("created_at", request.created_at);
     record.add("borrower_id", request.member_id);
@@ -145,7 +129,7 @@ json wire_record(const domain::BorrowRequest& request) {
     record.add("member_name", request.member_name);
     record.add("borrower_type", request.member_card.member_type);
     record.add("book_id", book_id);
-    record.add("book", book.done());
+    record.add("book", book);
     record.add("book_title", request.book_title);
     record.add("notes", request.notes);
     record.add("status", request.status);
@@ -153,8 +137,8 @@ json wire_record(const domain::BorrowRequest& request) {
     record.add("member_identifier", request.member_card.member_code);
     record.add("nisn", request.member_card.nisn);
     record.add("nip", request.member_card.nip);
-    record.add("decided_at", nullable(request.decided_at));
-    return record.done();
+    record.add("decided_at", request.decided_at);
+    return record;
 }
 
 }  // namespace kawira::api
