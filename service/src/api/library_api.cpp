@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include <SQLiteCpp/Exception.h>
-#include <SQLiteCpp/Transaction.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
 #include "api/api_error.hpp"
 #include "api/routes.hpp"
+#include "db/transaction.hpp"
 #include "db/write_transaction.hpp"
 #include "domain/calendar.hpp"
 #include "http/cors_policy.hpp"
@@ -87,8 +87,8 @@ http::HttpResponse LibraryApi::route(const http::HttpRequest& request) const {
         auto lease = found->effect == Effect::writes ? pool_.acquire_writer() : pool_.acquire();
         // One read transaction instead of one per statement: the answer is consistent, and the
         // WAL's read lock is taken once.
-        std::optional<SQLite::Transaction> snapshot;
-        if (found->effect == Effect::reads) snapshot.emplace(*lease, SQLite::TransactionBehavior::DEFERRED);
+        std::optional<db::Transaction> snapshot;
+        if (found->effect == Effect::reads) snapshot.emplace(*lease, db::Transaction::Begin::deferred);
         RequestContext context{request, *lease, config_, std::move(params), {}};
         if (found->access == Access::operator_session) context.session = authenticate_operator(request, *lease);
         http::HttpResponse response = found->handler(context);

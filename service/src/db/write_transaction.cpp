@@ -15,7 +15,7 @@ thread_local DeferredDurability* current_deferred = nullptr;
 }  // namespace
 
 WriteTransaction::WriteTransaction(SQLite::Database& db, CommitSync& sync)
-    : lock_(writers()), db_(db), sync_(sync), transaction_(db, SQLite::TransactionBehavior::IMMEDIATE) {}
+    : lock_(writers()), db_(db), sync_(sync), transaction_(db, Transaction::Begin::immediate) {}
 
 void WriteTransaction::commit() {
     transaction_.commit();

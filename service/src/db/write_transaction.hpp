@@ -5,9 +5,9 @@
 #include <string>
 
 #include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Transaction.h>
 
 #include "db/commit_sync.hpp"
+#include "db/transaction.hpp"
 
 namespace kawira::db {
 
@@ -28,7 +28,7 @@ private:
     std::unique_lock<std::mutex> lock_;
     SQLite::Database& db_;
     CommitSync& sync_;
-    SQLite::Transaction transaction_;
+    Transaction transaction_;
 };
 
 // Moves the wait for the disk of this thread's commits to the end of the
