@@ -29,17 +29,18 @@ struct BothWays {
     json::object_t tree;
 
     template <typename Value>
-    void add(const char* key, const Value& value) {
+    void add(api::JsonKey key, const Value& value) {
         text.add(key, value);
+        const std::string name(key.text());
         if constexpr (std::is_same_v<Value, api::ObjectText>) {
-            tree.emplace(key, json::parse(value.text().text));
+            tree.emplace(name, json::parse(value.text().text));
         } else if constexpr (std::is_same_v<Value, api::JsonText>) {
-            tree.emplace(key, json::parse(value.text));
+            tree.emplace(name, json::parse(value.text));
         } else if constexpr (std::is_same_v<Value, std::optional<std::int64_t>> ||
                              std::is_same_v<Value, std::optional<std::string>>) {
-            tree.emplace(key, value ? json(*value) : json(nullptr));
+            tree.emplace(name, value ? json(*value) : json(nullptr));
         } else {
-            tree.emplace(key, value);
+            tree.emplace(name, value);
         }
     }
 };

@@ -1,65 +1,78 @@
 #include "api/json_text.hpp"
 
-#include <algorithm>
-#include <numeric>
+#include <iterator>
 
 #include "api/json_writer.hpp"
 
 namespace kawira::api {
+namespace {
 
-std::string& ObjectText::begin_field(const char* key) {
-    fields_.push_back(Field{key, values_.size(), values_.size()});
-    return values_;
+// Room for a record's fields from the start; the largest has 26.
+constexpr std::size_t kFieldsReserved = 32;
+
+}  // namespace
+
+void ObjectText::place(JsonKey key, std::size_t begin) {
+    const std::string_view name = key.text();
+    const Field field{name, begin, values_.size()};
+    // Records add their fields in the order they go out in, so the place is
+    // looked for from the end.
+    if (fields_.empty()) fields_.reserve(kFieldsReserved);
+    if (fields_.empty() || fields_.back().key < name) {
+        fields_.push_back(field);
+        return;
+    }
+    auto at = fields_.end();
+    while (at != fields_.begin() && std::prev(at)->key > name) --at;
+    if (at != fields_.begin() && std::prev(at)->key == name) return;
+    fields_.insert(at, field);
 }
 
-void ObjectText::end_field() {
-    fields_.back().end = values_.size();
+void ObjectText::add(JsonKey key, std::int64_t value) {
+    const std::size_t begin = values_.size();
+    write_json_integer(value, values_);
+    place(key, begin);
 }
 
-void ObjectText::add(const char* key, std::int64_t value) {
-    write_json_integer(value, begin_field(key));
-    end_field();
+void ObjectText::add(JsonKey key, bool value) {
+    const std::size_t begin = values_.size();
+    values_ += value ? "true" : "false";
+    place(key, begin);
 }
 
-void ObjectText::add(const char* key, bool value) {
-    begin_field(key) += value ? "true" : "false";
-    end_field();
+void ObjectText::add(JsonKey key, std::string_view value) {
+    const std::size_t begin = values_.size();
+    write_json_string(value, values_);
+    place(key, begin);
 }
 
-void ObjectText::add(const char* key, std::string_view value) {
-    write_json_string(value, begin_field(key));
-    end_field();
+void ObjectText::add(JsonKey key, std::nullptr_t) {
+    const std::size_t begin = values_.size();
+    values_ += "null";
+    place(key, begin);
 }
 
-void ObjectText::add(const char* key, std::nullptr_t) {
-    begin_field(key) += "null";
-    end_field();
+void ObjectText::add(JsonKey key, const ObjectText& value) {
+    const std::size_t begin = values_.size();
+    value.write(values_);
+    place(key, begin);
 }
 
-void ObjectText::add(const char* key, const ObjectText& value) {
-    value.write(begin_field(key));
-    end_field();
-}
-
-void ObjectText::add(const char* key, const JsonText& value) {
-    begin_field(key) += value.text;
-    end_field();
+void ObjectText::add(JsonKey key, const JsonText& value) {
+    const std::size_t begin = values_.size();
+    values_ += value.text;
+    place(key, begin);
 }
 
 void ObjectText::write(std::string& out) const {
-    std::vector<std::size_t> order(fields_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return fields_[a].key < fields_[b].key; });
     out += '{';
-    const Field* previous = nullptr;
-    for (const std::size_t index : order) {
-        const Field& field = fields_[index];
-        if (previous != nullptr && previous->key == field.key) continue;
-        if (previous != nullptr) out += ',';
-        previous = &field;
-        write_json_string(field.key, out);
-        out += ':';
+    bool first = true;
+    for (const Field& field : fields_) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += field.key;
+        out += "\":";
         out.append(values_, field.begin, field.end - field.begin);
     }
     out += '}';

@@ -14,24 +14,41 @@ struct JsonText {
     std::string text;
 };
 
+// A field's name: a literal, checked as it is compiled to need no escaping.
+class JsonKey {
+public:
+    template <std::size_t Size>
+    consteval JsonKey(const char (&text)[Size]) : text_(text, Size - 1) {  // NOLINT: converts on purpose
+        for (const char c : text_) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
+                throw "a JSON key that would need escaping";
+            }
+        }
+    }
+    std::string_view text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
 // A JSON object written straight to text, for the records that every list
 // and scan answers with: building them as trees of nodes and then writing
 // the tree cost more than the queries behind them. The keys go out sorted by
 // their bytes, as a json object keeps them, so the text is what write_json
 // gives for the same object built as a tree; a key added twice keeps its
-// first value, as a json object's emplace does. Keys are string literals.
+// first value, as a json object's emplace does.
 class ObjectText {
 public:
-    void add(const char* key, std::int64_t value);
-    void add(const char* key, bool value);
-    void add(const char* key, std::string_view value);
-    void add(const char* key, const std::string& value) { add(key, std::string_view(value)); }
-    void add(const char* key, const char* value) = delete;  // would be taken for a bool
-    void add(const char* key, std::nullptr_t);
-    void add(const char* key, const ObjectText& value);
-    void add(const char* key, const JsonText& value);
+    void add(JsonKey key, std::int64_t value);
+    void add(JsonKey key, bool value);
+    void add(JsonKey key, std::string_view value);
+    void add(JsonKey key, const std::string& value) { add(key, std::string_view(value)); }
+    void add(JsonKey key, const char* value) = delete;  // would be taken for a bool
+    void add(JsonKey key, std::nullptr_t);
+    void add(JsonKey key, const ObjectText& value);
+    void add(JsonKey key, const JsonText& value);
     template <typename Value>
-    void add(const char* key, const std::optional<Value>& value) {
+    void add(JsonKey key, const std::optional<Value>& value) {
         if (value) {
             add(key, *value);
         } else {
@@ -48,11 +65,11 @@ private:
         std::size_t begin;  // the value's text in values_
         std::size_t end;
     };
-    std::string& begin_field(const char* key);
-    void end_field();
+    // Files the value written to values_ since `begin` under its key.
+    void place(JsonKey key, std::size_t begin);
 
     std::string values_;
-    std::vector<Field> fields_;
+    std::vector<Field> fields_;  // sorted by key
 };
 
 // A JSON array of the records' objects.

@@ -63,11 +63,11 @@ http::HttpResponse scan_member(RequestContext& context) {
     const auto loans = db::active_loans(context.db, context.school_id(), member->id, clock, kMaxActiveLoansShown);
     const domain::LibrarySettings& settings = clock.settings;
     ObjectText policy;
-    policy.add("max_borrow_books", settings.max_books_for(type));
     policy.add("loan_duration_days", settings.loan_days_for(type));
+    policy.add("max_borrow_books", settings.max_books_for(type));
     ObjectText data;
-    data.add("member", desk_member_record(*member));
     data.add("active_loans", wire_list(loans));
+    data.add("member", desk_member_record(*member));
     data.add("policy", policy);
     return envelope(data, "Anggota ditemukan.");
 }

@@ -6,27 +6,29 @@
 
 #include "domain/member_card.hpp"
 
+// Each record's fields are added in the order they go out in (by key), so
+// each one is filed at the end.
 namespace kawira::api {
 namespace {
 
 ObjectText member_fields(const domain::Member& member) {
     const domain::MemberCard& card = member.card;
     ObjectText record;
-    record.add("id", member.id);
-    record.add("member_type", card.member_type);
-    record.add("type", card.member_type);
-    record.add("name", member.name);
-    record.add("email", member.email);
-    record.add("nisn", card.nisn);
-    record.add("nis", card.nis);
-    record.add("class_name", member.class_name);
-    record.add("nip", card.nip);
-    record.add("nik", card.nik);
-    record.add("job_title", member.job_title);
-    record.add("position", member.job_title);
-    record.add("member_code", card.member_code);
-    record.add("photo_url", member.photo_url);
     record.add("active_loans_count", member.active_loans_count);
+    record.add("class_name", member.class_name);
+    record.add("email", member.email);
+    record.add("id", member.id);
+    record.add("job_title", member.job_title);
+    record.add("member_code", card.member_code);
+    record.add("member_type", card.member_type);
+    record.add("name", member.name);
+    record.add("nik", card.nik);
+    record.add("nip", card.nip);
+    record.add("nis", card.nis);
+    record.add("nisn", card.nisn);
+    record.add("photo_url", member.photo_url);
+    record.add("position", member.job_title);
+    record.add("type", card.member_type);
     record.add("unpaid_fines_total", member.unpaid_fines_total);
     return record;
 }
@@ -35,23 +37,23 @@ ObjectText member_fields(const domain::Member& member) {
 
 ObjectText wire_record(const domain::Book& book) {
     ObjectText record;
-    record.add("id", book.id);
-    record.add("book_id", book.id);
-    record.add("title", book.title);
     record.add("author", book.author);
-    record.add("publisher", book.publisher);
-    record.add("year_published", book.year_published);
-    record.add("isbn", book.isbn);
+    record.add("available_copies", book.available_copies);
+    record.add("barcode", book.barcode);
+    record.add("book_id", book.id);
     record.add("call_number", book.call_number);
-    record.add("ddc_code", book.ddc_code);
+    record.add("category", book.category);
     record.add("ddc_class", book.ddc_class);
     record.add("ddc_class_name", book.ddc_class_name);
-    record.add("category", book.category);
-    record.add("shelf_location", book.shelf_location);
-    record.add("barcode", book.barcode);
+    record.add("ddc_code", book.ddc_code);
+    record.add("id", book.id);
+    record.add("isbn", book.isbn);
+    record.add("publisher", book.publisher);
     record.add("qr_code", book.qr_code);
+    record.add("shelf_location", book.shelf_location);
+    record.add("title", book.title);
     record.add("total_copies", book.total_copies);
-    record.add("available_copies", book.available_copies);
+    record.add("year_published", book.year_published);
     return record;
 }
 
@@ -64,8 +66,8 @@ ObjectText desk_member_record(const domain::Member& member) {
     const bool student = member.card.member_type == "student";
     record.add("borrower_id", member.id);
     record.add("borrower_type", member.card.member_type);
-    record.add("identifier", domain::card_number(member.card));
     record.add("class_or_position", student ? member.class_name : member.job_title);
+    record.add("identifier", domain::card_number(member.card));
     return record;
 }
 
@@ -75,69 +77,69 @@ ObjectText wire_record(const domain::Loan& loan) {
     const std::string& member_type = loan.member_card.member_type;
     const std::string& member_code = loan.member_card.member_code;
     ObjectText book;
+    book.add("barcode", loan.copy_barcode);
+    book.add("call_number", loan.call_number);
     book.add("id", book_id);
     book.add("title", loan.book_title);
-    book.add("call_number", loan.call_number);
-    book.add("barcode", loan.copy_barcode);
     ObjectText member;
     member.add("id", loan.member_id);
-    member.add("name", loan.member_name);
-    member.add("member_type", member_type);
     member.add("identifier", card_code);
     member.add("member_code", member_code);
+    member.add("member_type", member_type);
+    member.add("name", loan.member_name);
     ObjectText record;
-    record.add("id", loan.id);
-    record.add("book_id", book_id);
-    record.add("book", book);
-    record.add("book_title", loan.book_title);
-    record.add("call_number", loan.call_number);
-    record.add("copy_barcode", loan.copy_barcode);
-    record.add("member_id", loan.member_id);
-    record.add("borrower_id", loan.member_id);
-    record.add("member", member);
-    record.add("member_name", loan.member_name);
-    record.add("borrower_identifier", card_code);
-    record.add("member_code", member_code);
-    record.add("member_type", member_type);
-    record.add("borrower_type", member_type);
-    record.add("loan_date", loan.loan_date);
-    record.add("due_date", loan.due_date);
-    record.add("return_date", loan.return_date);
-    record.add("status", loan.status);
-    record.add("is_overdue", loan.is_overdue);
-    record.add("days_late", loan.days_late);
-    record.add("fine_accrued", loan.fine_accrued);
-    record.add("condition", loan.condition);
-    record.add("late_fine", loan.late_fine);
     record.add("additional_fine", loan.extra_fine);
+    record.add("book", book);
+    record.add("book_id", book_id);
+    record.add("book_title", loan.book_title);
+    record.add("borrower_id", loan.member_id);
+    record.add("borrower_identifier", card_code);
+    record.add("borrower_type", member_type);
+    record.add("call_number", loan.call_number);
+    record.add("condition", loan.condition);
+    record.add("copy_barcode", loan.copy_barcode);
+    record.add("days_late", loan.days_late);
+    record.add("due_date", loan.due_date);
+    record.add("fine_accrued", loan.fine_accrued);
     record.add("fine_amount", loan.fine_amount);
     record.add("fine_paid", loan.fine_paid);
+    record.add("id", loan.id);
+    record.add("is_overdue", loan.is_overdue);
+    record.add("late_fine", loan.late_fine);
+    record.add("loan_date", loan.loan_date);
+    record.add("member", member);
+    record.add("member_code", member_code);
+    record.add("member_id", loan.member_id);
+    record.add("member_name", loan.member_name);
+    record.add("member_type", member_type);
+    record.add("return_date", loan.return_date);
+    record.add("status", loan.status);
     return record;
 }
 
 ObjectText wire_record(const domain::BorrowRequest& request) {
     const std::optional<std::int64_t>& book_id = request.title_id;
     ObjectText book;
+    book.add("call_number", request.call_number);
     book.add("id", book_id);
     book.add("title", request.book_title);
-    book.add("call_number", request.call_number);
     ObjectText record;
-    record.add("id", request.id);
-    record.add("created_at", request.created_at);
-    record.add("borrower_id", request.member_id);
-    record.add("borrower_name", request.member_name);
-    record.add("member_name", request.member_name);
-    record.add("borrower_type", request.member_card.member_type);
-    record.add("book_id", book_id);
     record.add("book", book);
+    record.add("book_id", book_id);
     record.add("book_title", request.book_title);
+    record.add("borrower_id", request.member_id);
+    record.add("borrower_identifier", domain::card_code(request.member_card));
+    record.add("borrower_name", request.member_name);
+    record.add("borrower_type", request.member_card.member_type);
+    record.add("created_at", request.created_at);
+    record.add("decided_at", request.decided_at);
+    record.add("id", request.id);
+    record.add("member_identifier", request.member_card.member_code);
+    record.add("member_name", request.member_name);
+    record.add("nip", request.member_card.nip);
+    record.add("nisn", request.member_card.nisn);
     record.add("notes", request.notes);
     record.add("status", request.status);
-    record.add("borrower_identifier", domain::card_code(request.member_card));
-    record.add("member_identifier", request.member_card.member_code);
-    record.add("nisn", request.member_card.nisn);
-    record.add("nip", request.member_card.nip);
-    record.add("decided_at", request.decided_at);
     return record;
 }
 
