@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "api/api_error.hpp"
+#include "api/flat_json_object.hpp"
 #include "domain/plain_text.hpp"
 #include "domain/text.hpp"
 
@@ -25,6 +26,7 @@ std::string label_text(std::string_view label) {
 
 json parse_object_body(const std::string& body) {
     if (domain::trim(body).empty()) return json::object();
+    if (auto flat = parse_flat_object(body)) return std::move(*flat);
     json parsed = json::parse(body, nullptr, false);
     if (parsed.is_discarded()) {
         throw ApiError(ErrorKind::bad_request, "Format data tidak valid: isi permintaan bukan JSON yang benar.");
