@@ -180,6 +180,53 @@ TEST_F(DemoLibrary, SearchFollowsEditsAndDeletions) {
     EXPECT_EQ(ids_of(db::list_members(*db_, school_id_, "", "karnain", 0, 15).rows), std::vector<std::int64_t>{member});
 }
 
+// A card scan finds the member that the five code columns name (the oldest
+// where a code is shared), as members are added, edited and deleted.
+TEST_F(DemoLibrary, CardScansFindTheMemberTheCodeColumnsName) {
+    const auto the_slow_way = [&](const std::string& code) {
+        SQLite::Statement query(*db_,
+                                "SELECT COALESCE(min(id), 0) FROM members WHERE school_id = ?1 AND ?2 <> '' "
+                                "AND ?2 IN (nisn, nis, nip, nik, member_code)");
+        query.bind(1, school_id_);
+        query.bind(2, code);
+        query.executeStep();
+        return query.getColumn(0).getInt64();
+    };
+    const auto scanned = [&](const std::string& code) {
+        const auto member = db::find_member_by_codes(*db_, school_id_, {code});
+        return member ? member->id : std::int64_t{0};
+    };
+    std::set<std::string> codes{"", "0", "PEG-", "xyzzy"};
+    const auto expect_alike = [&] {
+        SQLite::Statement all(*db_,
+                              "SELECT nisn FROM members UNION SELECT nis FROM members UNION SELECT nip FROM members "
+                              "UNION SELECT nik FROM members UNION SELECT member_code FROM members");
+        while (all.executeStep()) codes.insert(all.getColumn(0).getString());
+        ASSERT_GT(codes.size(), 300u);
+        for (const std::string& code : codes) EXPECT_EQ(scanned(code), the_slow_way(code)) << "'" << code << "'";
+    };
+    expect_alike();
+
+    const std::int64_t oldest = db_->execAndGet("SELECT min(id) FROM members").getInt64();
+    const std::int64_t newest = db_->execAndGet("SELECT max(id) FROM members").getInt64();
+    const std::string older_nis = db_->execAndGet("SELECT nis FROM members WHERE nis <> '' ORDER BY id").getString();
+    const std::string newer_code =
+        db_->execAndGet("SELECT member_code FROM members WHERE id = " + std::to_string(newest)).getString();
+    // A newer member given an older one's NIS as its NIK: the older one keeps the code.
+    db_->exec("UPDATE members SET nik = '" + older_nis +
+              "', member_code = 'KARTU-BARU' WHERE id = " + std::to_string(newest));
+    EXPECT_EQ(scanned("KARTU-BARU"), newest);
+    EXPECT_EQ(scanned(newer_code), 0);
+    // The oldest member deleted (with its loans and requests): its codes are gone or name the next member.
+    for (const char* table : {"loans", "borrow_requests"}) {
+        db_->exec(std::string("DELETE FROM ") + table + " WHERE member_id = " + std::to_string(oldest));
+    }
+    db_->exec("DELETE FROM members WHERE id = " + std::to_string(oldest));
+    db_->exec("INSERT INTO members (school_id, member_type, name, nis, member_code) VALUES (" +
+              std::to_string(school_id_) + ", 'student', 'Siswa Baru', '" + older_nis + "', 'KARTU-LAIN')");
+    expect_alike();
+}
+
 // Every change a kept search could see is seen by the next search of the same text.
 TEST_F(DemoLibrary, KeptSearchesFollowEveryChangeTheyCouldSee) {
     const std::int64_t title = db_->execAndGet("SELECT id FROM titles WHERE ddc_class <> '800' LIMIT 1").getInt64();
@@ -335,6 +382,19 @@ TEST_F(LargeSchool, LeavesTheIndexesAndReferencesOfANewDatabase) {
     EXPECT_EQ(service_.db().execAndGet("PRAGMA foreign_keys").getInt(), 1);
     SQLite::Statement broken(service_.db(), "PRAGMA foreign_key_check");
     EXPECT_FALSE(broken.executeStep()) << broken.getColumn(0).getString();
+}
+
+// The index of card codes, rebuilt after the bulk load, holds exactly the members' codes.
+TEST_F(LargeSchool, IndexesEveryCardCodeOfItsMembers) {
+    const std::string codes =
+        "SELECT school_id, code, id FROM (SELECT school_id, nisn AS code, id FROM members UNION ALL "
+        "SELECT school_id, nis, id FROM members UNION ALL SELECT school_id, nip, id FROM members UNION ALL "
+        "SELECT school_id, nik, id FROM members UNION ALL SELECT school_id, member_code, id FROM members) "
+        "WHERE school_id = ?1 AND code <> ''";
+    const std::string indexed = "SELECT school_id, code, member_id FROM member_codes WHERE school_id = ?1";
+    EXPECT_GT(count("SELECT COUNT(*) FROM (" + indexed + ")"), 200);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (" + codes + " EXCEPT " + indexed + ")"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (" + indexed + " EXCEPT " + codes + ")"), 0);
 }
 
 TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {

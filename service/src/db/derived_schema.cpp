@@ -77,6 +77,51 @@ AFTER UPDATE OF name, nisn, nis, nip, nik, member_code, class_name, job_title ON
 END;
 )sql";
 
+// Every code a member card may carry, in one index: a scan finds its member
+// with one lookup instead of one per kind of code. A code may be shared (one
+// member's NIS another's NIK), so the member's id is part of the key, and the
+// lowest id is the index's first entry for the code.
+constexpr const char* kMemberCodeTable = R"sql(
+CREATE TABLE member_codes (
+    school_id INTEGER NOT NULL,
+    code TEXT NOT NULL,
+    member_id INTEGER NOT NULL,
+    PRIMARY KEY (school_id, code, member_id)
+) WITHOUT ROWID;
+INSERT OR IGNORE INTO member_codes (school_id, code, member_id)
+    SELECT school_id, code, id FROM (
+        SELECT school_id, nisn AS code, id FROM members UNION ALL
+        SELECT school_id, nis, id FROM members UNION ALL
+        SELECT school_id, nip, id FROM members UNION ALL
+        SELECT school_id, nik, id FROM members UNION ALL
+        SELECT school_id, member_code, id FROM members)
+    WHERE code <> '';
+)sql";
+
+constexpr const char* kMemberCodeTriggers = R"sql(
+CREATE TRIGGER IF NOT EXISTS member_codes_insert AFTER INSERT ON members BEGIN
+    INSERT OR IGNORE INTO member_codes (school_id, code, member_id)
+        SELECT NEW.school_id, code, NEW.id FROM (
+            SELECT NEW.nisn AS code UNION ALL SELECT NEW.nis UNION ALL SELECT NEW.nip UNION ALL
+            SELECT NEW.nik UNION ALL SELECT NEW.member_code)
+        WHERE code <> '';
+END;
+CREATE TRIGGER IF NOT EXISTS member_codes_delete AFTER DELETE ON members BEGIN
+    DELETE FROM member_codes WHERE school_id = OLD.school_id AND member_id = OLD.id
+        AND code IN (OLD.nisn, OLD.nis, OLD.nip, OLD.nik, OLD.member_code);
+END;
+CREATE TRIGGER IF NOT EXISTS member_codes_update AFTER UPDATE OF school_id, nisn, nis, nip, nik, member_code ON members
+BEGIN
+    DELETE FROM member_codes WHERE school_id = OLD.school_id AND member_id = OLD.id
+        AND code IN (OLD.nisn, OLD.nis, OLD.nip, OLD.nik, OLD.member_code);
+    INSERT OR IGNORE INTO member_codes (school_id, code, member_id)
+        SELECT NEW.school_id, code, NEW.id FROM (
+            SELECT NEW.nisn AS code UNION ALL SELECT NEW.nis UNION ALL SELECT NEW.nip UNION ALL
+            SELECT NEW.nik UNION ALL SELECT NEW.member_code)
+        WHERE code <> '';
+END;
+)sql";
+
 // A counter per search table, raised by every change a search of it could
 // see (its searched texts, the filters, rows added or removed), so that the
 // ids a search matched can be kept until then (see SearchResults).
@@ -257,6 +302,10 @@ DROP TRIGGER IF EXISTS figures_member_delete;
 DROP TRIGGER IF EXISTS figures_loan_insert;
 DROP TRIGGER IF EXISTS figures_loan_update;
 DROP TRIGGER IF EXISTS figures_loan_delete;
+DROP TRIGGER IF EXISTS member_codes_insert;
+DROP TRIGGER IF EXISTS member_codes_delete;
+DROP TRIGGER IF EXISTS member_codes_update;
+DROP TABLE IF EXISTS member_codes;
 DROP TABLE IF EXISTS titles_search;
 DROP TABLE IF EXISTS members_search;
 DROP TABLE IF EXISTS search_versions;
@@ -278,6 +327,8 @@ void create_derived_schema(SQLite::Database& db) {
     if (!table_exists(db, "titles_search")) db.exec(kSearchTables);
     db.exec(kSearchTriggers);
     db.exec(kSearchVersions);
+    if (!table_exists(db, "member_codes")) db.exec(kMemberCodeTable);
+    db.exec(kMemberCodeTriggers);
     if (!table_exists(db, "school_figures")) db.exec(kFigureTables);
     db.exec(kFigureTriggers);
 }

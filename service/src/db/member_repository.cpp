@@ -51,17 +51,10 @@ std::optional<domain::Member> find_member(SQLite::Database& db, std::int64_t sch
 
 std::optional<domain::Member> find_member_by_codes(SQLite::Database& db, std::int64_t school_id,
                                                    const std::vector<std::string>& codes) {
-    // One index lookup per kind of code; the school is matched inside them,
-    // since a filter on it outside would walk every member of the school. The
-    // lowest id is taken as the lookups run (min over a co-routine), not after
-    // gathering them into a temporary list as `m.id IN (…)` would.
+    // One lookup in the index of every member's codes; the lowest id is its first entry for the code.
     static const std::string sql = kMemberSelect +
-                                   "WHERE ?2 <> '' AND m.id = (SELECT min(id) FROM ("
-                                   "SELECT id FROM members WHERE school_id = ?1 AND nisn = ?2 UNION ALL "
-                                   "SELECT id FROM members WHERE school_id = ?1 AND nis = ?2 UNION ALL "
-                                   "SELECT id FROM members WHERE school_id = ?1 AND nip = ?2 UNION ALL "
-                                   "SELECT id FROM members WHERE school_id = ?1 AND nik = ?2 UNION ALL "
-                                   "SELECT id FROM members WHERE school_id = ?1 AND member_code = ?2))";
+                                   "WHERE ?2 <> '' AND m.id = (SELECT min(member_id) FROM member_codes "
+                                   "WHERE school_id = ?1 AND code = ?2)";
     PreparedStatement query(db, sql);
     for (const std::string& code : codes) {
         query.bind(1, school_id);
