@@ -45,7 +45,7 @@ http::HttpResponse error_response(int status, const std::string& message) {
     http::HttpResponse response;
     response.status = status;
     response.body = "{\"message\":";
-    write_json(message, response.body);
+    write_json_string(message, response.body);
     response.body += '}';
     return response;
 }

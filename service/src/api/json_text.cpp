@@ -15,13 +15,9 @@ constexpr std::size_t kFieldsReserved = 32;
 void ObjectText::place(JsonKey key, std::size_t begin) {
     const std::string_view name = key.text();
     const Field field{name, begin, values_.size()};
+    if (fields_.empty()) fields_.reserve(kFieldsReserved);
     // Records add their fields in the order they go out in, so the place is
     // looked for from the end.
-    if (fields_.empty()) fields_.reserve(kFieldsReserved);
-    if (fields_.empty() || fields_.back().key < name) {
-        fields_.push_back(field);
-        return;
-    }
     auto at = fields_.end();
     while (at != fields_.begin() && std::prev(at)->key > name) --at;
     if (at != fields_.begin() && std::prev(at)->key == name) return;
@@ -34,10 +30,14 @@ void ObjectText::add(JsonKey key, std::int64_t value) {
     place(key, begin);
 }
 
-void ObjectText::add(JsonKey key, bool value) {
+void ObjectText::add_text(JsonKey key, std::string_view text) {
     const std::size_t begin = values_.size();
-    values_ += value ? "true" : "false";
+    values_ += text;
     place(key, begin);
+}
+
+void ObjectText::add(JsonKey key, bool value) {
+    add_text(key, value ? "true" : "false");
 }
 
 void ObjectText::add(JsonKey key, std::string_view value) {
@@ -47,9 +47,7 @@ void ObjectText::add(JsonKey key, std::string_view value) {
 }
 
 void ObjectText::add(JsonKey key, std::nullptr_t) {
-    const std::size_t begin = values_.size();
-    values_ += "null";
-    place(key, begin);
+    add_text(key, "null");
 }
 
 void ObjectText::add(JsonKey key, const ObjectText& value) {
@@ -59,9 +57,7 @@ void ObjectText::add(JsonKey key, const ObjectText& value) {
 }
 
 void ObjectText::add(JsonKey key, const JsonText& value) {
-    const std::size_t begin = values_.size();
-    values_ += value.text;
-    place(key, begin);
+    add_text(key, value.text);
 }
 
 void ObjectText::write(std::string& out) const {

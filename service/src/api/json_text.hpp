@@ -67,6 +67,8 @@ private:
     };
     // Files the value written to values_ since `begin` under its key.
     void place(JsonKey key, std::size_t begin);
+    // Adds a value whose text is already written.
+    void add_text(JsonKey key, std::string_view text);
 
     std::string values_;
     std::vector<Field> fields_;  // sorted by key

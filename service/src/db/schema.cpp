@@ -1,11 +1,11 @@
 #include "db/schema.hpp"
 
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 
 #include <stdexcept>
 
 #include "db/derived_schema.hpp"
+#include "db/transaction.hpp"
 
 namespace kawira::db {
 namespace {
@@ -194,7 +194,7 @@ ALTER TABLE operators ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
 }  // namespace
 
 void migrate(SQLite::Database& db) {
-    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    Transaction transaction(db, Transaction::Begin::immediate);
     const int version = db.execAndGet("PRAGMA user_version").getInt();
     if (version < kSchemaVersion) {
         db.exec(version == 0 ? kSchema : kUpgradeTo2);
