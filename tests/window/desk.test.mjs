@@ -9,8 +9,9 @@ import { startDriver, openSession, keys, xdotool, windowId } from './webdriver.m
 import { startLocalService } from '../e2e/harness.js';
 import { lendToPupil, signInAtService, signedInStorage, serviceApi } from '../e2e/deskSession.js';
 
-// A dialog's closing animation can take a while on a loaded machine.
-const DIALOG_GONE_MS = 30000;
+// A dialog's closing animation can take a while on a loaded machine; the page's own wait
+// gives up before the driver's 30 s script limit so its message is the one reported.
+const DIALOG_GONE_MS = 25000;
 
 let service;
 let driver;

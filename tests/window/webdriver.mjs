@@ -98,8 +98,28 @@ export async function openSession(driver) {
         return r.v;
       }),
     navigate: (to) => command('POST', `${url}/url`, { url: to }),
-    /** Real input through the driver: a click and typed keys on the element `css` names. */
+    /**
+     * Real input through the driver: a click and typed keys on the element `css` names. The click
+     * waits until the element holds still: the driver aims at where the element is when it asks, and
+     * a dialog still growing in would take the click somewhere beside its button.
+     */
     async click(css) {
+      await session.run(
+        `const rectOf = () => {
+           const r = document.querySelector(args[0])?.getBoundingClientRect();
+           return r ? [r.x, r.y, r.width, r.height].join() : null;
+         };
+         const frame = () => new Promise((r) => requestAnimationFrame(r));
+         let last = null;
+         for (let i = 0; i < 600; i++) {
+           await frame();
+           const now = rectOf();
+           if (now !== null && now === last) return;
+           last = now;
+         }
+         throw new Error('never held still: ' + args[0]);`,
+        [css],
+      );
       const element = await command('POST', `${url}/element`, { using: 'css selector', value: css });
       await command('POST', `${url}/element/${Object.values(element)[0]}/click`, {});
     },
