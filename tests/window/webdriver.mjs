@@ -117,7 +117,7 @@ export async function openSession(driver) {
            if (now !== null && now === last) return;
            last = now;
          }
-         throw new Error('never held still: ' + args[0]);`,
+         throw new Error((last === null ? 'never found: ' : 'never held still: ') + args[0]);`,
         [css],
       );
       const element = await command('POST', `${url}/element`, { using: 'css selector', value: css });
