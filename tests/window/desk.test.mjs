@@ -158,13 +158,17 @@ test('a basket row dragged onto the loan area with the real mouse asks to lend',
     .map(Number);
   xdotool('mousemove', String(wx + rowX), String(wy + rowY));
   xdotool('mousedown', '1');
-  for (let step = 1; step <= 10; step++) {
-    const x = wx + rowX + ((areaX - rowX) * step) / 10;
-    const y = wy + rowY + ((areaY - rowY) * step) / 10;
-    xdotool('mousemove', String(Math.round(x)), String(Math.round(y)));
+  try {
+    for (let step = 1; step <= 10; step++) {
+      const x = wx + rowX + ((areaX - rowX) * step) / 10;
+      const y = wy + rowY + ((areaY - rowY) * step) / 10;
+      xdotool('mousemove', String(Math.round(x)), String(Math.round(y)));
+    }
+    await session.waitFor('.loan-area.border-indigo-500');
+  } finally {
+    // A button left held would keep the display's pointer grabbed for whatever runs next.
+    xdotool('mouseup', '1');
   }
-  await session.waitFor('.loan-area.border-indigo-500');
-  xdotool('mouseup', '1');
   assert.equal(await dialogTitle('Konfirmasi Peminjaman?'), 'Konfirmasi Peminjaman?');
   await session.click('.swal2-cancel');
   await dialogGone();

@@ -62,11 +62,18 @@ export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawir
   };
 }
 
+// Longer than the driver's own 30 s script limit, so only a driver that has stopped answering hits
+// it: the case then fails with this request named instead of holding the whole suite.
+const DRIVER_ANSWER_MS = 60000;
+
 async function command(method, url, body) {
   const response = await fetch(url, {
     method,
     headers: { 'Content-Type': 'application/json' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(DRIVER_ANSWER_MS),
+  }).catch((error) => {
+    throw new Error(`${method} ${url}: ${error.name === 'TimeoutError' ? 'no answer from the driver' : error.message}`);
   });
   const json = await response.json();
   if (!response.ok) throw new Error(`${method} ${url}: ${JSON.stringify(json.value)}`);
@@ -156,7 +163,7 @@ export function host(session, operation, args = {}) {
 export const keys = Object.freeze({ enter: '\uE007', escape: '\uE00C', f1: '\uE031', f2: '\uE032', f10: '\uE03A' });
 
 /** xdotool on the test's display; returns what it printed. */
-export const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+export const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', timeout: 10000 }).trim();
 
 /** The X window id of the program's main window (throws when there is none). */
 export const windowId = () => xdotool('search', '--name', '^Kawira Arsana - Perpustakaan Digital$').split('\n')[0];
