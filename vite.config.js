@@ -49,7 +49,7 @@ export default defineConfig({
     // Specs mount whole views against loopback doubles; a busy machine must not turn a slow
     // first import into a failure.
     testTimeout: 15000,
-    setupFiles: [`${repoRoot}ui/testing/waitForStates.js`],
+    setupFiles: [`${repoRoot}ui/testing/pageTimers.js`, `${repoRoot}ui/testing/waitForStates.js`],
     // Date rules run in the library's own zone (WIB) and again in UTC.
     projects: [
       { extends: true, test: { name: 'wib', include: ['**/*.spec.js'], env: { TZ: 'Asia/Jakarta' } } },
