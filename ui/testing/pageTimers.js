@@ -5,50 +5,35 @@
 import { afterAll } from 'vitest';
 
 const pending = new Set();
-const node = {
-  setTimeout: globalThis.setTimeout,
-  setInterval: globalThis.setInterval,
-  clearTimeout: globalThis.clearTimeout,
-  clearInterval: globalThis.clearInterval,
-};
-
-function track(handle) {
-  pending.add(handle);
-  return handle;
-}
-
-function forget(handle) {
-  pending.delete(handle);
-}
+const node = { setTimeout: globalThis.setTimeout, setInterval: globalThis.setInterval, clear: globalThis.clearTimeout };
 
 globalThis.setTimeout = function setTimeout(callback, delay, ...args) {
   const handle = node.setTimeout(
     (...given) => {
-      forget(handle);
+      pending.delete(handle);
       return callback(...given);
     },
     delay,
     ...args,
   );
-  return track(handle);
+  pending.add(handle);
+  return handle;
 };
 
 globalThis.setInterval = function setInterval(callback, delay, ...args) {
-  return track(node.setInterval(callback, delay, ...args));
+  const handle = node.setInterval(callback, delay, ...args);
+  pending.add(handle);
+  return handle;
 };
 
-globalThis.clearTimeout = function clearTimeout(handle) {
-  forget(handle);
-  node.clearTimeout(handle);
-};
-
-globalThis.clearInterval = function clearInterval(handle) {
-  forget(handle);
-  node.clearInterval(handle);
+// Node clears either kind of timer with either function.
+globalThis.clearTimeout = globalThis.clearInterval = function clearTimer(handle) {
+  pending.delete(handle);
+  node.clear(handle);
 };
 
 // Registered before any spec's own hooks, so with stacked hooks this runs after all of them.
 afterAll(() => {
-  for (const handle of pending) node.clearTimeout(handle);
+  for (const handle of pending) node.clear(handle);
   pending.clear();
 });
