@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "db/derived_schema.hpp"
@@ -9,8 +10,6 @@
 
 namespace kawira::db {
 namespace {
-
-constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE schools (
@@ -191,13 +190,31 @@ UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT COALESCE(MAX(CAST(substr(copy_
 ALTER TABLE operators ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
 )sql";
 
+// Each step takes a database of the version before it to its own; a new
+// database gets the version 2 schema and then every later step, so there is
+// one way to each column whatever version a school starts from.
+struct Upgrade {
+    int version;
+    const char* sql;
+};
+constexpr std::array kUpgrades{
+    Upgrade{2, kUpgradeTo2},
+};
+constexpr int kSchemaVersion = kUpgrades.back().version;
+
 }  // namespace
 
 void migrate(SQLite::Database& db) {
     Transaction transaction(db, Transaction::Begin::immediate);
-    const int version = db.execAndGet("PRAGMA user_version").getInt();
+    int version = db.execAndGet("PRAGMA user_version").getInt();
     if (version < kSchemaVersion) {
-        db.exec(version == 0 ? kSchema : kUpgradeTo2);
+        if (version == 0) {
+            db.exec(kSchema);
+            version = 2;
+        }
+        for (const Upgrade& upgrade : kUpgrades) {
+            if (upgrade.version > version) db.exec(upgrade.sql);
+        }
         if (SQLite::Statement broken(db, "PRAGMA foreign_key_check"); broken.executeStep()) {
             throw std::runtime_error("schema upgrade left a broken reference");
         }
