@@ -16,6 +16,15 @@ export async function listLoans(params) {
   return payloadOf(await apiClient.get(LOANS, { params }));
 }
 
+/**
+ * The loans written under request key `key` (none or one): what became of a loan request whose
+ * answer never arrived. Resolves to the list, or null when the answer holds no list.
+ */
+export async function listLoansByRequestKey(key) {
+  const payload = payloadOf(await apiClient.get(LOANS, { params: { request_key: key } }));
+  return Array.isArray(payload) ? payload.filter((loan) => loan?.request_key === key) : null;
+}
+
 /** One page of loans (the overdue list pages); resolves to { rows, total, lastPage }. */
 export async function listLoansPage(params) {
   return readPage(await apiClient.get(LOANS, { params }));

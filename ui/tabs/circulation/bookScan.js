@@ -30,6 +30,24 @@ export function copyFromAnswer(data) {
   return data?.copy_barcode || data?.book?.copy_barcode || '';
 }
 
+/**
+ * The titles a scanned code matched when it matched several (the operator picks one), or null
+ * when the lookup named one title or none.
+ */
+export function candidatesFromAnswer(data) {
+  const candidates = data?.candidates;
+  return Array.isArray(candidates) && candidates.length > 0 ? candidates : null;
+}
+
+/**
+ * The scanned copy when it cannot be lent: { barcode, status, borrower_name, borrower_class,
+ * due_date } of a copy out on loan or lost, else null (a free copy, or a code that named no copy).
+ */
+export function unavailableCopy(data) {
+  const copy = data?.copy;
+  return copy && (copy.status === 'borrowed' || copy.status === 'lost') ? copy : null;
+}
+
 /** The basket entry for a lookup's payload: the book record, with the scanned copy when named. */
 export function basketEntryFrom(data) {
   const book = bookFromAnswer(data);
@@ -38,8 +56,9 @@ export function basketEntryFrom(data) {
   return copy ? { ...book, copy_barcode: copy } : book;
 }
 
-/** The book record of a book lookup's payload `data`, or null when it names none. */
+/** The book record of a book lookup's payload `data`, or null when it names none or several. */
 export function bookFromAnswer(data) {
+  if (candidatesFromAnswer(data)) return null;
   const book = data?.book || data;
   return book && typeof book === 'object' ? book : null;
 }

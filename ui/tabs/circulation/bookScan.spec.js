@@ -3,11 +3,13 @@ import {
   basketCode,
   basketEntryFrom,
   bookFromAnswer,
+  candidatesFromAnswer,
   copyFromAnswer,
   isCopyInBasket,
   isInBasket,
   isOutOfStock,
   refusalBeforeLookup,
+  unavailableCopy,
 } from './bookScan.js';
 
 const member = { id: 5, name: 'Ani' };
@@ -131,5 +133,49 @@ describe('basketCode', () => {
     [{}, '-'],
   ])('%j -> %s', (book, code) => {
     expect(basketCode(book)).toBe(code);
+  });
+});
+
+describe('a code of several titles', () => {
+  const candidates = [
+    { id: 11, title: 'Matematika 7' },
+    { id: 12, title: 'Matematika 8' },
+  ];
+
+  it.each([
+    [{ candidates }, candidates],
+    [{ candidates: [] }, null],
+    [{ book: { id: 1 } }, null],
+    [null, null],
+  ])('candidatesFromAnswer(%j)', (data, expected) => {
+    expect(candidatesFromAnswer(data)).toEqual(expected);
+  });
+
+  it('names no single book, so nothing is lent on a guess', () => {
+    expect(bookFromAnswer({ candidates })).toBeNull();
+    expect(basketEntryFrom({ candidates })).toBeNull();
+  });
+});
+
+describe('unavailableCopy', () => {
+  const copy = (status) => ({
+    barcode: 'INV-00012',
+    status,
+    borrower_name: null,
+    borrower_class: null,
+    due_date: null,
+  });
+
+  it.each([
+    ['borrowed', copy('borrowed')],
+    ['lost', copy('lost')],
+    ['available', null],
+  ])('a copy %s', (status, expected) => {
+    expect(unavailableCopy({ book: { id: 1 }, copy: copy(status) })).toEqual(expected);
+  });
+
+  it('a code that names no copy', () => {
+    expect(unavailableCopy({ book: { id: 1 } })).toBeNull();
+    expect(unavailableCopy(null)).toBeNull();
   });
 });
