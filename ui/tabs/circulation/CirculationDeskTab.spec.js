@@ -340,14 +340,20 @@ describe('lending', () => {
     tones.playSuccess.mockClear();
   }
 
-  it('F10 lends one book after the other, shows ticks and crosses, and resets when the dialog closes', async () => {
+  // The service's answer to a loan: the loan record it wrote.
+  const loanOf = (body) => ({
+    status: 201,
+    body: {
+      data: { id: 900 + Number(body.book_id), book: { title: `Pinjaman ${body.book_id}` }, due_date: '2999-01-01' },
+    },
+  });
+
+  it('F10 lends one book after the other; a partial result says so, the refused book stays with its reason', async () => {
     await basketOf('BK-1', 'BK-3', 'BK-2');
     answers.lend = (body) =>
-      body.book_id === 303
-        ? { status: 422, body: { message: 'Eksemplar sedang dipinjam.' } }
-        : { status: 201, body: {} };
+      body.book_id === 303 ? { status: 422, body: { message: 'Eksemplar sedang dipinjam.' } } : loanOf(body);
     press('F10');
-    await untilDialog('Peminjaman Berhasil!');
+    await untilDialog('2 dari 3 buku dipinjamkan');
     expect(sent('loans').map((r) => r.body.book_id)).toEqual([1, 303, 2]);
     expect(sent('loans')[0].body).toMatchObject({ borrower_type: 'student', borrower_id: 5, loan_days: 14 });
     const body = dialogBody();
@@ -358,7 +364,30 @@ describe('lending', () => {
     expect([...body.querySelectorAll('.refused-books div')].map((line) => line.textContent)).toEqual([
       '✗ Tiga: Eksemplar sedang dipinjam.',
     ]);
+    expect(document.querySelector('.swal2-icon.swal2-warning')).not.toBeNull();
     expect(confirmColour()).toBe('#4f46e5');
+    expect(heard()).toEqual(['playWarning']);
+    await closeDialog();
+    expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
+    expect(wrapper.findAll('.basket-row').map((row) => row.get('td:nth-child(4) p').text())).toEqual(['Tiga']);
+    expect(wrapper.get('.basket-refusal').text()).toBe('Eksemplar sedang dipinjam.');
+    expect(wrapper.get('.loans-tile').text()).toContain('4 / 6');
+    expect(wrapper.findAll('.active-loan').map((row) => row.get('p').text())).toEqual([
+      'Laskar Pelangi',
+      'Bumi Manusia',
+      'Pinjaman 1',
+      'Pinjaman 2',
+    ]);
+    await vi.waitFor(() => expect(document.activeElement).toBe(bookInput().element));
+  });
+
+  it('all lent: "Peminjaman Berhasil!", and the desk resets when the dialog closes', async () => {
+    await basketOf('BK-1', 'BK-2');
+    answers.lend = loanOf;
+    press('F10');
+    await untilDialog('Peminjaman Berhasil!');
+    expect(document.querySelector('.swal2-icon.swal2-success')).not.toBeNull();
+    expect(dialogBody().querySelector('.refused-books')).toBeNull();
     expect(tones.playSuccess).toHaveBeenCalledOnce();
     expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
     await closeDialog();
@@ -366,6 +395,22 @@ describe('lending', () => {
     expect(wrapper.findAll('.basket-row')).toHaveLength(0);
     expect(wrapper.get('.loan-duration').text()).toContain('14 Hari');
     await vi.waitFor(() => expect(document.activeElement).toBe(memberInput().element));
+  });
+
+  it('every basket entry carries its own request key, and keeps it for the next run', async () => {
+    await basketOf('BK-1', 'BK-2');
+    answers.lend = (body) => (body.book_id === 2 ? { status: 422, body: { message: 'Tolak.' } } : loanOf(body));
+    press('F10');
+    await untilDialog('1 dari 2 buku dipinjamkan');
+    await closeDialog();
+    answers.lend = loanOf;
+    press('F10');
+    await untilDialog('Peminjaman Berhasil!');
+    const keys = sent('loans').map((r) => r.body.request_key);
+    expect(keys).toHaveLength(3);
+    keys.forEach((key) => expect(key).toMatch(/^[0-9a-f]{32}$/));
+    expect(keys[0]).not.toBe(keys[1]);
+    expect(keys[2]).toBe(keys[1]);
   });
 
   it('all refused: "Peminjaman Gagal" and member and basket kept', async () => {
@@ -381,6 +426,7 @@ describe('lending', () => {
     expect(tones.playError).toHaveBeenCalledOnce();
     await closeDialog();
     expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
+    expect(wrapper.findAll('.basket-refusal').map((line) => line.text())).toEqual(['Tolak 1', 'Tolak 2']);
     expect(wrapper.findAll('.basket-row')).toHaveLength(2);
   });
 
@@ -724,29 +770,47 @@ describe('the counter without surprises', () => {
     expect([field.selectionStart, field.selectionEnd]).toEqual([0, 4]);
   });
 
+  const budi = {
+    member: { id: 9, name: 'Budi Santoso', borrower_type: 'student' },
+    active_loans: [],
+    policy: { max_borrow_books: 3, loan_duration_days: 7 },
+  };
+
   it.each([
-    ['"Ya" serves the new member and empties the basket', true],
-    ['"Batal" keeps member and basket', false],
-  ])('a member card in the book field offers the switch: %s', async (_, accept) => {
-    const budi = {
-      member: { id: 9, name: 'Budi Santoso', borrower_type: 'student' },
-      active_loans: [],
-      policy: { max_borrow_books: 3, loan_duration_days: 7 },
-    };
+    [
+      '"Kosongkan keranjang" (the default) serves the new member with an empty basket',
+      '.swal2-deny',
+      'Budi Santoso',
+      0,
+    ],
+    ['"Ya, Pinjamkan kepada" serves the new member with the basket', '.swal2-confirm', 'Budi Santoso', 1],
+    ['"Batal" keeps member and basket', '.swal2-cancel', 'Ani Lestari', 1],
+  ])('a member card in the book field asks whose the basket is: %s', async (_, button, memberName, rows) => {
     answers.scanMember = (body) => ({ body: { data: body.code === '0099' ? budi : ani } });
     open();
     await identifyAni();
     await scanInto(bookInput(), 'INV-000004');
     await scanInto(bookInput(), '0099');
     await untilDialog('Kartu Anggota Terpindai');
-    expect(dialogBody().textContent).toContain('kartu anggota Budi Santoso');
-    expect(dialogBody().textContent).toContain('Keranjang 1 buku milik Ani Lestari akan dikosongkan.');
-    document.querySelector(accept ? '.swal2-confirm' : '.swal2-cancel').click();
+    expect(dialogBody().textContent).toBe(
+      'Kode 0099 bukan buku, melainkan kartu anggota Budi Santoso.Keranjang berisi 1 buku untuk Ani Lestari. Pinjamkan kepada Budi Santoso?',
+    );
+    document.querySelector(button).click();
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
     await flushPromises();
-    expect(wrapper.get('.member-name').text()).toBe(accept ? 'Budi Santoso' : 'Ani Lestari');
-    expect(wrapper.findAll('.basket-row')).toHaveLength(accept ? 0 : 1);
-    expect(bookInput().element.value).toBe(accept ? '' : '0099');
+    expect(wrapper.get('.member-name').text()).toBe(memberName);
+    expect(wrapper.findAll('.basket-row')).toHaveLength(rows);
+    expect(bookInput().element.value).toBe(memberName === 'Ani Lestari' ? '0099' : '');
+    expect(sent('loans')).toHaveLength(0);
+  });
+
+  it('a member card in the book field with an empty basket serves that member at once', async () => {
+    answers.scanMember = (body) => ({ body: { data: body.code === '0099' ? budi : ani } });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), '0099');
+    await vi.waitFor(() => expect(wrapper.get('.member-name').text()).toBe('Budi Santoso'));
+    expect(Swal.isVisible()).toBe(false);
   });
 
   it('the return dialog shows the days late and the fine before it is confirmed', async () => {
@@ -809,5 +873,275 @@ describe('the counter without surprises', () => {
     await untilDialog('Pengembalian Berhasil!');
     expect(sent('loans/31/return')).toHaveLength(1);
     expect(dialogBody().querySelector('.return-borrower').textContent).toBe(`Peminjam: ${hostileName}`);
+  });
+});
+
+describe('the basket belongs to its member', () => {
+  const budi = {
+    member: { id: 9, name: hostileName, borrower_type: 'student' },
+    active_loans: [],
+    policy: { max_borrow_books: 3, loan_duration_days: 7 },
+  };
+
+  async function aniWithOneBook() {
+    answers.scanMember = (body) => ({ body: { data: body.code === '0099' ? budi : ani } });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-1');
+  }
+
+  it('another card in the member field asks, with the names as text and emptying as the default', async () => {
+    await aniWithOneBook();
+    await scanInto(memberInput(), '0099');
+    await untilDialog('Kartu Anggota Terpindai');
+    expect(dialogBody().textContent).toBe(
+      `Keranjang berisi 1 buku untuk Ani Lestari. Pinjamkan kepada ${hostileName}?`,
+    );
+    expect(document.querySelector('.swal2-confirm').textContent).toBe(`Ya, Pinjamkan kepada ${hostileName}`);
+    expect(document.querySelector('.swal2-deny').textContent).toBe('Kosongkan keranjang');
+    expect(document.querySelector('.swal2-html-container img, .swal2-actions img')).toBeNull();
+    expect(document.activeElement).toBe(document.querySelector('.swal2-deny'));
+    expect(tones.playWarning).toHaveBeenCalledOnce();
+  });
+
+  it.each([
+    ['"Kosongkan keranjang"', (popup) => popup.querySelector('.swal2-deny').click(), hostileName, 0],
+    ['"Ya, Pinjamkan kepada"', (popup) => popup.querySelector('.swal2-confirm').click(), hostileName, 1],
+    [
+      'Escape',
+      (popup) => popup.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })),
+      'Ani Lestari',
+      1,
+    ],
+  ])('%s in the member field', async (_, answer, memberName, rows) => {
+    await aniWithOneBook();
+    await scanInto(memberInput(), '0099');
+    await untilDialog('Kartu Anggota Terpindai');
+    answer(document.querySelector('.swal2-popup'));
+    await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
+    await flushPromises();
+    expect(wrapper.get('.member-name').text()).toBe(memberName);
+    expect(wrapper.findAll('.basket-row')).toHaveLength(rows);
+    expect(memberInput().element.value).toBe(memberName === 'Ani Lestari' ? '0099' : '');
+    expect(sent('loans')).toHaveLength(0);
+  });
+
+  it("the same member's card again asks nothing and keeps the basket", async () => {
+    await aniWithOneBook();
+    await scanInto(memberInput(), '0081234228');
+    expect(Swal.isVisible()).toBe(false);
+    expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
+    expect(wrapper.findAll('.basket-row')).toHaveLength(1);
+  });
+});
+
+describe('a loan request without an answer', () => {
+  // The lend answer cuts the connection: the request reached the service, no answer came back.
+  const cutOff = (body, req) => {
+    req.socket.destroy();
+    return new Promise(() => {});
+  };
+  const keyOf = (req) => new URL(req.url, 'http://localhost').searchParams.get('request_key');
+
+  async function unansweredBasket() {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-1');
+    await scanInto(bookInput(), 'BK-2');
+    answers.lend = (body, req) =>
+      body.book_id === 1 ? cutOff(body, req) : { status: 201, body: { data: { id: 92, book: { title: 'Dua' } } } };
+    tones.playSuccess.mockClear();
+  }
+
+  it('asks what became of it while showing so, and shows the book lent when it was written', async () => {
+    await unansweredBasket();
+    let answerCheck;
+    answers.loans = (body, req) =>
+      new Promise((resolve) => {
+        answerCheck = () => resolve({ body: { data: [{ id: 91, request_key: keyOf(req), book: { title: 'Satu' } }] } });
+      });
+    press('F10');
+    await untilDialog('Memeriksa hasil peminjaman…');
+    expect(dialogBody().querySelector('b').textContent).toBe('Satu');
+    expect(dialogBody().querySelector('progress')).not.toBeNull();
+    expect(document.querySelector('.swal2-cancel').textContent).toBe('Batal');
+    await vi.waitFor(() => expect(answerCheck).toBeTypeOf('function'));
+    expect(dialogBody().querySelector('.lending-check-attempt').textContent).toContain('pertanyaan ke-1');
+    expect(Object.fromEntries(sent('loans').find((r) => r.method === 'GET').query)).toEqual({
+      request_key: sent('loans')[0].body.request_key,
+    });
+    answerCheck();
+    await untilDialog('Peminjaman Berhasil!');
+    expect([...dialogBody().querySelectorAll('.lent-books div')].map((line) => line.textContent)).toEqual([
+      '✓ Satu',
+      '✓ Dua',
+    ]);
+    expect(sent('loans').filter((r) => r.method === 'POST')).toHaveLength(2);
+  });
+
+  it('"Batal" keeps the row with its key and says its fate is unknown; F10 sends the same key again', async () => {
+    await unansweredBasket();
+    // The question is answered only long after the operator has given up.
+    answers.loans = () => new Promise((resolve) => setTimeout(() => resolve({ body: { data: [] } }), 1000));
+    press('F10');
+    await untilDialog('Memeriksa hasil peminjaman…');
+    document.querySelector('.swal2-cancel').click();
+    await untilDialog('Peminjaman Gagal');
+    expect(dialogBody().textContent).toContain(
+      '• Satu: Hasil belum diketahui karena layanan tidak menjawab. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.',
+    );
+    expect(dialogBody().textContent).toContain('• Dua: Belum dikirim karena pemeriksaan dibatalkan.');
+    await closeDialog();
+    expect(wrapper.get('.member-name').text()).toBe('Ani Lestari');
+    expect(wrapper.findAll('.basket-refusal')).toHaveLength(2);
+    const firstKey = sent('loans')[0].body.request_key;
+    answers.lend = (body) => ({
+      status: 201,
+      body: { data: { id: 90 + body.book_id }, ...(body.book_id === 1 ? { repeat: true } : {}) },
+    });
+    press('F10');
+    await untilDialog('Peminjaman Berhasil!');
+    const posts = sent('loans').filter((r) => r.method === 'POST');
+    expect(posts.map((r) => [r.body.book_id, r.body.request_key === firstKey])).toEqual([
+      [1, true],
+      [1, true],
+      [2, false],
+    ]);
+  });
+
+  it('a check that finds nothing written leaves the book in the basket, not lent', async () => {
+    await unansweredBasket();
+    answers.loans = () => ({ body: { data: [] } });
+    press('F10');
+    await untilDialog('1 dari 2 buku dipinjamkan');
+    expect(dialogBody().querySelector('.refused-books').textContent).toBe(
+      '✗ Satu: Layanan tidak menjawab; peminjaman ini belum tercatat. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.',
+    );
+    await closeDialog();
+    expect(wrapper.findAll('.basket-row')).toHaveLength(1);
+    expect(wrapper.get('.basket-refusal').text()).toBe(
+      'Layanan tidak menjawab; peminjaman ini belum tercatat. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.',
+    );
+  });
+});
+
+describe('one code, several titles', () => {
+  const candidates = [
+    {
+      id: 11,
+      title: 'Matematika 7',
+      author: 'Tim Guru',
+      call_number: '510 MAT',
+      shelf_location: 'Rak A1',
+      available_copies: 2,
+    },
+    { id: 12, title: hostileTitle, author: null, call_number: '510 MAT', shelf_location: null, available_copies: 1 },
+  ];
+
+  beforeEach(() => {
+    answers.scanBook = () => ({
+      body: { data: { candidates }, message: 'Kode "510 MAT" cocok dengan 2 judul buku; pilih salah satu.' },
+    });
+  });
+
+  it('the desk asks which one, listing title, author and place; the chosen title goes into the basket', async () => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), '510 MAT');
+    await untilDialog('Pilih Judul Buku');
+    const options = [...document.querySelectorAll('.title-candidate')].map((option) => option.textContent.trim());
+    expect(options).toEqual([
+      'Matematika 7Tim GuruRak: Rak A1 · No. Panggil: 510 MAT',
+      `${hostileTitle}-Rak: - · No. Panggil: 510 MAT`,
+    ]);
+    expect(document.querySelector('.title-candidate input').checked).toBe(true);
+    expect(dialogBody().querySelector('.title-candidate b b')).toBeNull();
+    expect(sent('loans')).toHaveLength(0);
+    document.querySelectorAll('.title-candidate input')[1].checked = true;
+    await closeDialog();
+    expect(wrapper.findAll('.basket-row').map((row) => row.get('td:nth-child(4) p').text())).toEqual([hostileTitle]);
+    expect(bookInput().element.value).toBe('');
+    press('F10');
+    await untilDialog('Peminjaman Berhasil!');
+    expect(sent('loans').map((r) => r.body.book_id)).toEqual([12]);
+  });
+
+  it.each([
+    ['Batal', (popup) => popup.querySelector('.swal2-cancel').click()],
+    ['Escape', (popup) => popup.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))],
+  ])('%s adds nothing', async (_, dismiss) => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), '510 MAT');
+    await untilDialog('Pilih Judul Buku');
+    dismiss(document.querySelector('.swal2-popup'));
+    await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
+    await flushPromises();
+    expect(wrapper.findAll('.basket-row')).toHaveLength(0);
+    expect(bookInput().element.value).toBe('510 MAT');
+  });
+});
+
+describe('a copy that cannot be lent is refused at the scan', () => {
+  const book = { id: 1, title: 'Satu', barcode: 'BK-1', available_copies: 1 };
+
+  it.each([
+    [
+      'on loan, with borrower and class',
+      {
+        barcode: 'INV-00012',
+        status: 'borrowed',
+        borrower_name: 'Budi',
+        borrower_class: 'VII A',
+        due_date: '2027-01-05',
+      },
+      'Eksemplar Sedang Dipinjam',
+      'Eksemplar INV-00012 sedang dipinjam oleh Budi (VII A) sampai 05 Jan 2027.',
+    ],
+    [
+      'on loan to a member without a class',
+      {
+        barcode: 'INV-00013',
+        status: 'borrowed',
+        borrower_name: hostileName,
+        borrower_class: null,
+        due_date: '2027-01-05',
+      },
+      'Eksemplar Sedang Dipinjam',
+      `Eksemplar INV-00013 sedang dipinjam oleh ${hostileName} sampai 05 Jan 2027.`,
+    ],
+    [
+      'lost',
+      { barcode: 'INV-00014', status: 'lost', borrower_name: null, borrower_class: null, due_date: null },
+      'Eksemplar Hilang',
+      'Eksemplar INV-00014 tercatat hilang dan tidak dapat dipinjamkan.',
+    ],
+  ])('%s', async (_, copy, title, text) => {
+    answers.scanBook = () => ({ body: { data: { book, copy_barcode: copy.barcode, copy } } });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), copy.barcode);
+    await untilDialog(title);
+    expect(dialogBody().textContent).toBe(text);
+    expect(dialogBody().querySelector('img')).toBeNull();
+    expect(confirmColour()).toBe('#ef4444');
+    expect(heard()).toEqual(['playScanBeep', 'playError']);
+    expect(wrapper.findAll('.basket-row')).toHaveLength(0);
+    expect(bookInput().element.value).toBe(copy.barcode);
+  });
+
+  it('a free copy goes into the basket', async () => {
+    const copy = {
+      barcode: 'INV-00015',
+      status: 'available',
+      borrower_name: null,
+      borrower_class: null,
+      due_date: null,
+    };
+    answers.scanBook = () => ({ body: { data: { book, copy_barcode: copy.barcode, copy } } });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), copy.barcode);
+    expect(wrapper.get('.basket-row td:nth-child(3)').text()).toBe('INV-00015');
   });
 });

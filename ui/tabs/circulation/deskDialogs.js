@@ -30,23 +30,77 @@ export function loanTitle(loan) {
   return loan.book?.title || loan.book_title;
 }
 
-/** "Peminjaman Berhasil!" with the lent books ticked and the refused ones crossed. */
+/**
+ * The result of a lending run in which at least one book was lent: "Peminjaman Berhasil!" when
+ * every book was, else "N dari M buku dipinjamkan" (a warning), with the lent books ticked and
+ * the others crossed with their reasons. `lent` holds { book }, `refused` { book, reason }.
+ */
 export function showLendingSuccess({ memberName, lent, refused, dueDate }) {
-  const lentLines = lent.map((book) => safeHtml`<div class="text-emerald-700">✓ ${book.title}</div>`);
+  const lentLines = lent.map(({ book }) => safeHtml`<div class="text-emerald-700">✓ ${book.title}</div>`);
   const refusedLines = refused.map(
     ({ book, reason }) => safeHtml`<div class="text-rose-600">✗ ${book.title}: ${reason}</div>`,
   );
+  const partial = refused.length > 0;
   return showDialog({
-    icon: 'success',
-    title: 'Peminjaman Berhasil!',
+    icon: partial ? 'warning' : 'success',
+    title: partial ? `${lent.length} dari ${lent.length + refused.length} buku dipinjamkan` : 'Peminjaman Berhasil!',
     confirmButtonColor: dialogColours.primary,
     html: safeHtml`<div class="text-left text-sm">
 <p>Buku berhasil dipinjamkan kepada <b>${memberName}</b>.</p>
 <div class="my-2 rounded bg-indigo-50 p-2"><div>Berhasil: <b>${lent.length} buku</b></div><div>Jatuh Tempo: <b>${dueDate}</b></div></div>
 <div class="lent-books">${lentLines}</div>
-${refused.length > 0 ? safeHtml`<div class="refused-books mt-2">${refusedLines}</div>` : ''}
+${partial ? safeHtml`<div class="refused-books mt-2">${refusedLines}</div><p class="mt-2 text-slate-600">Buku yang belum dipinjamkan tetap di keranjang.</p>` : ''}
 </div>`,
   });
+}
+
+/**
+ * "Memeriksa hasil peminjaman…": shown while the desk asks the service what became of the loan
+ * request for `title` that got no answer. Returns { gaveUp, showAttempt(n), close() }: `gaveUp`
+ * resolves only when the operator gives up ("Batal" or Escape); close() shuts the dialog once
+ * the answer is known and resolves when it is gone.
+ */
+export function openLendingCheck(title) {
+  let popup = null;
+  let closing = false;
+  let attempt = 1;
+  const showAttemptIn = (element) => {
+    const line = element?.querySelector('.lending-check-attempt');
+    if (line) line.textContent = `Menunggu jawaban layanan… (pertanyaan ke-${attempt})`;
+  };
+  // The dialog has no visible confirm button; pressing the hidden one is how the desk closes it.
+  const closeOpen = () => popup?.querySelector('.swal2-confirm')?.click();
+  const closed = showDialog({
+    icon: 'info',
+    title: 'Memeriksa hasil peminjaman…',
+    html: safeHtml`<div class="text-left text-sm">
+<p>Layanan belum menjawab permintaan peminjaman <b>${title}</b>. Menanyakan apakah buku ini sudah tercatat, agar tidak dipinjamkan dua kali.</p>
+<progress class="lending-check-progress mt-3 w-full"></progress>
+<p class="lending-check-attempt mt-1 text-xs text-slate-500"></p>
+</div>`,
+    showConfirmButton: false,
+    showCancelButton: true,
+    cancelButtonText: 'Batal',
+    allowOutsideClick: false,
+    didOpen: (opened) => {
+      popup = opened;
+      showAttemptIn(popup);
+      if (closing) closeOpen();
+    },
+  });
+  const gaveUp = closed.then((result) => (result.isConfirmed ? new Promise(() => {}) : undefined));
+  return {
+    gaveUp,
+    showAttempt(n) {
+      attempt = n;
+      showAttemptIn(popup);
+    },
+    close() {
+      closing = true;
+      closeOpen();
+      return closed;
+    },
+  };
 }
 
 /** "Peminjaman Gagal": every book refused, each with the service's text. */
@@ -228,20 +282,86 @@ export async function askWhichLoan({ title, loans }) {
 }
 
 /**
- * A member's card scanned into the book field: offers to serve that member instead. Says so
- * when the basket of the member on screen would be emptied. Resolves true on "Ya".
+ * Another member's card scanned while the basket holds books for the member on screen: whom are
+ * they for? `code` is given when the card was read into the book field. Emptying the basket is
+ * the default, so a hurried Enter never lends one pupil's books to another. Resolves to 'empty'
+ * (serve the new member with an empty basket), 'keep' (lend the basket to the new member) or
+ * null (cancelled: nothing changes).
  */
-export function confirmSwitchMember({ code, memberName, currentName, basketCount }) {
-  const discard =
-    basketCount > 0
-      ? safeHtml`<p class="mt-2 text-rose-700">Keranjang <b>${basketCount} buku</b> milik <b>${currentName}</b> akan dikosongkan.</p>`
-      : '';
-  return confirmAction({
+export async function askBasketOwner({ code, memberName, currentName, basketCount }) {
+  const notABook = code
+    ? safeHtml`<p class="mb-2">Kode <b>${code}</b> bukan buku, melainkan kartu anggota <b>${memberName}</b>.</p>`
+    : '';
+  const result = await showDialog({
     icon: 'warning',
     title: 'Kartu Anggota Terpindai',
-    html: safeHtml`<p>Kode <b>${code}</b> bukan buku, melainkan kartu anggota <b>${memberName}</b>. Ganti ke anggota ini?</p>${discard}`,
-    confirmButtonText: 'Ya, Ganti Anggota',
+    html: safeHtml`${notABook}<p>Keranjang berisi <b>${basketCount} buku</b> untuk <b>${currentName}</b>. Pinjamkan kepada <b>${memberName}</b>?</p>`,
+    showDenyButton: true,
+    showCancelButton: true,
+    denyButtonText: 'Kosongkan keranjang',
+    confirmButtonText: `Ya, Pinjamkan kepada ${memberName}`,
+    cancelButtonText: 'Batal',
+    denyButtonColor: dialogColours.primary,
+    confirmButtonColor: dialogColours.quota,
+    focusDeny: true,
   });
+  if (result.isDenied) return 'empty';
+  return result.isConfirmed ? 'keep' : null;
+}
+
+/**
+ * A scanned code that names several titles: asks which one is meant, listing title, author and
+ * where it stands. Resolves to the chosen book record, or null when cancelled.
+ */
+export async function askWhichTitle({ code, candidates }) {
+  let chosen = null;
+  const options = candidates.map(
+    (
+      book,
+      position,
+    ) => safeHtml`<label class="title-candidate flex cursor-pointer items-start gap-2 rounded border border-slate-200 p-2 hover:bg-slate-50">
+<input type="radio" name="title-candidate" value="${position}" class="mt-1"${position === 0 ? safeHtml` checked autofocus` : ''}>
+<span><b class="block">${book.title}</b><span class="block text-xs text-slate-600">${book.author || '-'}</span><span class="block font-mono text-xs text-slate-500">${bookPlace(book)}</span></span>
+</label>`,
+  );
+  const result = await showDialog({
+    icon: 'question',
+    title: 'Pilih Judul Buku',
+    html: safeHtml`<div class="text-left text-sm">
+<p class="mb-2">Kode <b>${code}</b> cocok dengan ${candidates.length} judul buku. Pilih buku yang dipinjam:</p>
+<div class="flex max-h-72 flex-col gap-1 overflow-y-auto">${options}</div>
+</div>`,
+    showCancelButton: true,
+    confirmButtonText: 'Ya, Tambahkan',
+    cancelButtonText: 'Batal',
+    confirmButtonColor: dialogColours.primary,
+    willClose: (popup) => {
+      const picked = popup.querySelector('input[name="title-candidate"]:checked');
+      chosen = picked ? candidates[Number(picked.value)] : null;
+    },
+  });
+  return result.isConfirmed ? chosen : null;
+}
+
+/** Where a title stands: its shelf and its call number, "-" for what is not known. */
+function bookPlace(book) {
+  return `Rak: ${book.shelf_location || '-'} · No. Panggil: ${book.call_number || '-'}`;
+}
+
+/** The text that refuses a copy which is out on loan or lost. */
+export function unavailableCopyText(copy) {
+  if (copy.status === 'lost') return `Eksemplar ${copy.barcode} tercatat hilang dan tidak dapat dipinjamkan.`;
+  const who = copy.borrower_name
+    ? ` oleh ${copy.borrower_name}${copy.borrower_class ? ` (${copy.borrower_class})` : ''}`
+    : '';
+  const until = copy.due_date ? ` sampai ${formatDate(copy.due_date)}` : '';
+  return `Eksemplar ${copy.barcode} sedang dipinjam${who}${until}.`;
+}
+
+/** A scanned copy that cannot be lent (out on loan or lost), saying who has it and until when. */
+export function showCopyUnavailable(copy) {
+  const title = copy.status === 'lost' ? 'Eksemplar Hilang' : 'Eksemplar Sedang Dipinjam';
+  return showError(title, unavailableCopyText(copy));
 }
 
 /** "Pengembalian Gagal" with the reason. */

@@ -3,7 +3,7 @@
 // as values, since each has several requests and a result dialog built from all of them.
 import { failureText } from '../../api/client.js';
 import { scanBook } from '../../api/books.js';
-import { createLoan, listLoans, returnLoan } from '../../api/loans.js';
+import { createLoan, listLoans, listLoansByRequestKey, returnLoan } from '../../api/loans.js';
 import { scanMember } from '../../api/members.js';
 import { todayUtc } from '../../lib/format.js';
 import { readStored, storageKeys } from '../../lib/storage.js';
@@ -11,6 +11,12 @@ import { bookFromAnswer, copyFromAnswer } from './bookScan.js';
 import { loanBorrower } from './deskDialogs.js';
 
 const LENDING_FALLBACK_TEXT = 'Gagal memproses.';
+const NOT_RECORDED_TEXT =
+  'Layanan tidak menjawab; peminjaman ini belum tercatat. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.';
+// The key stays with the row, so the next run asks again without any risk of lending it twice.
+const UNKNOWN_OUTCOME_TEXT =
+  'Hasil belum diketahui karena layanan tidak menjawab. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.';
+const NOT_SENT_TEXT = 'Belum dikirim karena pemeriksaan dibatalkan.';
 
 function withSchoolId(body) {
   const schoolId = readStored(storageKeys.schoolId);
@@ -43,28 +49,74 @@ export function lendingBookId(book) {
   return book.book_id || book.id;
 }
 
+// How long the desk waits between two questions about a loan request that was not answered.
+export const LENDING_CHECK_INTERVAL_MS = 3000;
+
+const gaveUpSignal = Symbol('gave up');
+
+function pause(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
 /**
- * Lends each book of `basket` to `member`, one request after the other in basket order, so the
- * service sees them in the order they were scanned. An entry whose scan named a copy lends that
- * copy; otherwise the service picks a free one. A refusal never stops the run.
- * Resolves to { lent: [book], refused: [{ book, reason }] }.
+ * Asks the service what became of the loan request sent under `key`, again every
+ * `intervalMs` while it does not answer, until it answers or `gaveUp` (a promise that resolves
+ * when the operator gives up) settles first. `onAttempt(n)` is told of every question.
+ * Resolves to { loan } (null when nothing was written under the key) or null when given up.
  */
-export async function lendBasket({ member, basket, loanDays, now = () => new Date() }) {
+export async function loanWrittenUnder(key, { gaveUp, onAttempt = () => {}, intervalMs = LENDING_CHECK_INTERVAL_MS }) {
+  const stop = gaveUp.then(() => gaveUpSignal);
+  for (let attempt = 1; ; attempt += 1) {
+    onAttempt(attempt);
+    const loans = await Promise.race([listLoansByRequestKey(key).catch(() => null), stop]);
+    if (loans === gaveUpSignal) return null;
+    if (loans) return { loan: loans[0] ?? null };
+    if ((await Promise.race([pause(intervalMs), stop])) === gaveUpSignal) return null;
+  }
+}
+
+/** A request that reached no answer from the service (time-out, network), as opposed to a refusal. */
+function wasUnanswered(error) {
+  return !error?.response;
+}
+
+/**
+ * Lends each entry of `basket` to `member`, one request after the other in basket order, so the
+ * service sees them in the order they were scanned. Each entry goes with its `requestKey`, so
+ * sending it again can never lend it twice. An entry whose scan named a copy lends that copy;
+ * otherwise the service picks a free one. A refusal never stops the run. When a request gets
+ * no answer at all, `settleUnanswered(entry)` finds out what the service did (as
+ * loanWrittenUnder); when the operator gives up there, the run stops: that entry and the ones
+ * after it count as not lent, each with its reason. Resolves to
+ * { lent: [{ book, loan }], refused: [{ book, reason }] }.
+ */
+export async function lendBasket({ member, basket, loanDays, settleUnanswered, now = () => new Date() }) {
   const lent = [];
   const refused = [];
-  for (const book of basket) {
+  for (const [position, book] of basket.entries()) {
     try {
-      await createLoan({
+      const loan = await createLoan({
         borrower_type: member.member_type,
         borrower_id: member.id,
         book_id: lendingBookId(book),
         loan_date: todayUtc(now()),
         loan_days: loanDays,
         ...(book.copy_barcode ? { copy_barcode: book.copy_barcode } : {}),
+        ...(book.requestKey ? { request_key: book.requestKey } : {}),
       });
-      lent.push(book);
+      lent.push({ book, loan });
     } catch (error) {
-      refused.push({ book, reason: failureText(error, LENDING_FALLBACK_TEXT) });
+      if (!wasUnanswered(error) || !book.requestKey) {
+        refused.push({ book, reason: failureText(error, LENDING_FALLBACK_TEXT) });
+        continue;
+      }
+      const settled = await settleUnanswered(book);
+      if (!settled) {
+        const notSent = basket.slice(position + 1).map((later) => ({ book: later, reason: NOT_SENT_TEXT }));
+        return { lent, refused: [...refused, { book, reason: UNKNOWN_OUTCOME_TEXT }, ...notSent] };
+      }
+      if (settled.loan) lent.push({ book, loan: settled.loan });
+      else refused.push({ book, reason: NOT_RECORDED_TEXT });
     }
   }
   return { lent, refused };

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
-import { lendBasket, lookupBook, lookupMember, quickReturnByCode } from './deskService.js';
+import { lendBasket, loanWrittenUnder, lookupBook, lookupMember, quickReturnByCode } from './deskService.js';
 
 let answers;
 const service = useScriptedService(() => startDeskServiceDouble(() => answers));
@@ -74,7 +74,7 @@ describe('lendBasket', () => {
       loan_date: '2025-02-28',
       loan_days: 14,
     });
-    expect(lent.map((b) => b.title)).toEqual(['Satu', 'Tiga']);
+    expect(lent.map(({ book }) => book.title)).toEqual(['Satu', 'Tiga']);
     expect(refused).toEqual([{ book: basket[1], reason: 'Eksemplar sedang dipinjam.' }]);
   });
 
@@ -97,6 +97,124 @@ describe('lendBasket', () => {
     const { lent, refused } = await lendBasket({ member, basket: basket.slice(0, 1), loanDays: 7 });
     expect(lent).toEqual([]);
     expect(refused[0].reason).toBe('Request failed with status code 500');
+  });
+});
+
+// An answer that never comes: the connection is cut before anything is written back.
+const cutOff = (body, req) => {
+  req.socket.destroy();
+  return new Promise(() => {});
+};
+const keyOf = (req) => new URL(req.url, 'http://localhost').searchParams.get('request_key');
+const never = new Promise(() => {});
+
+describe('loanWrittenUnder', () => {
+  const key = 'a'.repeat(32);
+
+  it.each([
+    ['the loan written under the key', [{ id: 8, request_key: key }], { loan: { id: 8, request_key: key } }],
+    ['no loan under the key', [], { loan: null }],
+    ['a list that ignored the key names nothing', [{ id: 9, request_key: 'b'.repeat(32) }, { id: 10 }], { loan: null }],
+  ])('%s', async (_, rows, settled) => {
+    answers.loans = () => ({ body: { data: rows } });
+    expect(await loanWrittenUnder(key, { gaveUp: never })).toEqual(settled);
+    expect(service.requests).toHaveLength(1);
+    expect(Object.fromEntries(service.requests[0].query)).toEqual({ request_key: key });
+  });
+
+  it('asks again while the service does not answer, or answers without a list, until it answers', async () => {
+    const unanswered = [cutOff, () => ({ status: 503, body: { message: 'Sibuk.' } }), () => ({ body: { data: {} } })];
+    answers.loans = (body, req) =>
+      (unanswered.shift() ?? (() => ({ body: { data: [{ id: 8, request_key: keyOf(req) }] } })))(body, req);
+    const attempts = [];
+    const settled = await loanWrittenUnder(key, { gaveUp: never, intervalMs: 5, onAttempt: (n) => attempts.push(n) });
+    expect(settled).toEqual({ loan: { id: 8, request_key: key } });
+    expect(attempts).toEqual([1, 2, 3, 4]);
+  });
+
+  it.each([
+    ['while a question hangs', 'hang'],
+    ['between two questions', 'cut'],
+  ])('giving up %s ends the asking with null', async (_, how) => {
+    let giveUp;
+    const gaveUp = new Promise((resolve) => (giveUp = resolve));
+    // A question that hangs is answered only long after the operator has given up.
+    const late = () => new Promise((resolve) => setTimeout(() => resolve({ body: { data: [] } }), 300));
+    answers.loans = how === 'hang' ? late : cutOff;
+    const asking = loanWrittenUnder(key, { gaveUp, intervalMs: 60000 });
+    await vi.waitFor(() => expect(service.requests).toHaveLength(1));
+    giveUp();
+    expect(await asking).toBeNull();
+    expect(service.requests).toHaveLength(1);
+  });
+});
+
+describe('lendBasket with request keys', () => {
+  const member = { id: 147, member_type: 'student', name: 'Agus' };
+  const keyed = (id) => ({ id, title: `Buku ${id}`, requestKey: String(id).repeat(32) });
+
+  it("each entry's key goes with its request", async () => {
+    answers.lend = () => ({ status: 201, body: { data: { id: 1 } } });
+    await lendBasket({ member, basket: [keyed(1), keyed(2)], loanDays: 7 });
+    expect(service.requests.map((r) => r.body.request_key)).toEqual(['1'.repeat(32), '2'.repeat(32)]);
+  });
+
+  it('a repeat answered by the service counts as lent, with the loan it names', async () => {
+    answers.lend = () => ({
+      status: 201,
+      body: { data: { id: 40 }, repeat: true, message: 'Peminjaman ini sudah tercatat sebelumnya.' },
+    });
+    const { lent, refused } = await lendBasket({ member, basket: [keyed(1)], loanDays: 7 });
+    expect(lent).toEqual([{ book: keyed(1), loan: { id: 40 } }]);
+    expect(refused).toEqual([]);
+  });
+
+  it('a refusal with an answer is not looked into', async () => {
+    answers.lend = () => ({
+      status: 409,
+      body: { message: 'Kunci permintaan ini sudah dipakai untuk peminjaman lain.' },
+    });
+    const settleUnanswered = vi.fn();
+    const { refused } = await lendBasket({ member, basket: [keyed(1)], loanDays: 7, settleUnanswered });
+    expect(refused[0].reason).toBe('Kunci permintaan ini sudah dipakai untuk peminjaman lain.');
+    expect(settleUnanswered).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['found written: lent, and the run goes on', { loan: { id: 70 } }, ['lent 1', 'lent 2', 'lent 3'], 3],
+    [
+      'found not written: not lent, and the run goes on',
+      { loan: null },
+      [
+        'lent 1',
+        'lent 3',
+        'refused 2: Layanan tidak menjawab; peminjaman ini belum tercatat. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.',
+      ],
+      3,
+    ],
+    [
+      'given up: the run stops, that entry unknown and the rest not sent',
+      null,
+      [
+        'lent 1',
+        'refused 2: Hasil belum diketahui karena layanan tidak menjawab. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.',
+        'refused 3: Belum dikirim karena pemeriksaan dibatalkan.',
+      ],
+      2,
+    ],
+  ])('an unanswered request, %s', async (_, settled, outcome, sent) => {
+    answers.lend = (body, req) =>
+      body.book_id === 2 ? cutOff(body, req) : { status: 201, body: { data: { id: body.book_id } } };
+    const settleUnanswered = vi.fn(async () => settled);
+    const basket = [keyed(1), keyed(2), keyed(3)];
+    const { lent, refused } = await lendBasket({ member, basket, loanDays: 7, settleUnanswered });
+    expect(settleUnanswered.mock.calls).toEqual([[basket[1]]]);
+    const told = [
+      ...lent.map(({ book }) => `lent ${book.id}`),
+      ...refused.map(({ book, reason }) => `refused ${book.id}: ${reason}`),
+    ];
+    expect(told).toEqual(outcome);
+    expect(service.requests).toHaveLength(sent);
   });
 });
 
