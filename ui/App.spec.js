@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { applyServerUrl } from './api/client.js';
+import { useAuthStore } from './stores/auth.js';
 import { useDeviceStore } from './stores/device.js';
 import { useWorkspaceStore } from './stores/workspace.js';
 import { startServiceDouble } from './testing/serviceDouble.js';
@@ -12,7 +13,12 @@ let pingAnswer;
 let wrapper;
 
 const service = useScriptedService(() =>
-  startServiceDouble({ 'POST /api/perpustakaan/desktop/ping': () => pingAnswer() }),
+  startServiceDouble({
+    'POST /api/perpustakaan/desktop/ping': () => pingAnswer(),
+    'GET /api/modules/perpustakaan/dashboard': () => ({
+      body: { data: { overdue_loans: 6, unpaid_fines_total: 17500, total_fines_collected: 90000 } },
+    }),
+  }),
 );
 
 beforeEach(() => {
@@ -87,6 +93,32 @@ describe('ping timer', () => {
 
     vi.advanceTimersByTime(44999);
     expect(pings()).toBe(1);
+describe("the frame's figures", () => {
+  const dashboardReads = () => service.requests.filter((r) => r.path === '/api/modules/perpustakaan/dashboard');
+
+  it('are read at once for a resumed session, before any report is opened', async () => {
+    storeConnection();
+    localStorage.setItem('kawira_auth_token', 'sesi');
+    localStorage.setItem('kawira_user', '{"name":"Bu Ratna"}');
+    start();
+    await vi.waitFor(() => expect(wrapper.get('.status-overdue').text()).toBe('6'));
+    expect(wrapper.get('.status-fines').text()).toBe('Rp 17.500');
+    expect(wrapper.text()).toContain('Pinjaman Jatuh Tempo (6)');
+    expect(dashboardReads()).toHaveLength(1);
+  });
+
+  it('are read when an operator signs in, not while nobody is', async () => {
+    storeConnection();
+    start();
+    await vi.waitFor(() => expect(wrapper.text()).toContain('Masuk Petugas Pustaka'));
+    await flushPromises();
+    expect(dashboardReads()).toHaveLength(0);
+    useAuthStore().$patch({ token: 'sesi', user: { name: 'Bu Ratna' } });
+    await vi.waitFor(() => expect(wrapper.get('.status-overdue').text()).toBe('6'));
+    expect(useWorkspaceStore().unpaidFinesTotal).toBe(17500);
+  });
+});
+
     vi.advanceTimersByTime(1);
     await vi.waitFor(() => expect(pings()).toBe(2));
 

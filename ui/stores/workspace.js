@@ -1,9 +1,14 @@
 // The office frame's shared state: ribbon tab and folding, the open document tabs with the
 // one in front, and the day's figures. Memory only; every start begins with the desk alone.
 import { defineStore } from 'pinia';
+import { readFrameFigures } from '../api/dashboard.js';
 import { CIRCULATION_TAB_ID, hasView, tabRecord } from '../tabs/views.js';
 
 export { CIRCULATION_TAB_ID };
+
+// Several refreshes may be under way at once (a return right after a lending run); the figures
+// of the one asked for last are the ones that stay.
+let newestFiguresRequest = 0;
 
 export const useWorkspaceStore = defineStore('workspace', {
   state: () => ({
@@ -70,3 +75,17 @@ export const useWorkspaceStore = defineStore('workspace', {
     },
   },
 });
+
+    /**
+     * Reads the day's figures from the service, so the ribbon and the status bar are right from
+     * sign-in on and after every loan, return and payment. A failed read keeps the figures shown.
+     */
+    async refreshFigures() {
+      const request = ++newestFiguresRequest;
+      try {
+        const figures = await readFrameFigures();
+        if (request === newestFiguresRequest) this.updateMetrics(figures);
+      } catch (error) {
+        console.error('Fetch figures error:', error);
+      }
+    },

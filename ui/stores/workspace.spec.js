@@ -1,5 +1,7 @@
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createPinia, setActivePinia } from 'pinia';
+import { startServiceDouble } from '../testing/serviceDouble.js';
+import { useScriptedService } from '../testing/scriptedService.js';
 import { useWorkspaceStore } from './workspace.js';
 
 const books = { id: 'books', title: 'Katalog Buku', icon: 'fa-book', component: 'BooksCatalogTab' };
@@ -132,5 +134,59 @@ describe('updateMetrics', () => {
     workspace.updateMetrics({ overdue: 9, unpaidFines: 9 });
     workspace.updateMetrics(figures);
     expect([workspace.overdueCount, workspace.unpaidFinesTotal]).toEqual([overdue, fines]);
+  });
+});
+
+describe('refreshFigures', () => {
+  let dashboard;
+  const service = useScriptedService(() =>
+    startServiceDouble({ 'GET /api/modules/perpustakaan/dashboard': () => dashboard() }),
+  );
+
+  it.each([
+    [
+      'overdue loans and the unpaid total',
+      { overdue_loans: 3, unpaid_fines_total: 4500, total_fines_collected: 9000 },
+      3,
+      4500,
+    ],
+    ['the second names', { overdue_count: 2, total_fines: 7500 }, 2, 7500],
+    [
+      'an unpaid total of 0 beside fines received',
+      { overdue_loans: 1, unpaid_fines_total: 0, total_fines_collected: 9000 },
+      1,
+      0,
+    ],
+    ['an answer without data', undefined, 0, 0],
+  ])('reads %s from the dashboard into the frame', async (_, record, overdue, fines) => {
+    dashboard = () => ({ body: { data: record } });
+    workspace.updateMetrics({ overdue: 9, unpaidFines: 9 });
+    await workspace.refreshFigures();
+    expect([workspace.overdueCount, workspace.unpaidFinesTotal]).toEqual([overdue, fines]);
+    expect(service.requests.map((r) => `${r.method} ${r.path}`)).toEqual(['GET /api/modules/perpustakaan/dashboard']);
+  });
+
+  it('a failed read keeps the figures shown and says so in the console only', async () => {
+    dashboard = () => ({ status: 500, body: { message: 'Gangguan.' } });
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    workspace.updateMetrics({ overdue: 4, unpaidFines: 2000 });
+    await workspace.refreshFigures();
+    expect([workspace.overdueCount, workspace.unpaidFinesTotal]).toEqual([4, 2000]);
+    expect(logged).toHaveBeenCalledWith('Fetch figures error:', expect.anything());
+    logged.mockRestore();
+  });
+
+  it('the figures asked for last stay when an earlier answer arrives after them', async () => {
+    const pending = [];
+    dashboard = () => new Promise((resolve) => pending.push(resolve));
+    const first = workspace.refreshFigures();
+    await vi.waitFor(() => expect(pending).toHaveLength(1));
+    const second = workspace.refreshFigures();
+    await vi.waitFor(() => expect(pending).toHaveLength(2));
+    pending[1]({ body: { data: { overdue_loans: 5, unpaid_fines_total: 1000 } } });
+    await second;
+    pending[0]({ body: { data: { overdue_loans: 1, unpaid_fines_total: 300 } } });
+    await first;
+    expect([workspace.overdueCount, workspace.unpaidFinesTotal]).toEqual([5, 1000]);
   });
 });
