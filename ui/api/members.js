@@ -1,4 +1,4 @@
-// The school's members: the paged directory and the card lookup of the desk.
+// The school's members: the paged directory, the card lookup of the desk and fine payments.
 import { apiClient, payloadOf, readShapedPage } from './client.js';
 
 const MEMBERS = '/modules/perpustakaan/members';
@@ -12,4 +12,18 @@ export async function listMembers(params) {
 /** Looks up a scanned member card; resolves to the answer's payload. */
 export async function scanMember(body) {
   return payloadOf(await apiClient.post(SCAN_MEMBER, body));
+}
+
+/**
+ * Records a payment of `amount` rupiah towards member `memberId`'s unpaid fines under
+ * `requestKey`; resolves to { payment, unpaidFinesTotal } (the total still unpaid after it).
+ */
+export async function payMemberFines(memberId, { amount, requestKey }) {
+  const data = payloadOf(
+    await apiClient.post(`${MEMBERS}/${encodeURIComponent(memberId)}/fine-payments`, {
+      amount,
+      request_key: requestKey,
+    }),
+  );
+  return { payment: data?.payment ?? null, unpaidFinesTotal: Number(data?.unpaid_fines_total) || 0 };
 }
