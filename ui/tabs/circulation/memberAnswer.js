@@ -30,7 +30,11 @@ export function readMemberAnswer(data) {
   const m = data?.member || data;
   if (!m || typeof m !== 'object' || !(m.id || m.name)) return null;
   return {
-    member: memberRecordFrom(m),
+    // The service says beside the member why its rules refuse this member a loan now.
+    member: {
+      ...memberRecordFrom(m),
+      lending_blocked_reason: data.lending_blocked_reason || m.lending_blocked_reason || '',
+    },
     activeLoans: data.active_loans || m.active_loans || [],
     borrowQuota: data.policy?.max_borrow_books || m.max_quota || deskDefaults.borrowQuota,
     loanDays: data.policy?.loan_duration_days || deskDefaults.loanDays,
@@ -41,6 +45,12 @@ export function readMemberAnswer(data) {
 export function identityLine(member) {
   if (member.member_type === 'student') return `NISN: ${member.nisn || member.nis || '-'}`;
   return `NIP: ${member.nip || member.nik || '-'}`;
+}
+
+/** The card number the member is looked up by again (after a return or a payment); '' when none. */
+export function cardCodeOf(member) {
+  if (member.member_type === 'student') return member.nisn || member.nis || '';
+  return member.nip || member.nik || '';
 }
 
 /** The letter in the avatar when there is no photo. */

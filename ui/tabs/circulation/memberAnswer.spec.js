@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { avatarLetter, identityLine, memberRecordFrom, readMemberAnswer } from './memberAnswer.js';
+import { avatarLetter, cardCodeOf, identityLine, memberRecordFrom, readMemberAnswer } from './memberAnswer.js';
 
 const loan = { id: 7, book_title: 'Laskar Pelangi', due_date: '2025-03-08' };
 
@@ -43,6 +43,23 @@ describe('readMemberAnswer', () => {
     expect(answer.activeLoans).toEqual(expected.loans);
     expect(answer.borrowQuota).toBe(expected.quota);
     expect(answer.loanDays).toBe(expected.days);
+  });
+
+  it.each([
+    [
+      'beside the member',
+      { member: { id: 5, name: 'Ani' }, lending_blocked_reason: 'Ani masih terlambat.' },
+      'Ani masih terlambat.',
+    ],
+    [
+      'on the member object itself',
+      { id: 5, name: 'Ani', lending_blocked_reason: 'Denda terlalu besar.' },
+      'Denda terlalu besar.',
+    ],
+    ['null when the rules allow a loan', { member: { id: 5, name: 'Ani' }, lending_blocked_reason: null }, ''],
+    ['missing from an older service', { member: { id: 5, name: 'Ani' } }, ''],
+  ])('the reason lending is refused: %s', (_, data, reason) => {
+    expect(readMemberAnswer(data).member.lending_blocked_reason).toBe(reason);
   });
 
   it.each([
@@ -123,6 +140,16 @@ describe('what the panel shows', () => {
     [{ member_type: 'employee' }, 'NIP: -'],
   ])('identity line of %j is %s', (member, line) => {
     expect(identityLine(member)).toBe(line);
+  });
+
+  it.each([
+    [{ member_type: 'student', nisn: '0081', nis: '2425', nip: '1980' }, '0081'],
+    [{ member_type: 'student', nis: '2425' }, '2425'],
+    [{ member_type: 'employee', nip: '1980', nik: '3201', nisn: '0081' }, '1980'],
+    [{ member_type: 'employee', nik: '3201' }, '3201'],
+    [{ member_type: 'student' }, ''],
+  ])('the card code of %j is "%s"', (member, code) => {
+    expect(cardCodeOf(member)).toBe(code);
   });
 
   it.each([
