@@ -21,7 +21,10 @@ function mountField() {
 }
 
 const field = () => wrapper.get('input[name="quick-scan"]');
-const pressEnter = () => field().trigger('keyup', { key: 'Enter' });
+const pressEnter = async () => {
+  await field().trigger('keydown', { key: 'Enter' });
+  await field().trigger('keyup', { key: 'Enter' });
+};
 const pressScan = () => wrapper.get('button').trigger('click');
 
 describe('quick scan', () => {

@@ -1,6 +1,7 @@
 // Every dialog of the workstation goes through this module, so the look and the rule that
 // record values are shown as text (never as markup) live in one place. All dialogs are
 // modal SweetAlert2 dialogs; each function resolves when the dialog closes.
+import { holdScanKeys, releaseHeldScan } from './heldScan.js';
 
 export const dialogColours = Object.freeze({
   primary: '#4f46e5',
@@ -116,8 +117,16 @@ export function showDialog({ title, html, ...options }) {
   // lost its Enter to that element (a button, which then ran). It is handed back as soon as the
   // dialog has gone, and only when nothing else has the focus.
   const previous = document.activeElement;
+  const { willOpen, didClose } = params;
   params.didClose = () => {
     if (document.activeElement === document.body || document.activeElement === null) previous?.focus?.();
+    didClose?.();
+    releaseHeldScan(isDialogOpen);
+  };
+  // A scanner's keys typed meanwhile are held for the scan field (see heldScan.js).
+  params.willOpen = (popup) => {
+    holdScanKeys(isAcknowledgement(params) ? endForScan : null);
+    willOpen?.(popup);
   };
   if (typeof params.inputValidator === 'function') {
     const validate = params.inputValidator;
@@ -127,6 +136,16 @@ export function showDialog({ title, html, ...options }) {
     };
   }
   return modal ? modal.fire(params) : loadDialogs().then((loaded) => loaded.fire(params));
+}
+
+/** Whether a dialog only tells something (no question, no field), so a scan may close it. */
+function isAcknowledgement(params) {
+  return !params.showCancelButton && !params.showDenyButton && !params.input;
+}
+
+// A notice without a button is confirmed the same way; its answer is never read.
+function endForScan() {
+  Swal.clickConfirm();
 }
 
 /** Whether a dialog is open now (keys pressed then belong to it). */

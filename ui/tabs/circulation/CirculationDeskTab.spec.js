@@ -78,12 +78,13 @@ async function settle() {
   await flushPromises();
 }
 
-// Types the code and releases Enter, as a scanner does.
+// Types the code and presses Enter, as a scanner does.
 async function scanInto(input, code) {
   await input.setValue(code);
   await input.trigger('keyup', { key: 'Enter' });
   await settle();
 }
+  await input.trigger('keydown', { key: 'Enter' });
 
 async function identifyAni() {
   await scanInto(memberInput(), '0081234228');
