@@ -37,6 +37,9 @@ export const useAuthStore = defineStore('auth', {
       const roles = state.user?.roles;
       return Array.isArray(roles) && roles.length > 0 ? roles[0] : 'librarian';
     },
+    // Only a school administrator may change the library's rules; the service decides, the
+    // workstation only shows them read-only to anyone else.
+    isSchoolAdmin: (state) => Array.isArray(state.user?.roles) && state.user.roles.includes('admin'),
   },
 
   actions: {

@@ -72,6 +72,19 @@ describe('derived values', () => {
   });
 
   it.each([
+    [{ roles: ['admin'] }, true],
+    [{ roles: ['librarian', 'admin'] }, true],
+    [{ roles: ['librarian'] }, false],
+    [{ roles: 'admin' }, false],
+    [{}, false],
+    [null, false],
+  ])('user %j may change the loan rules: %s', (user, expected) => {
+    const auth = useAuthStore();
+    auth.user = user;
+    expect(auth.isSchoolAdmin).toBe(expected);
+  });
+
+  it.each([
     ['token and user', 't', {}, true],
     ['token without user', 't', null, false],
     ['user without token', '', {}, false],

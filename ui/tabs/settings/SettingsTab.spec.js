@@ -44,8 +44,14 @@ beforeEach(() => {
   };
   tones = muteTones(['playSuccess', 'playError']);
   vi.spyOn(console, 'error').mockImplementation(() => {});
+  signInAs(['admin']);
 });
 cleanUpViewsAfterEach();
+
+function signInAs(roles) {
+  localStorage.setItem('kawira_auth_token', 'sesi');
+  localStorage.setItem('kawira_user', JSON.stringify({ name: 'Bu Sari', roles }));
+}
 
 function open() {
   ({ wrapper } = mountWithStores(SettingsTab));
@@ -135,6 +141,9 @@ describe('title bar refresh', () => {
   });
 });
 
+// The two rules that refuse a loan, as the service answers them when they are off.
+const noBlocking = { block_lending_when_overdue: 0, block_lending_fine_above: 0 };
+
 describe('saving', () => {
   it.each([
     [
@@ -148,15 +157,27 @@ describe('saving', () => {
         employee_max_books: 5,
         fine_per_day: 500,
         grace_period_days: 0,
+        ...noBlocking,
       },
     ],
-    ['an extra key goes back', { ...rules, id: 9 }, null, { ...rules, id: 9 }],
-    ['an edited field goes as a number', rules, ['student_max_books', '6'], { ...rules, student_max_books: 6 }],
+    ['an extra key goes back', { ...rules, id: 9 }, null, { ...rules, ...noBlocking, id: 9 }],
+    [
+      'an edited field goes as a number',
+      rules,
+      ['student_max_books', '6'],
+      { ...rules, ...noBlocking, student_max_books: 6 },
+    ],
     [
       'an emptied field goes as empty text',
       rules,
       ['student_loan_duration', ''],
-      { ...rules, student_loan_duration: '' },
+      { ...rules, ...noBlocking, student_loan_duration: '' },
+    ],
+    [
+      'the version read goes back with the rules',
+      { ...rules, ...noBlocking, version: 4 },
+      null,
+      { ...rules, ...noBlocking, version: 4 },
     ],
   ])('%s', async (_, record, edit, body) => {
     answers.read = () => ({ body: { data: record } });
@@ -251,5 +272,139 @@ describe('device section', () => {
     await wrapper.get('.section-device').trigger('click');
     await wrapper.get('.section-policy').trigger('click');
     expect(wrapper.get('input[name=fine_per_day]').element.value).toBe('1500');
+  });
+});
+
+describe('the version of the rules', () => {
+  const stale = {
+    status: 409,
+    body: {
+      message:
+        'Aturan peminjaman sudah diubah oleh petugas lain sejak dibuka. Muat ulang untuk melihat aturan terbaru.',
+    },
+  };
+  const newer = { ...rules, ...noBlocking, fine_per_day: 2000, version: 5 };
+
+  it('a save carries the version it created to the next save', async () => {
+    answers.read = () => ({ body: { data: { ...rules, version: 4 } } });
+    answers.save = () => ({ body: { data: { ...rules, ...noBlocking, version: 5 } } });
+    open();
+    await untilRead();
+    await save();
+    await wrapper.get('input[name=fine_per_day]').setValue('750');
+    await saveButton().trigger('click');
+    await vi.waitFor(() => expect(saved()).toHaveLength(2));
+    expect(saved().map((body) => [body.version, body.fine_per_day])).toEqual([
+      [4, 500],
+      [5, 750],
+    ]);
+  });
+
+  it('a stale save shows the service text and "Muat Ulang" reads the newer rules in place of the edits', async () => {
+    answers.read = () => ({ body: { data: { ...rules, ...noBlocking, version: 4 } } });
+    answers.save = () => stale;
+    open();
+    await untilRead();
+    await wrapper.get('input[name=fine_per_day]').setValue('750');
+    await save();
+    expect(dialogTitle()).toBe('Gagal Menyimpan');
+    expect(dialogText()).toBe(stale.body.message);
+    expect(tones.playError).toHaveBeenCalledTimes(1);
+    expect(document.querySelector('.swal2-confirm').textContent).toBe('Muat Ulang');
+    answers.read = () => ({ body: { data: newer } });
+    document.querySelector('.swal2-confirm').click();
+    await vi.waitFor(() => expect(values()[4]).toBe('2000'));
+    await untilRead();
+    expect(saveButton().attributes('disabled')).toBeUndefined();
+    answers.save = () => ({ body: { data: newer } });
+    await save();
+    expect(saved().at(-1)).toMatchObject({ version: 5, fine_per_day: 2000 });
+  });
+
+  it('a stale save left unanswered keeps the form unsaveable until it is read again', async () => {
+    answers.read = () => ({ body: { data: { ...rules, version: 4 } } });
+    answers.save = () => stale;
+    open();
+    await untilRead();
+    await wrapper.get('input[name=fine_per_day]').setValue('750');
+    await save();
+    document.querySelector('.swal2-cancel').click();
+    await vi.waitFor(() => expect(wrapper.get('.rules-state').text()).toContain('diubah oleh petugas lain'));
+    expect(saveButton().attributes('disabled')).toBeDefined();
+    answers.read = () => ({ body: { data: newer } });
+    await wrapper.get('.reload-settings').trigger('click');
+    await untilRead();
+    expect(values()[4]).toBe('2000');
+    expect(wrapper.find('.rules-state').exists()).toBe(false);
+  });
+
+  it('a refusal for want of the right shows the service text', async () => {
+    const text = 'Hanya administrator sekolah yang dapat mengubah aturan peminjaman.';
+    answers.save = () => ({ status: 403, body: { message: text } });
+    open();
+    await untilRead();
+    await save();
+    expect([dialogTitle(), dialogText()]).toEqual(['Gagal Menyimpan', text]);
+    expect(document.querySelector('.swal2-confirm').textContent).not.toBe('Muat Ulang');
+  });
+});
+
+describe('who may change the rules', () => {
+  it.each([
+    ['a librarian', ['librarian']],
+    ['an operator without roles', undefined],
+  ])('%s sees the rules read-only with a note and no save', async (_, roles) => {
+    signInAs(roles);
+    open();
+    await untilRead();
+    expect(values()).toEqual(['5', '2', '10', '4', '500', '1']);
+    expect(wrapper.get('.rules-read-only').text()).toBe(
+      'Hanya administrator sekolah yang dapat mengubah aturan peminjaman.',
+    );
+    expect(saveButton().exists()).toBe(false);
+    const fields = wrapper.findAll('.settings-view input');
+    expect(fields.length).toBeGreaterThan(0);
+    expect(fields.every((field) => field.element.disabled)).toBe(true);
+  });
+
+  it('an administrator sees no note and may save', async () => {
+    open();
+    await untilRead();
+    expect(wrapper.find('.rules-read-only').exists()).toBe(false);
+    expect(saveButton().attributes('disabled')).toBeUndefined();
+  });
+});
+
+describe('the rules that refuse a loan', () => {
+  const blockSwitch = () => wrapper.get('input[name=block_lending_when_overdue]');
+  const fineLimit = () => wrapper.get('input[name=block_lending_fine_above]');
+
+  it('show their labels and defaults; the fine limit is open only while the switch is on', async () => {
+    answers.read = () => new Promise(() => {});
+    open();
+    expect(wrapper.text()).toContain('Tolak peminjaman bila ada keterlambatan');
+    expect(wrapper.text()).toContain('Batas Denda Belum Lunas untuk Meminjam (Rp)');
+    expect(blockSwitch().element.checked).toBe(false);
+    expect(fineLimit().element.value).toBe('0');
+    expect(fineLimit().element.disabled).toBe(true);
+    await blockSwitch().setValue(true);
+    expect(fineLimit().element.disabled).toBe(false);
+  });
+
+  it('are read from the record and sent as 0/1 and rupiah', async () => {
+    answers.read = () => ({
+      body: { data: { ...rules, block_lending_when_overdue: 1, block_lending_fine_above: 5000 } },
+    });
+    open();
+    await untilRead();
+    expect(blockSwitch().element.checked).toBe(true);
+    expect(fineLimit().element.value).toBe('5000');
+    await fineLimit().setValue('7500');
+    await save();
+    expect(saved()[0]).toMatchObject({ block_lending_when_overdue: 1, block_lending_fine_above: 7500 });
+    await blockSwitch().setValue(false);
+    await saveButton().trigger('click');
+    await vi.waitFor(() => expect(saved()).toHaveLength(2));
+    expect(saved()[1]).toMatchObject({ block_lending_when_overdue: 0 });
   });
 });

@@ -1,23 +1,27 @@
-// The library's loan and fine rules as the form edits them: the six keys with their defaults,
-// labels and spinner bounds, and how a record read from the service is laid over the form.
+// The library's loan and fine rules as the form edits them: each key's label and spinner bounds,
+// the form before the service's record has arrived, and how a record is laid over the form.
+import { loanRuleDefaults } from '../../lib/loanRules.js';
 
 export const ruleFields = Object.freeze({
-  student_loan_duration: { label: 'Durasi Peminjaman Siswa (Hari)', min: 1, step: 1, default: 7 },
-  student_max_books: { label: 'Batas Maksimal Buku Siswa (Eksemplar)', min: 1, step: 1, default: 3 },
-  employee_loan_duration: { label: 'Durasi Peminjaman Guru / Pegawai (Hari)', min: 1, step: 1, default: 14 },
-  employee_max_books: { label: 'Batas Maksimal Buku Guru / Pegawai', min: 1, step: 1, default: 5 },
-  fine_per_day: { label: 'Nominal Denda Per Hari (Rp)', min: 0, step: 500, default: 1000 },
-  grace_period_days: { label: 'Masa Tenggang Bebas Denda (Hari)', min: 0, step: 1, default: 0 },
+  student_loan_duration: { label: 'Durasi Peminjaman Siswa (Hari)', min: 1, step: 1 },
+  student_max_books: { label: 'Batas Maksimal Buku Siswa (Eksemplar)', min: 1, step: 1 },
+  employee_loan_duration: { label: 'Durasi Peminjaman Guru / Pegawai (Hari)', min: 1, step: 1 },
+  employee_max_books: { label: 'Batas Maksimal Buku Guru / Pegawai', min: 1, step: 1 },
+  fine_per_day: { label: 'Nominal Denda Per Hari (Rp)', min: 0, step: 500 },
+  grace_period_days: { label: 'Masa Tenggang Bebas Denda (Hari)', min: 0, step: 1 },
+  block_lending_when_overdue: { label: 'Tolak peminjaman bila ada keterlambatan' },
+  block_lending_fine_above: { label: 'Batas Denda Belum Lunas untuk Meminjam (Rp)', min: 0, max: 100000000, step: 500 },
 });
 
 /** The form before the service's record has arrived. */
 export function defaultRules() {
-  return Object.fromEntries(Object.entries(ruleFields).map(([key, field]) => [key, field.default]));
+  return { ...loanRuleDefaults };
 }
 
 /**
  * The form with `record` laid over it: keys in the record replace the form's values, keys
- * missing from it keep theirs, and keys the form does not know are kept to be sent back.
+ * missing from it keep theirs, and keys the form does not know (the rules' `version`) are kept
+ * to be sent back.
  */
 export function overlayRules(form, record) {
   return { ...form, ...record };
@@ -26,4 +30,9 @@ export function overlayRules(form, record) {
 /** Whether an answer of the rules' read is a record that can be laid over the form. */
 export function isRulesRecord(payload) {
   return payload !== null && typeof payload === 'object' && !Array.isArray(payload);
+}
+
+/** Whether the form asks the service to refuse loans to members with late books or unpaid fines. */
+export function blocksLending(form) {
+  return Number(form.block_lending_when_overdue) === 1;
 }

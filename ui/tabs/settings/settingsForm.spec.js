@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { defaultRules, isRulesRecord, overlayRules } from './settingsForm.js';
+import { blocksLending, defaultRules, isRulesRecord, overlayRules } from './settingsForm.js';
 
 const defaults = {
   student_loan_duration: 7,
@@ -8,6 +8,8 @@ const defaults = {
   employee_max_books: 5,
   fine_per_day: 1000,
   grace_period_days: 0,
+  block_lending_when_overdue: 0,
+  block_lending_fine_above: 0,
 };
 
 describe('rules form', () => {
@@ -37,5 +39,17 @@ describe('rules form', () => {
     ['7', false],
   ])('isRulesRecord(%j) is %s', (payload, expected) => {
     expect(isRulesRecord(payload)).toBe(expected);
+  });
+});
+
+describe('blocksLending', () => {
+  it.each([
+    [1, true],
+    ['1', true],
+    [0, false],
+    ['', false],
+    [undefined, false],
+  ])('with the switch at %j is %s', (value, expected) => {
+    expect(blocksLending({ block_lending_when_overdue: value })).toBe(expected);
   });
 });
