@@ -72,6 +72,16 @@ describe('screen choice', () => {
     expect(wrapper.get('.connection-pill').text()).toBe('Offline');
   });
 
+  it('"Ubah Koneksi" in the sign-in dialog brings the set-up screen back with the stored school', async () => {
+    storeConnection();
+    start();
+    await vi.waitFor(() => expect(wrapper.text()).toContain('Masuk Petugas Pustaka'));
+    await wrapper.get('.change-connection').trigger('click');
+    await vi.waitFor(() => expect(wrapper.text()).toContain('Identitas Sekolah & Kredensial API'));
+    expect(wrapper.get('input[name=school-code]').element.value).toBe('SMPN3WANGKARA');
+    expect(localStorage.getItem('kawira_api_token')).toBe('tok-sekolah');
+  });
+
   it('a signed-in operator sees the workspace without the dialog', async () => {
     storeConnection();
     localStorage.setItem('kawira_auth_token', 'sesi');
@@ -83,16 +93,6 @@ describe('screen choice', () => {
   });
 });
 
-describe('ping timer', () => {
-  it('pings every 45 s once the check is done, and logs a failed ping as a warning', async () => {
-    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
-    storeConnection();
-    start();
-    await vi.waitFor(() => expect(wrapper.find('header').exists()).toBe(true));
-    expect(pings()).toBe(1);
-
-    vi.advanceTimersByTime(44999);
-    expect(pings()).toBe(1);
 describe("the frame's figures", () => {
   const dashboardReads = () => service.requests.filter((r) => r.path === '/api/modules/perpustakaan/dashboard');
 
@@ -119,26 +119,69 @@ describe("the frame's figures", () => {
   });
 });
 
+describe('ping timer', () => {
+  it('pings every 2.5 s once the check is done, and logs a failed ping as a warning', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    storeConnection();
+    start();
+    await vi.waitFor(() => expect(wrapper.find('header').exists()).toBe(true));
+    expect(pings()).toBe(1);
+
+    vi.advanceTimersByTime(2499);
+    expect(pings()).toBe(1);
     vi.advanceTimersByTime(1);
     await vi.waitFor(() => expect(pings()).toBe(2));
 
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     pingAnswer = () => ({ status: 503, body: { message: 'Sibuk.' } });
-    vi.advanceTimersByTime(45000);
+    vi.advanceTimersByTime(2500);
     await vi.waitFor(() => expect(warn).toHaveBeenCalledWith('Periodic ping heartbeat error:', expect.anything()));
     expect(useDeviceStore().isOnline).toBe(false);
+    await vi.waitFor(() => expect(wrapper.get('.connection-pill').text()).toBe('Offline'));
 
     pingAnswer = () => ({ body: { data: {} } });
-    vi.advanceTimersByTime(45000);
+    vi.advanceTimersByTime(2500);
     await vi.waitFor(() => expect(useDeviceStore().isOnline).toBe(true));
+    await vi.waitFor(() => expect(wrapper.get('.connection-pill').text()).not.toBe('Offline'));
     expect(pings()).toBe(4);
+  });
+
+  it('a ping that has not answered by the next firing is not joined by another', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    storeConnection();
+    start();
+    await vi.waitFor(() => expect(wrapper.find('header').exists()).toBe(true));
+    let answer;
+    pingAnswer = () => new Promise((resolve) => (answer = resolve));
+    vi.advanceTimersByTime(2500);
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    vi.advanceTimersByTime(2500 * 3);
+    await flushPromises();
+    expect(pings()).toBe(2);
+    answer({ body: { data: {} } });
+    pingAnswer = () => ({ body: { data: {} } });
+    await vi.waitFor(() => expect(useDeviceStore().isOnline).toBe(true));
+    vi.advanceTimersByTime(2500);
+    await vi.waitFor(() => expect(pings()).toBe(3));
+  });
+
+  it('a ping that does not answer within 2 s marks the connection lost', async () => {
+    storeConnection();
+    start();
+    await vi.waitFor(() => expect(wrapper.find('header').exists()).toBe(true));
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    let late;
+    pingAnswer = () => new Promise((resolve) => (late = resolve));
+    await vi.waitFor(() => expect(useDeviceStore().isOnline).toBe(false), { timeout: 10000 });
+    expect(wrapper.get('.connection-pill').text()).toBe('Offline');
+    late({ body: { data: {} } });
   });
 
   it('does nothing while the workstation is not configured, and stops with the root', async () => {
     vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
     start();
     await flushPromises();
-    vi.advanceTimersByTime(90000);
+    vi.advanceTimersByTime(10000);
     await flushPromises();
     expect(pings()).toBe(0);
     expect(vi.getTimerCount()).toBe(1);

@@ -23,7 +23,15 @@ export async function signIn({ schoolIdentifier, apiToken, login, password }) {
   );
 }
 
-/** Pings the service with the school's credentials; rejects when it does not answer. */
-export async function pingService({ schoolIdentifier, apiToken }) {
-  await apiClient.post(`${DESKTOP}/ping`, { school_identifier: schoolIdentifier, api_token: apiToken });
+/**
+ * Pings the service with the school's credentials; rejects when it does not answer (within
+ * `timeoutMs` when given, else the client's own time-out). The bound is an abort signal, so it
+ * holds for the whole exchange wherever the page runs.
+ */
+export async function pingService({ schoolIdentifier, apiToken, timeoutMs }) {
+  await apiClient.post(
+    `${DESKTOP}/ping`,
+    { school_identifier: schoolIdentifier, api_token: apiToken },
+    timeoutMs === undefined ? undefined : { signal: AbortSignal.timeout(timeoutMs) },
+  );
 }

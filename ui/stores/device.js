@@ -5,6 +5,22 @@ import { applyServerUrl } from '../api/client.js';
 import { pingService, verifySchool } from '../api/session.js';
 import { readStored, storageKeys, writeStored } from '../lib/storage.js';
 
+// The ping under way per store, shared by every caller until it ends: pings never overlap, so
+// an older one cannot end after a newer one and undo what it found.
+const runningPings = new WeakMap();
+
+async function sendPing(device, timeoutMs) {
+  const startedAt = performance.now();
+  try {
+    await pingService({ schoolIdentifier: device.schoolCode, apiToken: device.apiToken, timeoutMs });
+  } catch (error) {
+    device.isOnline = false;
+    throw error;
+  }
+  device.pingLatency = Math.round(performance.now() - startedAt);
+  device.isOnline = true;
+}
+
 export const useDeviceStore = defineStore('device', {
   state: () => ({
     isChecking: true,
@@ -59,18 +75,26 @@ export const useDeviceStore = defineStore('device', {
       this.isConfigured = true;
     },
 
-    /** Pings the service and records the round trip; rejects (after marking offline) on failure. */
-    async pingServer() {
-      if (!this.schoolCode || !this.apiToken) return;
-      const startedAt = performance.now();
-      try {
-        await pingService({ schoolIdentifier: this.schoolCode, apiToken: this.apiToken });
-      } catch (error) {
-        this.isOnline = false;
-        throw error;
+    /**
+     * Brings the connection set-up back (the sign-in dialog's "Ubah Koneksi"). The stored
+     * settings stay until a new school is verified, so the set-up starts with them.
+     */
+    reopenSetup() {
+      this.isConfigured = false;
+    },
+
+    /**
+     * Pings the service and records the round trip; rejects (after marking offline) on failure.
+     * A call while a ping is under way waits for that ping instead of sending another.
+     * `timeoutMs` bounds the wait for the answer (the client's own time-out when not given).
+     */
+    pingServer({ timeoutMs } = {}) {
+      if (!this.schoolCode || !this.apiToken) return Promise.resolve();
+      if (!runningPings.has(this)) {
+        const ping = sendPing(this, timeoutMs).finally(() => runningPings.delete(this));
+        runningPings.set(this, ping);
       }
-      this.pingLatency = Math.round(performance.now() - startedAt);
-      this.isOnline = true;
+      return runningPings.get(this);
     },
   },
 });

@@ -173,3 +173,38 @@ describe('saveConnection', () => {
     ).toEqual(['SMPN1', 'tok', '']);
   });
 });
+
+describe('pings do not overlap', () => {
+  let answer;
+  const hanging = useScriptedService(() =>
+    startServiceDouble({
+      'POST /api/perpustakaan/desktop/ping': () => new Promise((resolve) => (answer = resolve)),
+    }),
+  );
+
+  it('a ping asked for while one is under way waits for that one instead of sending another', async () => {
+    storeConnection();
+    const device = useDeviceStore();
+    const first = device.pingServer();
+    const second = device.pingServer();
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    expect(hanging.requests).toHaveLength(1);
+    answer({ body: { data: {} } });
+    await Promise.all([first, second]);
+    expect(device.isOnline).toBe(true);
+    answer = null;
+    const third = device.pingServer();
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    answer({ body: { data: {} } });
+    await third;
+    expect(hanging.requests).toHaveLength(2);
+  });
+
+  it('a ping with a time-out gives up when no answer comes in time, and the connection is lost', async () => {
+    storeConnection();
+    const device = useDeviceStore();
+    await expect(device.pingServer({ timeoutMs: 50 })).rejects.toBeTruthy();
+    expect(device.isOnline).toBe(false);
+    answer({ body: { data: {} } });
+  });
+});
