@@ -91,15 +91,15 @@ it('verifies, saves the settings and announces the school', async () => {
   await field('api-token').setValue(' tok-sekolah ');
   await verifyAt(` ${service.origin}/ `);
   expect(apiClient.defaults.baseURL).toBe(`${service.origin}/api`);
-  expect(service.requests[0].body).toEqual({ school_identifier: 'smpn3wangkara', api_token: 'tok-sekolah' });
+  expect(service.requests[0].body).toEqual({ school_identifier: 'SMPN3WANGKARA', api_token: 'tok-sekolah' });
   const device = useDeviceStore();
   expect([device.schoolCode, device.apiToken, device.schoolName, device.isConfigured]).toEqual([
-    'smpn3wangkara',
+    'SMPN3WANGKARA',
     'tok-sekolah',
     'SMP NEGERI 3 WANGKARA',
     true,
   ]);
-  expect(localStorage.getItem('kawira_school_code')).toBe('smpn3wangkara');
+  expect(localStorage.getItem('kawira_school_code')).toBe('SMPN3WANGKARA');
   expect(success).toHaveBeenCalledOnce();
   expect(document.querySelector('.swal2-title').textContent).toBe('Sekolah Terverifikasi!');
   expect(document.querySelector('.swal2-html-container').textContent).toBe(
@@ -127,4 +127,35 @@ it.each([
   expect(field('api-token').element.value).toBe('salah');
   expect(useDeviceStore().isConfigured).toBe(false);
   expect(localStorage.getItem('kawira_api_token')).toBeNull();
+});
+
+it.each([
+  ['a loopback address without a scheme gets http://', (origin) => origin.replace('http://', ''), (origin) => origin],
+  [
+    'a loopback address with its path and no scheme gets http://',
+    (origin) => `${origin.replace('http://', '')}/api/`,
+    (origin) => origin,
+  ],
+])('%s', async (_, typed, reached) => {
+  open();
+  await verifyAt(typed(service.origin));
+  expect(apiClient.defaults.baseURL).toBe(`${reached(service.origin)}/api`);
+  expect(service.requests).toHaveLength(1);
+  expect(useDeviceStore().isConfigured).toBe(true);
+});
+
+it.each([
+  ['https://', 'belum berisi nama host'],
+  ['ftp://perpus.sekolah.sch.id', 'harus diawali http:// atau https://'],
+])('an address %j is refused before any request, saying what is missing', async (typed, problem) => {
+  const warning = vi.spyOn(AudioFeedback, 'playWarning');
+  const before = apiClient.defaults.baseURL;
+  open();
+  await verifyAt(typed);
+  expect(document.querySelector('.swal2-title').textContent).toBe('Alamat Server Belum Lengkap');
+  expect(document.querySelector('.swal2-html-container').textContent).toContain(problem);
+  expect(warning).toHaveBeenCalledOnce();
+  expect(service.requests).toHaveLength(0);
+  expect(apiClient.defaults.baseURL).toBe(before);
+  expect(field('service-address').element.value).toBe(typed);
 });

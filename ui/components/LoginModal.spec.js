@@ -163,8 +163,9 @@ describe('failures', () => {
 
 it('"Isi Akun Admin Sekolah" fills the demo account and sends nothing', async () => {
   open();
-  await wrapper.get('button[type=button]').trigger('click');
-  expect(wrapper.get('button[type=button]').text()).toBe('Isi Akun Admin Sekolah');
+  const demoButton = wrapper.findAll('button[type=button]').at(-1);
+  expect(demoButton.text()).toBe('Isi Akun Admin Sekolah');
+  await demoButton.trigger('click');
   expect(wrapper.get('input[name=login]').element.value).toBe(demoLogin);
   expect(wrapper.get('input[name=password]').element.value).toBe(demoPassword);
   expect(demoLogin).not.toBe('');
@@ -177,4 +178,36 @@ it('renders nothing while an operator is signed in', async () => {
   open();
   expect(useDeviceStore().schoolCode).toBe('SMPN3WANGKARA');
   expect(wrapper.find('form').exists()).toBe(false);
+});
+
+describe('"Ubah Koneksi"', () => {
+  const stored = () =>
+    Object.fromEntries(
+      Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i)).map((key) => [
+        key,
+        localStorage.getItem(key),
+      ]),
+    );
+
+  it('brings the connection set-up back and clears only the stored session', async () => {
+    localStorage.setItem('kawira_api_url', `${service.origin}/api`);
+    localStorage.setItem('kawira_school_name', 'SMP NEGERI 3 WANGKARA');
+    localStorage.setItem('kawira_school_id', '12');
+    localStorage.setItem('kawira_saved_login', 'ratna@sekolah.sch.id');
+    // A session the dialog cannot use (no operator record) is still cleared.
+    localStorage.setItem('kawira_auth_token', 'sesi-lama');
+    localStorage.setItem('kawira_school', '{"id":12}');
+    open();
+    const device = useDeviceStore();
+    device.saveConnection('SMPN3WANGKARA', 'tok-sekolah', 'SMP NEGERI 3 WANGKARA');
+    const kept = stored();
+    delete kept.kawira_auth_token;
+    delete kept.kawira_school;
+    await wrapper.get('.change-connection').trigger('click');
+    expect(wrapper.get('.change-connection').text()).toBe('Ubah Koneksi');
+    expect(device.isConfigured).toBe(false);
+    expect(stored()).toEqual(kept);
+    expect([device.schoolCode, device.apiToken]).toEqual(['SMPN3WANGKARA', 'tok-sekolah']);
+    expect(service.requests).toHaveLength(0);
+  });
 });
