@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import Swal from 'sweetalert2';
 import { sendWindowEvent, windowEvents } from '../../lib/events.js';
+import { useWorkspaceStore } from '../../stores/workspace.js';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import CirculationDeskTab from './CirculationDeskTab.vue';
@@ -52,6 +53,8 @@ beforeEach(() => {
     lend: () => ({ status: 201, body: { data: {} } }),
     loans: () => ({ body: { data: [] } }),
     returnLoan: () => ({ body: { data: {} } }),
+    payFines: () => ({ status: 201, body: { data: { unpaid_fines_total: 0 } } }),
+    dashboard: () => ({ body: { data: { overdue_loans: 0, unpaid_fines_total: 0 } } }),
   };
   tones = muteTones(['playScanBeep', 'playSuccess', 'playError', 'playWarning']);
 });
@@ -514,19 +517,35 @@ describe('returns', () => {
     ['good', '', 0],
     ['lost', '-1000', -1000],
     ['major_damage', '1500.5', 1500.5],
-  ])('%s with fine "%s" sends %s, and the tile shrinks', async (condition, fine, amount) => {
-    await openReturnDialog();
-    document.querySelector('#return-condition').value = condition;
-    document.querySelector('#return-fine').value = fine;
-    await confirmDialog();
-    await untilDialog('Buku Telah Dikembalikan');
-    expect(sent('loans/31/return')[0].body).toEqual({ condition, fine_amount: amount });
-    expect(document.querySelector('.swal2-confirm').style.display).toBe('none');
-    expect(wrapper.findAll('.active-loan').map((row) => row.text())).toEqual([expect.stringContaining('Bumi Manusia')]);
-    expect(wrapper.get('.loans-tile').text()).toContain('1 / 6');
-    expect(wrapper.get('.fines-tile').text()).toContain('Rp 12.500');
-    expect(tones.playSuccess).toHaveBeenCalledOnce();
-  });
+  ])(
+    '%s with fine "%s" sends %s with a key; the member is read again for the loans and fines',
+    async (condition, fine, amount) => {
+      await openReturnDialog();
+      // The service as it stands after the return: the loan closed, its fine owed.
+      answers.scanMember = () => ({
+        body: {
+          data: { ...ani, member: { ...ani.member, unpaid_fines_total: 16500 }, active_loans: [ani.active_loans[1]] },
+        },
+      });
+      document.querySelector('#return-condition').value = condition;
+      document.querySelector('#return-fine').value = fine;
+      await confirmDialog();
+      await untilDialog('Buku Telah Dikembalikan');
+      expect(sent('loans/31/return')[0].body).toEqual({
+        condition,
+        fine_amount: amount,
+        request_key: expect.stringMatching(/^[0-9a-f]{32}$/),
+      });
+      expect(document.querySelector('.swal2-confirm').style.display).toBe('none');
+      expect(wrapper.findAll('.active-loan').map((row) => row.text())).toEqual([
+        expect.stringContaining('Bumi Manusia'),
+      ]);
+      expect(wrapper.get('.loans-tile').text()).toContain('1 / 6');
+      await vi.waitFor(() => expect(wrapper.get('.fines-tile').text()).toContain('Rp 16.500'));
+      expect(sent('qr/scan-member').map((r) => r.body.code)).toEqual(['0081234228', '0081234228']);
+      expect(tones.playSuccess).toHaveBeenCalledOnce();
+    },
+  );
 
   it('a refused return keeps the loan', async () => {
     answers.returnLoan = () => ({ status: 409, body: { message: 'Pinjaman sudah ditutup.' } });
@@ -569,7 +588,7 @@ describe('quick return', () => {
     expect(dialogBody().textContent).toBe(`Buku ${hostileTitle} telah berhasil dicatat kembali ke perpustakaan.`);
     expect(dialogBody().querySelector('b').textContent).toBe(hostileTitle);
     expect(confirmColour()).toBe('#10b981');
-    expect(sent('loans/31/return')[0].body).toMatchObject({ pay_now: true });
+    expect(sent('loans/31/return')[0].body).toMatchObject({ pay_now: false });
     expect(tones.playSuccess).toHaveBeenCalledOnce();
     expect(tones.playScanBeep).not.toHaveBeenCalled();
   });
@@ -834,8 +853,10 @@ describe('the counter without surprises', () => {
     );
   });
 
-  it('the quick return names the borrower and the fine to collect', async () => {
-    answers.loans = () => ({ body: { data: [{ id: 31, member_name: 'Ani Lestari' }] } });
+  it('the quick return names the borrower and the fine recorded as unpaid', async () => {
+    answers.loans = () => ({
+      body: { data: [{ id: 31, member_name: 'Ani Lestari', days_late: 4, fine_accrued: 4000 }] },
+    });
     answers.returnLoan = () => ({
       body: { data: { id: 31, member_name: 'Ani Lestari', days_late: 4, fine_amount: 4000 } },
     });
@@ -844,10 +865,12 @@ describe('the counter without surprises', () => {
     await untilDialog('Pindai Pengembalian Kilat');
     document.querySelector('.swal2-input').value = 'INV-000004';
     await confirmDialog();
+    await untilDialog('Denda Keterlambatan');
+    document.querySelector('.swal2-deny').click();
     await untilDialog('Pengembalian Berhasil!');
     expect(dialogBody().querySelector('.return-borrower').textContent).toBe('Peminjam: Ani Lestari');
     expect(dialogBody().querySelector('.return-fine').textContent).toBe(
-      'Terlambat 4 hari. Tagih denda Rp 4.000 dari peminjam.',
+      'Terlambat 4 hari. Denda Rp 4.000 dicatat sebagai tunggakan (belum lunas).',
     );
   });
 
@@ -1144,5 +1167,192 @@ describe('a copy that cannot be lent is refused at the scan', () => {
     await identifyAni();
     await scanInto(bookInput(), copy.barcode);
     expect(wrapper.get('.basket-row td:nth-child(3)').text()).toBe('INV-00015');
+  });
+});
+
+describe('fines at the counter', () => {
+  const hexKey = expect.stringMatching(/^[0-9a-f]{32}$/);
+  const lateLoan = { id: 31, member_name: 'Ani Lestari', days_late: 4, fine_accrued: 4000, due_date: '2000-01-10' };
+  const text = (element) => element.textContent.replace(/\s+/g, ' ').trim();
+
+  async function quickReturnUntilFine() {
+    answers.scanBook = () => ({ body: { data: { book: books['BK-1'], copy_barcode: 'INV-000004' } } });
+    answers.loans = () => ({ body: { data: [lateLoan] } });
+    answers.returnLoan = (body) => ({
+      body: { data: { id: 31, member_name: 'Ani Lestari', days_late: 4, fine_amount: 4000, pay_now: body.pay_now } },
+    });
+    sendWindowEvent(windowEvents.openReturn);
+    await untilDialog('Pindai Pengembalian Kilat');
+    document.querySelector('.swal2-input').value = 'INV-000004';
+    await confirmDialog();
+    await untilDialog('Denda Keterlambatan');
+  }
+
+  it('a late quick return shows the fine and pays it only on "Bayar Sekarang"; the figures are read again', async () => {
+    open();
+    await quickReturnUntilFine();
+    expect(text(dialogBody().querySelector('.late-fine'))).toBe(
+      'Peminjam: Ani Lestari Terlambat: 4 hari Denda: Rp 4.000',
+    );
+    expect(document.querySelector('.swal2-confirm').textContent).toBe('Bayar Sekarang');
+    expect(document.querySelector('.swal2-deny').textContent).toBe('Catat sebagai Tunggakan');
+    expect(sent('loans/31/return')).toHaveLength(0);
+    answers.dashboard = () => ({ body: { data: { overdue_loans: 11, unpaid_fines_total: 52000 } } });
+    document.querySelector('.swal2-confirm').click();
+    await untilDialog('Pengembalian Berhasil!');
+    expect(sent('loans/31/return')[0].body).toEqual({
+      return_date: expect.any(String),
+      pay_now: true,
+      request_key: hexKey,
+    });
+    expect(dialogBody().querySelector('.return-fine').textContent).toBe(
+      'Terlambat 4 hari. Denda Rp 4.000 telah dibayar.',
+    );
+    const workspace = useWorkspaceStore();
+    await vi.waitFor(() => expect([workspace.overdueCount, workspace.unpaidFinesTotal]).toEqual([11, 52000]));
+    expect(heard()).toEqual(['playSuccess']);
+  });
+
+  it.each([
+    [
+      'Escape',
+      () =>
+        document
+          .querySelector('.swal2-popup')
+          .dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })),
+    ],
+    ['"Batal"', () => document.querySelector('.swal2-cancel').click()],
+  ])('%s at the fine question returns nothing', async (_, close) => {
+    open();
+    await quickReturnUntilFine();
+    close();
+    await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
+    await flushPromises();
+    expect(sent('loans/31/return')).toHaveLength(0);
+    expect(sent('dashboard')).toHaveLength(0);
+    expect(heard()).toEqual([]);
+  });
+
+  it("a returned book's code of several titles asks which title, then returns the chosen title's loan", async () => {
+    answers.scanBook = () => ({
+      body: {
+        data: {
+          candidates: [
+            { id: 1, title: 'Satu', author: 'Penulis Satu', shelf_location: 'A1' },
+            { id: 2, title: hostileTitle, author: 'Penulis Dua', shelf_location: 'B2' },
+          ],
+        },
+      },
+    });
+    answers.loans = () => ({ body: { data: [{ id: 31, member_name: 'Ani Lestari' }] } });
+    open();
+    sendWindowEvent(windowEvents.openReturn);
+    await untilDialog('Pindai Pengembalian Kilat');
+    document.querySelector('.swal2-input').value = '978-602';
+    await confirmDialog();
+    await untilDialog('Pilih Judul Buku');
+    expect(dialogBody().textContent).toContain(hostileTitle);
+    document.querySelectorAll('input[name="title-candidate"]')[1].checked = true;
+    await confirmDialog();
+    await untilDialog('Pengembalian Berhasil!');
+    expect(Object.fromEntries(sent('loans').find((r) => r.method === 'GET').query)).toMatchObject({ book_id: '2' });
+    expect(dialogBody().querySelector('b').textContent).toBe(hostileTitle);
+  });
+
+  it('late loans, the unpaid total and a refusal by the rules stand out in the member panel', async () => {
+    answers.scanMember = () => ({
+      body: {
+        data: {
+          ...ani,
+          active_loans: [lateLoan, ani.active_loans[1]],
+          lending_blocked_reason: `${hostileName} masih memiliki pinjaman yang terlambat dikembalikan.`,
+        },
+      },
+    });
+    open();
+    await identifyAni();
+    const [late, onTime] = wrapper.findAll('.active-loan');
+    expect(late.classes()).toContain('late-loan');
+    expect(late.get('.late-badge').text()).toBe('TERLAMBAT 4 HARI');
+    expect(late.get('.late-fine').text()).toBe('Denda berjalan: Rp 4.000');
+    expect(onTime.classes()).not.toContain('late-loan');
+    expect(wrapper.get('.late-summary').text()).toBe('1 pinjaman terlambat dikembalikan');
+    expect(wrapper.get('.lending-blocked').text()).toBe(
+      `Peminjaman ditolak: ${hostileName} masih memiliki pinjaman yang terlambat dikembalikan.`,
+    );
+    expect(wrapper.get('.lending-blocked').attributes('role')).toBe('alert');
+    expect(wrapper.get('.pay-fines-button').text()).toBe('Bayar Denda');
+  });
+
+  it('without unpaid fines there is no "Bayar Denda" and no warning', async () => {
+    answers.scanMember = () => ({
+      body: { data: { ...ani, member: { ...ani.member, unpaid_fines_total: 0 }, active_loans: [ani.active_loans[1]] } },
+    });
+    open();
+    await identifyAni();
+    expect(wrapper.find('.pay-fines-button').exists()).toBe(false);
+    expect(wrapper.find('.late-summary').exists()).toBe(false);
+    expect(wrapper.find('.lending-blocked').exists()).toBe(false);
+  });
+
+  async function openPayment() {
+    open();
+    await identifyAni();
+    await wrapper.get('.pay-fines-button').trigger('click');
+    await untilDialog('Bayar Denda');
+  }
+
+  it('"Bayar Denda" offers the whole unpaid total, sends the amount with a key and shows what is left', async () => {
+    await openPayment();
+    expect(dialogBody().querySelector('.unpaid-total').textContent).toBe('Rp 12.500');
+    const amount = document.querySelector('.swal2-input');
+    expect(amount.value).toBe('12500');
+    answers.payFines = (body) => ({
+      status: 201,
+      body: { data: { payment: { id: 1, amount: body.amount }, unpaid_fines_total: 7500 } },
+    });
+    answers.scanMember = () => ({ body: { data: { ...ani, member: { ...ani.member, unpaid_fines_total: 7500 } } } });
+    answers.dashboard = () => ({ body: { data: { overdue_loans: 3, unpaid_fines_total: 7500 } } });
+    amount.value = '5000';
+    await confirmDialog();
+    await untilDialog('Pembayaran Denda Berhasil');
+    expect(sent('members/5/fine-payments')[0].body).toEqual({ amount: 5000, request_key: hexKey });
+    expect(dialogBody().querySelector('.fine-remaining').textContent).toBe('Sisa denda belum lunas: Rp 7.500');
+    expect(wrapper.get('.fines-tile').text()).toContain('Rp 7.500');
+    await vi.waitFor(() => expect(sent('qr/scan-member')).toHaveLength(2));
+    await vi.waitFor(() => expect(useWorkspaceStore().unpaidFinesTotal).toBe(7500));
+    expect(tones.playSuccess).toHaveBeenCalledOnce();
+  });
+
+  it.each(['0', '12501', '2500.5', '-100', ''])('an amount of "%s" is not sent', async (typed) => {
+    await openPayment();
+    document.querySelector('.swal2-input').value = typed;
+    document.querySelector('.swal2-confirm').click();
+    await vi.waitFor(() =>
+      expect(document.querySelector('.swal2-validation-message').textContent).toBe(
+        'Masukkan jumlah rupiah bulat dari 1 sampai 12500.',
+      ),
+    );
+    expect(sent('members/5/fine-payments')).toHaveLength(0);
+  });
+
+  it("a refused payment says the service's reason and keeps the total", async () => {
+    answers.payFines = () => ({ status: 422, body: { message: 'Jumlah melebihi denda belum lunas Rp 12.500.' } });
+    await openPayment();
+    await confirmDialog();
+    await untilDialog('Pembayaran Denda Gagal');
+    expect(dialogBody().textContent).toBe('Jumlah melebihi denda belum lunas Rp 12.500.');
+    expect(wrapper.get('.fines-tile').text()).toContain('Rp 12.500');
+    expect(tones.playError).toHaveBeenCalledOnce();
+  });
+
+  it('the figures are read again after a lending run', async () => {
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-1');
+    answers.dashboard = () => ({ body: { data: { overdue_loans: 8, unpaid_fines_total: 1000 } } });
+    press('F10');
+    await vi.waitFor(() => expect(useWorkspaceStore().overdueCount).toBe(8));
+    expect(sent('dashboard')).toHaveLength(1);
   });
 });

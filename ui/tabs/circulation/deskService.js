@@ -1,14 +1,12 @@
 // The desk's exchanges with the library service. Lookups return the answer's payload and let
-// failures through to the caller; the lending run and the quick return report their outcome
-// as values, since each has several requests and a result dialog built from all of them.
+// failures through to the caller; the lending run reports its outcome as a value, since it has
+// several requests and a result dialog built from all of them. Returns are in loanReturns.js.
 import { failureText } from '../../api/client.js';
 import { scanBook } from '../../api/books.js';
-import { createLoan, listLoans, listLoansByRequestKey, returnLoan } from '../../api/loans.js';
+import { createLoan, listLoansByRequestKey } from '../../api/loans.js';
 import { scanMember } from '../../api/members.js';
 import { todayUtc } from '../../lib/format.js';
 import { readStored, storageKeys } from '../../lib/storage.js';
-import { bookFromAnswer, copyFromAnswer } from './bookScan.js';
-import { loanBorrower } from './deskDialogs.js';
 
 const LENDING_FALLBACK_TEXT = 'Gagal memproses.';
 const NOT_RECORDED_TEXT =
@@ -120,55 +118,4 @@ export async function lendBasket({ member, basket, loanDays, settleUnanswered, n
     }
   }
   return { lent, refused };
-}
-
-/** Records the return of one loan with the book's condition and an additional fine. */
-export async function returnWithCondition(loanId, { condition, fineAmount }) {
-  await returnLoan(loanId, { condition, fine_amount: fineAmount });
-}
-
-/** The text of a quick return whose book is not out (or could not be resolved). */
-export function notBorrowedText(title) {
-  return `Buku "${title}" tidak sedang dalam status dipinjam.`;
-}
-
-// A title rarely has more copies than this out at once; they are all offered by name.
-const LOANS_OF_A_TITLE = 50;
-
-async function loansOutFor(answer) {
-  const copy = copyFromAnswer(answer);
-  if (copy) return listLoans({ copy_barcode: copy, status: 'borrowed', per_page: 1 });
-  const book = bookFromAnswer(answer);
-  const bookId = book && lendingBookId(book);
-  if (!bookId) return [];
-  return listLoans({ book_id: bookId, status: 'borrowed', per_page: LOANS_OF_A_TITLE });
-}
-
-/**
- * Returns the book scanned as `code` (already trimmed) without any member. When the scan names a
- * copy, only that copy's loan is closed; when it names only a title of which several copies are
- * out, `chooseLoan(loans, title)` picks one (null: nothing is returned). The return is recorded as paid
- * today. Resolves to { ok: true, title, borrower, daysLate, fine }, { ok: false, text }, or
- * { ok: false, cancelled: true }.
- */
-export async function quickReturnByCode(code, now = new Date(), chooseLoan = async () => null) {
-  try {
-    const answer = await scanBook({ qr_content: code, book_identifier: code });
-    const title = bookFromAnswer(answer)?.title || code;
-    const found = await loansOutFor(answer);
-    const loans = Array.isArray(found) ? found : [];
-    if (loans.length === 0) return { ok: false, text: notBorrowedText(title) };
-    const loan = loans.length === 1 ? loans[0] : await chooseLoan(loans, title);
-    if (!loan) return { ok: false, cancelled: true };
-    const returned = await returnLoan(loan.id, { return_date: todayUtc(now), pay_now: true });
-    return {
-      ok: true,
-      title,
-      borrower: loanBorrower(returned ?? {}) || loanBorrower(loan),
-      daysLate: Number(returned?.days_late ?? loan.days_late ?? 0),
-      fine: Number(returned?.fine_amount ?? loan.fine_accrued ?? 0),
-    };
-  } catch (error) {
-    return { ok: false, text: failureText(error, '') };
-  }
 }

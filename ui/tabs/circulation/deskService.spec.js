@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
-import { lendBasket, loanWrittenUnder, lookupBook, lookupMember, quickReturnByCode } from './deskService.js';
+import { lendBasket, loanWrittenUnder, lookupBook, lookupMember } from './deskService.js';
 
 let answers;
 const service = useScriptedService(() => startDeskServiceDouble(() => answers));
@@ -9,8 +9,6 @@ const service = useScriptedService(() => startDeskServiceDouble(() => answers));
 beforeEach(() => {
   answers = {};
 });
-
-const paths = () => service.requests.map((r) => `${r.method} ${r.path}`);
 
 describe('lookups', () => {
   it('a member code goes out under every identifier name, with the school', async () => {
@@ -215,151 +213,5 @@ describe('lendBasket with request keys', () => {
     ];
     expect(told).toEqual(outcome);
     expect(service.requests).toHaveLength(sent);
-  });
-});
-
-describe('quickReturnByCode', () => {
-  const found = { body: { data: { book: { id: 9, book_id: 77, title: 'Laskar Pelangi' } } } };
-  const loanOut = { body: { data: [{ id: 31 }] } };
-
-  it.each([
-    [
-      'nothing resolved',
-      { scanBook: () => ({ body: { data: null } }) },
-      { ok: false, text: 'Buku "BK-9" tidak sedang dalam status dipinjam.' },
-      ['POST /api/modules/perpustakaan/qr/scan-book'],
-    ],
-    [
-      'an answer without data',
-      { scanBook: () => ({ body: {} }) },
-      { ok: false, text: 'Buku "BK-9" tidak sedang dalam status dipinjam.' },
-      ['POST /api/modules/perpustakaan/qr/scan-book'],
-    ],
-    [
-      'a book without any id',
-      { scanBook: () => ({ body: { data: { title: 'Tanpa Id' } } }) },
-      { ok: false, text: 'Buku "Tanpa Id" tidak sedang dalam status dipinjam.' },
-      ['POST /api/modules/perpustakaan/qr/scan-book'],
-    ],
-    [
-      'a book that is not out',
-      { scanBook: () => found, loans: () => ({ body: { data: [] } }) },
-      { ok: false, text: 'Buku "Laskar Pelangi" tidak sedang dalam status dipinjam.' },
-      ['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans'],
-    ],
-    [
-      'a loan list that is not a list',
-      { scanBook: () => found, loans: () => ({ body: { data: { data: [{ id: 31 }] } } }) },
-      { ok: false, text: 'Buku "Laskar Pelangi" tidak sedang dalam status dipinjam.' },
-      ['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans'],
-    ],
-    [
-      'the lookup refused by the service',
-      { scanBook: () => ({ status: 404, body: { message: 'Buku dengan kode "BK-9" tidak ditemukan.' } }) },
-      { ok: false, text: 'Buku dengan kode "BK-9" tidak ditemukan.' },
-      ['POST /api/modules/perpustakaan/qr/scan-book'],
-    ],
-    [
-      'the return refused by the service',
-      {
-        scanBook: () => found,
-        loans: () => loanOut,
-        returnLoan: () => ({ status: 409, body: { message: 'Sudah dikembalikan.' } }),
-      },
-      { ok: false, text: 'Sudah dikembalikan.' },
-      [
-        'POST /api/modules/perpustakaan/qr/scan-book',
-        'GET /api/modules/perpustakaan/loans',
-        'POST /api/modules/perpustakaan/loans/31/return',
-      ],
-    ],
-    [
-      'a book that is out',
-      { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ body: { data: {} } }) },
-      { ok: true, title: 'Laskar Pelangi', borrower: '', daysLate: 0, fine: 0 },
-      [
-        'POST /api/modules/perpustakaan/qr/scan-book',
-        'GET /api/modules/perpustakaan/loans',
-        'POST /api/modules/perpustakaan/loans/31/return',
-      ],
-    ],
-  ])('%s', async (_, scripted, outcome, sent) => {
-    answers = scripted;
-    expect(await quickReturnByCode('BK-9', new Date('2025-02-28T23:00:00Z'))).toEqual(outcome);
-    expect(paths()).toEqual(sent);
-  });
-
-  it('sends the short lookup, the loan query by book_id (every copy out) and a paid return dated today in UTC', async () => {
-    localStorage.setItem('kawira_school_id', '12');
-    answers = { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ body: {} }) };
-    await quickReturnByCode('BK-9', new Date('2025-02-28T23:00:00Z'));
-    const [scan, list, giveBack] = service.requests;
-    expect(scan.body).toEqual({ qr_content: 'BK-9', book_identifier: 'BK-9' });
-    expect(Object.fromEntries(list.query)).toEqual({ book_id: '77', status: 'borrowed', per_page: '50' });
-    expect(giveBack.body).toEqual({ return_date: '2025-02-28', pay_now: true });
-  });
-
-  it("a scanned copy closes that copy's loan only, and the answer names its borrower and fine", async () => {
-    answers = {
-      scanBook: () => ({
-        body: {
-          data: { book: { id: 9, title: 'Laskar Pelangi', copy_barcode: 'INV-000001' }, copy_barcode: 'INV-000001' },
-        },
-      }),
-      loans: () => ({ body: { data: [{ id: 31, member_name: 'Ani', days_late: 4, fine_accrued: 4000 }] } }),
-      returnLoan: () => ({
-        body: { data: { id: 31, member: { name: 'Ani Lestari' }, days_late: 4, fine_amount: 4000 } },
-      }),
-    };
-    const chooseLoan = vi.fn();
-    expect(await quickReturnByCode('INV-000001', new Date(), chooseLoan)).toEqual({
-      ok: true,
-      title: 'Laskar Pelangi',
-      borrower: 'Ani Lestari',
-      daysLate: 4,
-      fine: 4000,
-    });
-    expect(Object.fromEntries(service.requests[1].query)).toEqual({
-      copy_barcode: 'INV-000001',
-      status: 'borrowed',
-      per_page: '1',
-    });
-    expect(chooseLoan).not.toHaveBeenCalled();
-  });
-
-  it('a scanned copy that is on the shelf closes nothing', async () => {
-    answers = {
-      scanBook: () => ({ body: { data: { book: { id: 9, title: 'Laskar Pelangi' }, copy_barcode: 'INV-000002' } } }),
-      loans: () => ({ body: { data: [] } }),
-    };
-    expect(await quickReturnByCode('INV-000002')).toEqual({
-      ok: false,
-      text: 'Buku "Laskar Pelangi" tidak sedang dalam status dipinjam.',
-    });
-    expect(paths()).toEqual(['POST /api/modules/perpustakaan/qr/scan-book', 'GET /api/modules/perpustakaan/loans']);
-  });
-
-  it.each([
-    [
-      'the chosen loan is closed',
-      (loans) => loans[0],
-      { ok: true, title: 'Laskar Pelangi', borrower: 'Budi', daysLate: 0, fine: 0 },
-      3,
-    ],
-    ['a cancelled choice closes nothing', () => null, { ok: false, cancelled: true }, 2],
-  ])('a title with several copies out asks which borrower: %s', async (_, choose, outcome, requests) => {
-    const loans = [
-      { id: 31, member: { name: 'Budi' } },
-      { id: 32, member_name: 'Ani' },
-    ];
-    answers = {
-      scanBook: () => found,
-      loans: () => ({ body: { data: loans } }),
-      returnLoan: () => ({ body: { data: {} } }),
-    };
-    const chooseLoan = vi.fn(choose);
-    expect(await quickReturnByCode('BK-9', new Date(), chooseLoan)).toEqual(outcome);
-    expect(chooseLoan).toHaveBeenCalledWith(loans, 'Laskar Pelangi');
-    expect(service.requests).toHaveLength(requests);
   });
 });
