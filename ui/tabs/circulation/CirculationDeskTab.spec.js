@@ -1033,19 +1033,27 @@ describe('a loan request without an answer', () => {
     ]);
   });
 
-  it('a check that finds nothing written leaves the book in the basket, not lent', async () => {
+  it.each([
+    ['is lent', () => ({ status: 201, body: { data: { id: 91 } } }), 'Peminjaman Berhasil!', []],
+    [
+      'is refused, and stays with the reason',
+      () => ({ status: 409, body: { message: 'Eksemplar terakhir sudah dipinjam.' } }),
+      '1 dari 2 buku dipinjamkan',
+      ['Eksemplar terakhir sudah dipinjam.'],
+    ],
+  ])('nothing written: the request goes again under the same key and %s', async (_, again, title, reasons) => {
     await unansweredBasket();
+    const firstTry = answers.lend;
+    let tries = 0;
+    answers.lend = (body, req) => (body.book_id === 1 && (tries += 1) > 1 ? again() : firstTry(body, req));
     answers.loans = () => ({ body: { data: [] } });
     press('F10');
-    await untilDialog('1 dari 2 buku dipinjamkan');
-    expect(dialogBody().querySelector('.refused-books').textContent).toBe(
-      '✗ Satu: Layanan tidak menjawab; peminjaman ini belum tercatat. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.',
-    );
+    await untilDialog(title);
     await closeDialog();
-    expect(wrapper.findAll('.basket-row')).toHaveLength(1);
-    expect(wrapper.get('.basket-refusal').text()).toBe(
-      'Layanan tidak menjawab; peminjaman ini belum tercatat. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.',
-    );
+    const posts = sent('loans').filter((r) => r.method === 'POST');
+    expect(posts.map((r) => r.body.book_id)).toEqual([1, 1, 2]);
+    expect(posts[1].body.request_key).toBe(posts[0].body.request_key);
+    expect(wrapper.findAll('.basket-refusal').map((line) => line.text())).toEqual(reasons);
   });
 });
 

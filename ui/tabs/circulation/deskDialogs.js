@@ -56,7 +56,8 @@ ${partial ? safeHtml`<div class="refused-books mt-2">${refusedLines}</div><p cla
 
 /**
  * "Memeriksa hasil peminjaman…": shown while the desk asks the service what became of the loan
- * request for `title` that got no answer. Returns { gaveUp, showAttempt(n), close() }: `gaveUp`
+ * request for `title` that got no answer, and sends it again under its key when nothing was
+ * written. Returns { gaveUp, showAttempt(n), close() }: `gaveUp`
  * resolves only when the operator gives up ("Batal" or Escape); close() shuts the dialog once
  * the answer is known and resolves when it is gone.
  */
@@ -74,7 +75,7 @@ export function openLendingCheck(title) {
     icon: 'info',
     title: 'Memeriksa hasil peminjaman…',
     html: safeHtml`<div class="text-left text-sm">
-<p>Layanan belum menjawab permintaan peminjaman <b>${title}</b>. Menanyakan apakah buku ini sudah tercatat, agar tidak dipinjamkan dua kali.</p>
+<p>Layanan belum menjawab permintaan peminjaman <b>${title}</b>. Menanyakan apakah buku ini sudah tercatat; bila belum, permintaan yang sama dikirim lagi. Buku tidak akan dipinjamkan dua kali.</p>
 <progress class="lending-check-progress mt-3 w-full"></progress>
 <p class="lending-check-attempt mt-1 text-xs text-slate-500"></p>
 </div>`,
@@ -88,6 +89,8 @@ export function openLendingCheck(title) {
       if (closing) closeOpen();
     },
   });
+  let gone = false;
+  closed.then(() => (gone = true));
   const gaveUp = closed.then((result) => (result.isConfirmed ? new Promise(() => {}) : undefined));
   return {
     gaveUp,
@@ -97,7 +100,7 @@ export function openLendingCheck(title) {
     },
     close() {
       closing = true;
-      closeOpen();
+      if (!gone) closeOpen();
       return closed;
     },
   };

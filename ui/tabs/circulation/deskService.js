@@ -9,8 +9,6 @@ import { todayUtc } from '../../lib/format.js';
 import { readStored, storageKeys } from '../../lib/storage.js';
 
 const LENDING_FALLBACK_TEXT = 'Gagal memproses.';
-const NOT_RECORDED_TEXT =
-  'Layanan tidak menjawab; peminjaman ini belum tercatat. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.';
 // The key stays with the row, so the next run asks again without any risk of lending it twice.
 const UNKNOWN_OUTCOME_TEXT =
   'Hasil belum diketahui karena layanan tidak menjawab. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.';
@@ -79,21 +77,49 @@ function wasUnanswered(error) {
 }
 
 /**
+ * Sees an unanswered loan request for `book` through: asks the service what was written under
+ * the book's key (as loanWrittenUnder) and, when nothing was, sends the request again with
+ * `send()` under the same key, which the service writes at most once, until the service has
+ * answered one way or the other or the operator gives up (`gaveUp`). `onAttempt(n)` is told
+ * of every question. Resolves to { loan }, { reason } (the service refused the loan) or null
+ * when given up.
+ */
+export async function seeLoanThrough(book, send, { gaveUp, onAttempt = () => {}, intervalMs }) {
+  const stop = gaveUp.then(() => gaveUpSignal);
+  let asked = 0;
+  const countedAttempt = () => onAttempt((asked += 1));
+  for (;;) {
+    const settled = await loanWrittenUnder(book.requestKey, { gaveUp, onAttempt: countedAttempt, intervalMs });
+    if (!settled) return null;
+    if (settled.loan) return { loan: settled.loan };
+    const sent = await Promise.race([
+      send().then(
+        (loan) => ({ loan }),
+        (error) => (wasUnanswered(error) ? null : { reason: failureText(error, LENDING_FALLBACK_TEXT) }),
+      ),
+      stop,
+    ]);
+    if (sent === gaveUpSignal) return null;
+    if (sent) return sent;
+  }
+}
+
+/**
  * Lends each entry of `basket` to `member`, one request after the other in basket order, so the
  * service sees them in the order they were scanned. Each entry goes with its `requestKey`, so
  * sending it again can never lend it twice. An entry whose scan named a copy lends that copy;
  * otherwise the service picks a free one. A refusal never stops the run. When a request gets
- * no answer at all, `settleUnanswered(entry)` finds out what the service did (as
- * loanWrittenUnder); when the operator gives up there, the run stops: that entry and the ones
- * after it count as not lent, each with its reason. Resolves to
+ * no answer at all, `settleUnanswered(entry, send)` sees it through (as seeLoanThrough, `send`
+ * sending the entry's request again); when the operator gives up there, the run stops: that
+ * entry and the ones after it count as not lent, each with its reason. Resolves to
  * { lent: [{ book, loan }], refused: [{ book, reason }] }.
  */
 export async function lendBasket({ member, basket, loanDays, settleUnanswered, now = () => new Date() }) {
   const lent = [];
   const refused = [];
   for (const [position, book] of basket.entries()) {
-    try {
-      const loan = await createLoan({
+    const send = () =>
+      createLoan({
         borrower_type: member.member_type,
         borrower_id: member.id,
         book_id: lendingBookId(book),
@@ -102,19 +128,20 @@ export async function lendBasket({ member, basket, loanDays, settleUnanswered, n
         ...(book.copy_barcode ? { copy_barcode: book.copy_barcode } : {}),
         ...(book.requestKey ? { request_key: book.requestKey } : {}),
       });
-      lent.push({ book, loan });
+    try {
+      lent.push({ book, loan: await send() });
     } catch (error) {
       if (!wasUnanswered(error) || !book.requestKey) {
         refused.push({ book, reason: failureText(error, LENDING_FALLBACK_TEXT) });
         continue;
       }
-      const settled = await settleUnanswered(book);
+      const settled = await settleUnanswered(book, send);
       if (!settled) {
         const notSent = basket.slice(position + 1).map((later) => ({ book: later, reason: NOT_SENT_TEXT }));
         return { lent, refused: [...refused, { book, reason: UNKNOWN_OUTCOME_TEXT }, ...notSent] };
       }
-      if (settled.loan) lent.push({ book, loan: settled.loan });
-      else refused.push({ book, reason: NOT_RECORDED_TEXT });
+      if (settled.reason) refused.push({ book, reason: settled.reason });
+      else lent.push({ book, loan: settled.loan });
     }
   }
   return { lent, refused };

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
-import { lendBasket, loanWrittenUnder, lookupBook, lookupMember } from './deskService.js';
+import { lendBasket, loanWrittenUnder, lookupBook, lookupMember, seeLoanThrough } from './deskService.js';
 
 let answers;
 const service = useScriptedService(() => startDeskServiceDouble(() => answers));
@@ -179,15 +179,11 @@ describe('lendBasket with request keys', () => {
   });
 
   it.each([
-    ['found written: lent, and the run goes on', { loan: { id: 70 } }, ['lent 1', 'lent 2', 'lent 3'], 3],
+    ['seen through as lent: lent, and the run goes on', { loan: { id: 70 } }, ['lent 1', 'lent 2', 'lent 3'], 3],
     [
-      'found not written: not lent, and the run goes on',
-      { loan: null },
-      [
-        'lent 1',
-        'lent 3',
-        'refused 2: Layanan tidak menjawab; peminjaman ini belum tercatat. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.',
-      ],
+      'seen through as refused: not lent, and the run goes on',
+      { reason: 'Stok habis.' },
+      ['lent 1', 'lent 3', 'refused 2: Stok habis.'],
       3,
     ],
     [
@@ -206,12 +202,63 @@ describe('lendBasket with request keys', () => {
     const settleUnanswered = vi.fn(async () => settled);
     const basket = [keyed(1), keyed(2), keyed(3)];
     const { lent, refused } = await lendBasket({ member, basket, loanDays: 7, settleUnanswered });
-    expect(settleUnanswered.mock.calls).toEqual([[basket[1]]]);
+    expect(settleUnanswered.mock.calls.map(([book]) => book)).toEqual([basket[1]]);
     const told = [
       ...lent.map(({ book }) => `lent ${book.id}`),
       ...refused.map(({ book, reason }) => `refused ${book.id}: ${reason}`),
     ];
     expect(told).toEqual(outcome);
     expect(service.requests).toHaveLength(sent);
+  });
+});
+
+describe('seeLoanThrough', () => {
+  const book = { id: 2, title: 'Dua', requestKey: 'c'.repeat(32) };
+  const written = (req) => ({ body: { data: [{ id: 80, request_key: keyOf(req) }] } });
+  const nothing = () => ({ body: { data: [] } });
+
+  // Each check answers with the next of `checks`; each sending again ends as the next of `sends`.
+  function script(checks, sends) {
+    answers.loans = (body, req) => checks.shift()(req);
+    return vi.fn(() => sends.shift()());
+  }
+
+  it('a loan found written is lent without sending it again', async () => {
+    const send = script([written], []);
+    expect(await seeLoanThrough(book, send, { gaveUp: never })).toEqual({
+      loan: { id: 80, request_key: book.requestKey },
+    });
+    expect(send).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['lent', [async () => ({ id: 81 })], { loan: { id: 81 } }],
+    [
+      'refused by the service',
+      [async () => Promise.reject({ response: { data: { message: 'Stok habis.' } } })],
+      { reason: 'Stok habis.' },
+    ],
+  ])('nothing written: the request goes again under its key and is %s', async (_, sends, outcome) => {
+    const send = script([nothing], sends);
+    expect(await seeLoanThrough(book, send, { gaveUp: never })).toEqual(outcome);
+    expect(send).toHaveBeenCalledOnce();
+  });
+
+  it('a request sent again without an answer is asked about again, the questions counted on', async () => {
+    const send = script([nothing, written], [async () => Promise.reject(new Error('timeout of 15000ms exceeded'))]);
+    const attempts = [];
+    const settled = await seeLoanThrough(book, send, { gaveUp: never, onAttempt: (n) => attempts.push(n) });
+    expect(settled).toEqual({ loan: { id: 80, request_key: book.requestKey } });
+    expect(attempts).toEqual([1, 2]);
+  });
+
+  it('giving up while the request is sent again ends with null', async () => {
+    let giveUp;
+    const gaveUp = new Promise((resolve) => (giveUp = resolve));
+    const send = script([nothing], [() => new Promise(() => {})]);
+    const seeing = seeLoanThrough(book, send, { gaveUp });
+    await vi.waitFor(() => expect(send).toHaveBeenCalledOnce());
+    giveUp();
+    expect(await seeing).toBeNull();
   });
 });
