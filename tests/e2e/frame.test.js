@@ -51,11 +51,25 @@ describe('office frame', () => {
     while ((await page.locator('.tab-close').count()) > 0) await page.locator('.tab-close').first().click();
   }
 
+  // The service's count of loans past due, asked as the signed-in page asks it.
+  const overdueAtService = () =>
+    page.evaluate(async () => {
+      const response = await fetch(`${localStorage.getItem('kawira_api_url')}/modules/perpustakaan/dashboard`, {
+        headers: {
+          Authorization: `Bearer ${localStorage.getItem('kawira_auth_token')}`,
+          'X-School-Id': localStorage.getItem('kawira_school_id'),
+        },
+      });
+      return (await response.json()).data.overdue_loans;
+    });
+
   it('every ribbon command opens its tab under its title or sends its event', async () => {
+    // The frame reads the day's figures at sign-in, so the overdue command carries the service's count.
+    const overdue = await overdueAtService();
     const commands = [
       ['BERANDA', 'Meja Sirkulasi', { tab: 'Meja Sirkulasi Kilat (F1)' }],
       ['BERANDA', 'Pengembalian', { tab: 'Meja Sirkulasi Kilat (F1)', events: ['kawira:open_return'] }],
-      ['BERANDA', 'Pinjaman Jatuh Tempo (0)', { tab: 'Meja Sirkulasi Kilat (F1)' }],
+      ['BERANDA', `Pinjaman Jatuh Tempo (${overdue})`, { tab: 'Meja Sirkulasi Kilat (F1)' }],
       ['BERANDA', 'Reservasi Buku Mandiri', { tab: 'Reservasi Buku Mandiri' }],
       ['BERANDA', 'Katalog', { tab: 'Katalog Buku' }],
       ['BERANDA', 'Cetak Label', { tab: 'Cetak Label & Barcode' }],
