@@ -10,7 +10,8 @@ const run = promisify(execFile);
 
 export const labelArea = (page) => page.locator('#printable-spine-label-area');
 export const labelField = (page, name) => page.locator(`.label-form [name=${name}]`);
-export const labelLines = ['labelTitle', 'ddcLine', 'authorLine', 'titleLine', 'barcodeLine'];
+// The lines a chosen title fills; its number lines are the copies' own.
+export const labelLines = ['labelTitle', 'ddcLine', 'authorLine', 'titleLine'];
 
 /** Opens the label tab from the ribbon: "Label Punggung Buku", or "Barcode ISBN" with `barcode`. */
 export async function openLabelsFromRibbon(page, { barcode = false } = {}) {
@@ -38,7 +39,7 @@ export async function openLabelsForBook(page, book) {
   await labelArea(page).waitFor();
 }
 
-/** The five label fields as the form holds them. */
+/** The four label fields as the form holds them. */
 export async function formLines(page) {
   const values = {};
   for (const name of labelLines) values[name] = await labelField(page, name).inputValue();

@@ -33,7 +33,7 @@ describe('label printing against the local service', () => {
   let files;
   let serial = 0;
 
-  /** Adds a title with one copy; resolves to the record as the book list returns it. */
+  /** Adds a title (one copy unless `total_copies` says); resolves to the record as the book list returns it. */
   async function addBook(fields) {
     serial += 1;
     const created = await suite.api('POST', BOOKS_PATH, {
@@ -49,6 +49,28 @@ describe('label printing against the local service', () => {
     );
     assert.ok(found, `${fields.title} is in the catalogue`);
     return found;
+  }
+
+  /** The numbers of a title's copies, as the service lists them. */
+  async function copyNumbers(book) {
+    const answer = await suite.api('GET', `${BOOKS_PATH}/${book.id}/copies`);
+    assert.equal(answer.status, 200, JSON.stringify(answer.body));
+    return answer.body.data.map((copy) => copy.barcode);
+  }
+
+  /** Waits until the preview holds one label per copy of `book`; resolves to their numbers. */
+  async function labelsForCopies(book) {
+    const numbers = await copyNumbers(book);
+    await page.waitForFunction(
+      (expected) =>
+        JSON.stringify(
+          [...document.querySelectorAll('#printable-spine-label-area .label-number')].map((line) =>
+            line.textContent.trim(),
+          ),
+        ) === JSON.stringify(expected),
+      numbers.map((number) => `*${number}*`),
+    );
+    return numbers;
   }
 
   // Unique titles; call numbers stay as short as real ones (a long one no longer fits a
@@ -91,12 +113,13 @@ describe('label printing against the local service', () => {
     assert.equal(searches.length, 1);
   });
 
-  it('choosing a result fills the five lines and the label; the search text stays', async () => {
+  it('choosing a result fills the four lines and one label per copy; the search text stays', async () => {
     const book = await addBook({
       title: unique('Senja di Pelabuhan'),
       author: 'Rina Kartika Wulandari',
       ddc_code: '899.221',
       call_number: callNumber('899.221', 's'),
+      total_copies: 2,
     });
     await openLabelsFromRibbon(page);
     await labelField(page, 'label-search').fill(book.call_number);
@@ -106,14 +129,15 @@ describe('label printing against the local service', () => {
       ddcLine: '899.221',
       authorLine: 'WUL',
       titleLine: 's',
-      barcodeLine: `*${book.call_number}*`,
     });
     assert.equal(await page.locator('.book-results').count(), 0);
     assert.equal(await labelField(page, 'label-search').inputValue(), book.call_number);
-    const first = labelArea(page).locator('.spine-label').first();
-    assert.equal(await first.locator('.label-ddc').innerText(), '899.221');
-    assert.equal(await first.locator('.label-author').innerText(), 'WUL');
-    assert.equal(await first.locator('.label-number').innerText(), `*${book.call_number}*`);
+    const numbers = await labelsForCopies(book);
+    assert.equal(numbers.length, 2);
+    for (const label of await labelArea(page).locator('.spine-label').all()) {
+      assert.equal(await label.locator('.label-ddc').innerText(), '899.221');
+      assert.equal(await label.locator('.label-author').innerText(), 'WUL');
+    }
   });
 
   it('the catalogue opens the tab for a book, and again for another book while it is open', async () => {
@@ -135,24 +159,31 @@ describe('label printing against the local service', () => {
       ddcLine: '899.2',
       authorLine: 'TOE',
       titleLine: 'a',
-      barcodeLine: `*${first.call_number}*`,
     });
-    await labelField(page, 'copyCount').fill('3');
+    await labelsForCopies(first);
+    await page.getByRole('button', { name: 'Lembar A4 (Grid 2x7)' }).click();
     await openLabelsForBook(page, second);
     assert.deepEqual(await formLines(page), {
       labelTitle: second.title,
       ddcLine: '800',
       authorLine: 'FUA',
       titleLine: 'n',
-      barcodeLine: `*${second.barcode}*`,
     });
-    assert.equal(await labelField(page, 'copyCount').inputValue(), '3', 'the same tab, not a new one');
+    await labelsForCopies(second);
+    assert.match(
+      await page.getByRole('button', { name: 'Lembar A4 (Grid 2x7)' }).getAttribute('class'),
+      /emerald/,
+      'the same tab, not a new one',
+    );
     assert.equal(await page.locator('.label-print-tab').count(), 1);
   });
 
-  it('copies 6 shows six labels; 0 and an empty field none; 80 at most 50', async () => {
+  it('the sample: copies 6 shows six labels; 0 and an empty field none; 80 at most 50; it cannot be printed', async () => {
     await openLabelsFromRibbon(page);
     assert.equal(await labelArea(page).locator('.spine-label').count(), 2);
+    assert.equal(await page.locator('.print-labels-button').isDisabled(), true);
+    await page.keyboard.press('Control+p');
+    await page.locator('.swal2-popup', { hasText: 'Belum Ada Label untuk Dicetak' }).waitFor();
     await setCopies(page, 6, 6);
     await setCopies(page, 0, 0);
     await setCopies(page, '', 0);
@@ -160,23 +191,42 @@ describe('label printing against the local service', () => {
     await setCopies(page, 80, 50);
   });
 
-  it('the printed number scans back to the text between the asterisks, and the desk finds the book by it', async () => {
+  it("a title with three copies: three labels that scan to the copies' numbers, each putting that copy in the basket", async () => {
     const book = await addBook({
       title: unique('Bumi Cahaya'),
       author: 'Dewi Lestari',
       ddc_code: '813',
       call_number: callNumber('813', 'b'),
+      total_copies: 3,
     });
     await openLabelsForBook(page, book);
-    await setCopies(page, 1, 1);
+    const numbers = await labelsForCopies(book);
+    assert.equal(numbers.length, 3);
+    assert.equal(new Set(numbers).size, 3);
+    // zbar reports identical symbols of one image once: distinct numbers give three symbols.
     const symbols = await scanLabelArea(page, files.path('label.png'));
-    assert.deepEqual(symbols, [{ type: 'CODE-128', text: book.call_number }]);
+    assert.deepEqual(
+      symbols.map((symbol) => symbol.type),
+      ['CODE-128', 'CODE-128', 'CODE-128'],
+    );
+    assert.deepEqual(symbols.map((symbol) => symbol.text).sort(), [...numbers].sort());
 
     const [member] = await freePupils(suite.api);
     await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();
     await scan(page, memberField(page), member.nisn);
-    await scan(page, bookField(page), symbols[0].text);
-    assert.deepEqual(await page.locator('.basket-row td:nth-child(4)').allInnerTexts(), [book.title]);
+    const scanned = [];
+    for (const { text } of symbols) {
+      const answer = page.waitForResponse((response) => response.url().endsWith('/qr/scan-book'));
+      await scan(page, bookField(page), text);
+      scanned.push((await (await answer).json()).data.copy_barcode);
+      const codes = await page.locator('.basket-row td:nth-child(3)').allInnerTexts();
+      assert.equal(codes.at(-1), text, 'the scanned copy, not another of the title');
+    }
+    assert.deepEqual(
+      scanned,
+      symbols.map((symbol) => symbol.text),
+    );
+    assert.deepEqual(await page.locator('.basket-row td:nth-child(4)').allInnerTexts(), Array(3).fill(book.title));
   });
 
   it('in barcode mode each label also carries the ISBN as EAN-13, and says so when a book has none', async () => {
@@ -197,18 +247,17 @@ describe('label printing against the local service', () => {
     assert.equal(await labelArea(page).locator('.label-isbn').count(), 0, 'no ISBN without the mode');
     await openLabelsFromRibbon(page, { barcode: true });
     await openLabelsForBook(page, withIsbn);
-    await setCopies(page, 1, 1);
+    const [number] = await labelsForCopies(withIsbn);
     const symbols = await scanLabelArea(page, files.path('isbn.png'));
-    assert.deepEqual(symbols.map((s) => s.text).sort(), ['9780306406157', withIsbn.call_number].sort());
+    assert.deepEqual(symbols.map((s) => s.text).sort(), ['9780306406157', number].sort());
     assert.equal(await labelArea(page).locator('.label-isbn').innerText(), 'ISBN 0-306-40615-2');
 
     await openLabelsForBook(page, without);
+    const [withoutNumber] = await labelsForCopies(without);
     await symbolsDrawn(page);
     assert.equal(await labelArea(page).locator('.label-isbn').innerText(), 'TANPA ISBN');
     assert.match(await page.locator('.isbn-warning').innerText(), /tidak memiliki ISBN/);
-    assert.deepEqual(await scanLabelArea(page, files.path('no-isbn.png')), [
-      { type: 'CODE-128', text: without.call_number },
-    ]);
+    assert.deepEqual(await scanLabelArea(page, files.path('no-isbn.png')), [{ type: 'CODE-128', text: withoutNumber }]);
   });
 
   it('thermal paper: six copies print as six 50 x 30 mm pages of one label each, and each scans at 203 dpi', async () => {
@@ -217,9 +266,10 @@ describe('label printing against the local service', () => {
       author: 'Leila S. Chudori',
       ddc_code: '899.221',
       call_number: callNumber('899', 'l'),
+      total_copies: 6,
     });
     await openLabelsForBook(page, book);
-    await setCopies(page, 6, 6);
+    const numbers = await labelsForCopies(book);
     await symbolsDrawn(page);
     const pdf = files.path('thermal.pdf');
     await writeFile(pdf, await printToPdf(page));
@@ -231,25 +281,33 @@ describe('label printing against the local service', () => {
     );
     const texts = await pdfPageTexts(pdf);
     assert.equal(texts.length, 6);
-    for (const text of texts) {
-      assert.equal(text.split(`*${book.call_number}*`).length - 1, 1, 'one label per page');
+    texts.forEach((text, index) => {
+      assert.equal(text.match(/\*INV-\d+\*/g)?.length, 1, 'one label per page');
+      assert.match(text, new RegExp(`\\*${numbers[index]}\\*`), 'the copies in their order');
       assert.match(text, /PERPUSTAKAAN SEKOLAH/);
       assert.doesNotMatch(text, /Cetak Label|Pratinjau|Meja Sirkulasi|Cari Judul|Jatuh Tempo/);
-    }
+    });
     for (const pageNo of [1, 6]) {
       const raster = await rasterise(pdf, pageNo, 203, files.path(`thermal-${pageNo}`));
       assert.deepEqual(
         await decodeSymbols(raster),
-        [{ type: 'CODE-128', text: book.call_number }],
+        [{ type: 'CODE-128', text: numbers[pageNo - 1] }],
         `page ${pageNo} at 203 dpi`,
       );
     }
   });
 
   it('A4 sheet: twenty copies print on two A4 pages, fourteen on the first, nothing else of the page', async () => {
-    await openLabelsFromRibbon(page);
+    const book = await addBook({
+      title: unique('Ensiklopedia Nusantara'),
+      author: 'Tim Redaksi',
+      ddc_code: '030',
+      call_number: callNumber('030', 'e'),
+      total_copies: 20,
+    });
+    await openLabelsForBook(page, book);
     await page.getByRole('button', { name: 'Lembar A4 (Grid 2x7)' }).click();
-    await setCopies(page, 20, 20);
+    const numbers = await labelsForCopies(book);
     await symbolsDrawn(page);
     const pdf = files.path('sheet.pdf');
     await writeFile(pdf, await printToPdf(page));
@@ -259,18 +317,27 @@ describe('label printing against the local service', () => {
       Math.abs(info.width - 210 * MM_PT) < 1 && Math.abs(info.height - 297 * MM_PT) < 1,
       `page ${info.width} x ${info.height} pt`,
     );
-    const count = (text) => text.split('*BK-240101*').length - 1;
+    const count = (text) => text.match(/\*INV-\d+\*/g)?.length ?? 0;
     const texts = await pdfPageTexts(pdf);
     assert.deepEqual(texts.map(count), [14, 6]);
     for (const text of texts) assert.doesNotMatch(text, /Cetak Label|Pratinjau|Meja Sirkulasi|Cari Judul|Jatuh Tempo/);
     // An A4 sheet goes through an office printer: 300 dpi at the least.
     const raster = await rasterise(pdf, 1, 300, files.path('sheet-1'));
     const cells = await decodeCells(raster, { dpi: 300, topMm: 8, leftMm: 5, cellMm: [100, 40], columns: 2, rows: 7 });
-    assert.deepEqual(cells, Array(14).fill([{ type: 'CODE-128', text: 'BK-240101' }]));
+    assert.deepEqual(
+      cells,
+      numbers.slice(0, 14).map((text) => [{ type: 'CODE-128', text }]),
+    );
   });
 
   it("after the print style has served, another print of the page is the page's own again", async () => {
-    await openLabelsFromRibbon(page);
+    const book = await addBook({
+      title: unique('Gadis Pantai'),
+      author: 'Pramoedya',
+      call_number: callNumber('899', 'g'),
+    });
+    await openLabelsForBook(page, book);
+    await labelsForCopies(book);
     await printToPdf(page);
     assert.equal(await page.locator('#label-print-style').count(), 0);
     await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();
@@ -301,14 +368,12 @@ describe('label printing against the local service', () => {
       ),
     );
     await row.click();
-    await setCopies(page, 1, 1);
+    const [number] = await labelsForCopies(book);
     const label = labelArea(page).locator('.spine-label');
-    assert.equal(await label.locator('.label-number').innerText(), `*${book.call_number}*`);
+    assert.equal(await label.locator('.label-title').innerText(), '<');
     assert.equal(await label.locator('.label-ddc').innerText(), '<img');
     assert.equal(await page.locator('img[src="x"]').count(), 0);
-    assert.deepEqual(await scanLabelArea(page, files.path('hostile.png'), 4), [
-      { type: 'CODE-128', text: book.call_number },
-    ]);
+    assert.deepEqual(await scanLabelArea(page, files.path('hostile.png'), 4), [{ type: 'CODE-128', text: number }]);
     assert.deepEqual(dialogs, []);
   });
 });

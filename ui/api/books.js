@@ -1,4 +1,5 @@
-// The catalogue's titles: the paged list, the writes, the scan lookup and the export address.
+// The catalogue's titles: the paged list, the writes, a title's copies, the scan lookup and the
+// export address.
 import { apiClient, payloadOf, readPage, readShapedPage } from './client.js';
 
 const BOOKS = '/modules/perpustakaan/books';
@@ -27,6 +28,17 @@ export async function updateBook(id, body) {
 /** Deletes a title (the service refuses while copies are lent). */
 export async function deleteBook(id) {
   return payloadOf(await apiClient.delete(`${BOOKS}/${encodeURIComponent(id)}`));
+}
+
+/**
+ * The copies of title `id`, in their number order: [{ id, barcode, status }]. Copies without a
+ * number cannot carry a label and are left out.
+ */
+export async function listCopies(id) {
+  const payload = payloadOf(await apiClient.get(`${BOOKS}/${encodeURIComponent(id)}/copies`));
+  return (Array.isArray(payload) ? payload : [])
+    .filter((copy) => typeof copy?.barcode === 'string' && copy.barcode !== '')
+    .map((copy) => ({ id: copy.id, barcode: copy.barcode, status: copy.status ?? '' }));
 }
 
 /** Looks up a scanned book code; resolves to the answer's payload. */

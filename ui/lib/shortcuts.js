@@ -4,13 +4,15 @@ import { onMounted, onUnmounted } from 'vue';
 import { isDialogOpen } from './dialogs.js';
 
 /**
- * For the component's life, runs `action` when a key press matches `keys` ({ key, ctrlKey })
- * and no dialog is open. The browser's own use of the key (F5 reload, F3 find) is suppressed
- * unless `keepDefault` is set.
+ * For the component's life, runs `action` when a key press matches `keys` ({ key, ctrlKey }),
+ * `when()` holds (when given: a view's key only while the view is in front) and no dialog is
+ * open. The browser's own use of the key (F5 reload, F3 find) is suppressed unless `keepDefault`
+ * is set.
  */
-export function useShortcut({ key, ctrlKey = false, keepDefault = false }, action) {
+export function useShortcut({ key, ctrlKey = false, keepDefault = false, when = () => true }, action) {
   const onKeydown = (event) => {
     if (event.key !== key || event.ctrlKey !== ctrlKey || event.altKey || event.metaKey) return;
+    if (!when()) return;
     if (isDialogOpen() || document.querySelector('[aria-modal="true"]')) return;
     if (!keepDefault) event.preventDefault();
     action();

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
+import Swal from 'sweetalert2';
 import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
@@ -24,16 +25,33 @@ const arus = {
   isbn: '0-306-40615-2',
 };
 
+const copyOf = (barcode, id) => ({ id, barcode, status: 'available', borrower_name: null, due_date: null });
+
 let answer;
+let copiesAnswer;
 let wrapper;
 let heard;
 
-const service = useScriptedService(() => startServiceDouble({ 'GET /api/modules/perpustakaan/books': () => answer() }));
+const service = useScriptedService(() =>
+  startServiceDouble({
+    'GET /api/modules/perpustakaan/books': () => answer(),
+    'GET /api/modules/perpustakaan/books/1/copies': () => copiesAnswer(1),
+    'GET /api/modules/perpustakaan/books/2/copies': () => copiesAnswer(2),
+  }),
+);
 
 beforeEach(() => {
   answer = () => ({ body: { data: [laskar, arus], meta: { total: 2, last_page: 1 } } });
+  copiesAnswer = (id) => ({
+    body: {
+      data:
+        id === 1
+          ? [copyOf('INV-00001', 11), copyOf('INV-00002', 12), copyOf('INV-00003', 13)]
+          : [copyOf('INV-00020', 20)],
+    },
+  });
   heard = [];
-  for (const name of ['playScanBeep', 'playSuccess'])
+  for (const name of ['playScanBeep', 'playSuccess', 'playWarning', 'playError'])
     vi.spyOn(AudioFeedback, name).mockImplementation(() => heard.push(name));
 });
 afterEach(() => {
@@ -42,21 +60,24 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-function open(params = {}) {
-  ({ wrapper } = mountWithStores(BookLabelPrintTab, { props: { params } }));
+function open(params = {}, options = {}) {
+  ({ wrapper } = mountWithStores(BookLabelPrintTab, { props: { params }, ...options }));
   return wrapper;
 }
 
 const field = (name) => wrapper.get(`.label-form [name=${name}]`);
-const lines = () =>
-  ['labelTitle', 'ddcLine', 'authorLine', 'titleLine', 'barcodeLine'].map((name) => field(name).element.value);
+const lines = () => ['labelTitle', 'ddcLine', 'authorLine', 'titleLine'].map((name) => field(name).element.value);
 const labels = () => wrapper.findAll('.spine-label');
+const numbers = () => labels().map((label) => label.get('.label-number').text());
+const copiesShown = (count) => vi.waitFor(() => expect(labels()).toHaveLength(count));
 
 describe('the label tab', () => {
   it('starts with the sample label, two copies and the default school', () => {
     open();
-    expect(lines()).toEqual(['Laskar Pelangi', '813', 'HIR', 'l', '*BK-240101*']);
+    expect(lines()).toEqual(['Laskar Pelangi', '813', 'HIR', 'l']);
+    expect(field('barcodeLine').element.value).toBe('*BK-240101*');
     expect(labels()).toHaveLength(2);
+    expect(wrapper.get('.sample-note').text()).toContain('Contoh tampilan label');
     expect(labels()[0].get('.label-school').text()).toBe('SMP NEGERI 3 WANGKARA');
     expect(wrapper.find('.label-isbn').exists()).toBe(false);
   });
@@ -78,10 +99,11 @@ describe('the label tab', () => {
     expect(service.requests).toHaveLength(1);
     expect(Object.fromEntries(service.requests[0].query)).toEqual({ search: 'las', per_page: '5' });
     await wrapper.findAll('.book-result')[1].trigger('click');
-    expect(lines()).toEqual(['Arus Balik', '800', 'TOE', 'a', '*BK-00002*']);
+    expect(lines()).toEqual(['Arus Balik', '800', 'TOE', 'a']);
     expect(wrapper.find('.book-results').exists()).toBe(false);
     expect(input.element.value).toBe(' las ');
     expect(heard).toEqual(['playScanBeep']);
+    await vi.waitFor(() => expect(numbers()).toEqual(['*INV-00020*']));
   });
 
   it('blanks empty the list at once; an answer to older text is not shown', async () => {
@@ -98,7 +120,7 @@ describe('the label tab', () => {
     await new Promise((resolve) => setTimeout(resolve, 50));
     await flushPromises();
     expect(wrapper.find('.book-results').exists()).toBe(false);
-    expect(service.requests).toHaveLength(2);
+    expect(service.requests.map((request) => request.path)).toEqual(Array(2).fill('/api/modules/perpustakaan/books'));
   });
 
   it('a failed search is only logged and the list stays', async () => {
@@ -114,11 +136,65 @@ describe('the label tab', () => {
 
   it('chooses the book of its params at creation and when another arrives', async () => {
     open({ book: laskar, bookId: 1 });
-    expect(lines()).toEqual(['Laskar Pelangi', '813', 'HIR', 'l', '*813 HIR l*']);
+    expect(lines()).toEqual(['Laskar Pelangi', '813', 'HIR', 'l']);
     expect(heard).toEqual(['playScanBeep']);
+    await copiesShown(3);
     await wrapper.setProps({ params: { book: arus, bookId: 2 } });
-    expect(lines()).toEqual(['Arus Balik', '800', 'TOE', 'a', '*BK-00002*']);
+    expect(lines()).toEqual(['Arus Balik', '800', 'TOE', 'a']);
     expect(heard).toEqual(['playScanBeep', 'playScanBeep']);
+    await vi.waitFor(() => expect(numbers()).toEqual(['*INV-00020*']));
+  });
+
+  it('a chosen title shows one label per copy, each with its own number and symbol, and the same lines', async () => {
+    open({ book: laskar, bookId: 1 });
+    await copiesShown(3);
+    expect(numbers()).toEqual(['*INV-00001*', '*INV-00002*', '*INV-00003*']);
+    expect(labels().map((label) => label.get('.label-ddc').text())).toEqual(['813', '813', '813']);
+    const sources = labels().map((label) => label.get('.code128-symbol').attributes('src'));
+    expect(new Set(sources).size).toBe(3);
+    expect(wrapper.findAll('.copy-number').map((chip) => chip.text())).toEqual(['INV-00001', 'INV-00002', 'INV-00003']);
+    expect(wrapper.find('.label-form [name=copyCount]').exists()).toBe(false);
+    expect(wrapper.find('.sample-note').exists()).toBe(false);
+    expect(wrapper.get('.print-labels-button').attributes('disabled')).toBeUndefined();
+    expect(service.requests.map((request) => request.path)).toEqual(['/api/modules/perpustakaan/books/1/copies']);
+  });
+
+  it.each([
+    ['has no copies', () => ({ body: { data: [] } }), 'belum memiliki eksemplar'],
+    ['cannot be listed', () => ({ status: 500, body: { message: 'Basis data sibuk.' } }), 'Basis data sibuk.'],
+  ])('a title that %s prints nothing and says why', async (_, reply, text) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    copiesAnswer = reply;
+    open({ book: laskar, bookId: 1 });
+    await vi.waitFor(() => expect(wrapper.get('.copies-note').text()).toContain(text));
+    expect(labels()).toHaveLength(0);
+    expect(wrapper.get('.print-labels-button').attributes('disabled')).toBeDefined();
+  });
+
+  it('a failed list of copies loads again on request', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    copiesAnswer = () => ({ status: 500, body: { message: 'Basis data sibuk.' } });
+    open({ book: laskar, bookId: 1 });
+    await vi.waitFor(() => expect(wrapper.find('.copies-reload').exists()).toBe(true));
+    copiesAnswer = () => ({ body: { data: [copyOf('INV-00001', 11)] } });
+    await wrapper.get('.copies-reload').trigger('click');
+    await vi.waitFor(() => expect(numbers()).toEqual(['*INV-00001*']));
+  });
+
+  it('the copies of a title chosen before another are not shown when they arrive late', async () => {
+    let release;
+    copiesAnswer = (id) =>
+      id === 1
+        ? new Promise((resolve) => (release = () => resolve({ body: { data: [copyOf('INV-00001', 11)] } })))
+        : { body: { data: [copyOf('INV-00020', 20)] } };
+    open({ book: laskar, bookId: 1 });
+    await vi.waitFor(() => expect(release).toBeTypeOf('function'));
+    await wrapper.setProps({ params: { book: arus, bookId: 2 } });
+    await vi.waitFor(() => expect(numbers()).toEqual(['*INV-00020*']));
+    release();
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    await flushPromises();
+    expect(numbers()).toEqual(['*INV-00020*']);
   });
 
   it.each([
@@ -143,32 +219,115 @@ describe('the label tab', () => {
 
   it('in barcode mode shows the ISBN, converted to EAN-13, and says when there is none', async () => {
     open({ mode: 'barcode', book: arus });
+    await copiesShown(1);
     expect(labels()[0].get('.label-isbn').text()).toBe('ISBN 0-306-40615-2');
     expect(labels()[0].find('.ean13-symbol').exists()).toBe(true);
     await wrapper.setProps({ params: { mode: 'barcode', book: laskar } });
+    await copiesShown(3);
     expect(labels()[0].get('.label-isbn').text()).toBe('TANPA ISBN');
     expect(labels()[0].find('.ean13-symbol').exists()).toBe(false);
     expect(wrapper.get('.isbn-warning').text()).toContain('tidak memiliki ISBN');
   });
 
-  it('prints with the success tone, the paper style in place, and keeps the form', async () => {
+  it('the sample is never printed: the print waits for a chosen title', async () => {
     open();
+    const print = vi.spyOn(window, 'print').mockImplementation(() => {});
+    expect(wrapper.get('.print-labels-button').attributes('disabled')).toBeDefined();
+    window.dispatchEvent(new Event('beforeprint'));
+    expect(document.getElementById('label-print-style').textContent).toContain(
+      '#printable-spine-label-area { display: none !important; }',
+    );
+    window.dispatchEvent(new Event('afterprint'));
+    expect(print).not.toHaveBeenCalled();
+  });
+
+  it('prints with the success tone, the paper style in place, and keeps the form', async () => {
+    open({ book: laskar, bookId: 1 });
+    await copiesShown(3);
     await wrapper.get('.paper-sheet').trigger('click');
     const print = vi.spyOn(window, 'print').mockImplementation(() => {
       heard.push(`print with ${document.getElementById('label-print-style')?.textContent.match(/size: ([^;]+);/)[1]}`);
     });
     await wrapper.get('.print-labels-button').trigger('click');
     expect(print).toHaveBeenCalledOnce();
-    expect(heard).toEqual(['playSuccess', 'print with A4 portrait']);
+    expect(heard).toEqual(['playScanBeep', 'playSuccess', 'print with A4 portrait']);
     window.dispatchEvent(new Event('afterprint'));
     expect(document.getElementById('label-print-style')).toBeNull();
-    expect(lines()).toEqual(['Laskar Pelangi', '813', 'HIR', 'l', '*BK-240101*']);
+    expect(lines()).toEqual(['Laskar Pelangi', '813', 'HIR', 'l']);
+    expect(numbers()).toEqual(['*INV-00001*', '*INV-00002*', '*INV-00003*']);
+  });
+
+  it('Ctrl+P prints as the button does; on the sample it only warns', async () => {
+    open({}, { attachTo: document.body });
+    const print = vi.spyOn(window, 'print').mockImplementation(() => {});
+    const ctrlP = () => {
+      const event = new KeyboardEvent('keydown', { key: 'p', ctrlKey: true, cancelable: true, bubbles: true });
+      window.dispatchEvent(event);
+      return event;
+    };
+    expect(ctrlP().defaultPrevented).toBe(true);
+    await vi.waitFor(() =>
+      expect(document.querySelector('.swal2-title')?.textContent).toBe('Belum Ada Label untuk Dicetak'),
+    );
+    expect(print).not.toHaveBeenCalled();
+    expect(heard).toEqual(['playWarning']);
+    Swal.close();
+    await vi.waitFor(() => expect(document.querySelector('.swal2-container')).toBeNull());
+
+    await wrapper.setProps({ params: { book: laskar, bookId: 1 } });
+    await copiesShown(3);
+    ctrlP();
+    await vi.waitFor(() => expect(print).toHaveBeenCalledOnce());
+  });
+
+  it('in the desktop host the host prints on the chosen paper, with the label rules in place until it has ended', async () => {
+    const calls = [];
+    globalThis.kawiraHost = {
+      windowLabel: 'main',
+      invoke: async (operation, args) => {
+        calls.push([operation, args, document.getElementById('label-print-style')?.textContent.includes('50mm 30mm')]);
+        return { printed: true };
+      },
+    };
+    try {
+      open({ book: laskar, bookId: 1 }, { attachTo: document.body });
+      await copiesShown(3);
+      await wrapper.get('.print-labels-button').trigger('click');
+      await vi.waitFor(() => expect(calls).toHaveLength(1));
+      await vi.waitFor(() => expect(document.getElementById('label-print-style')).toBeNull());
+      expect(calls).toEqual([
+        [
+          'print',
+          { label: 'main', paper: { widthMm: 50, heightMm: 30, marginsMm: { top: 0, right: 0, bottom: 0, left: 0 } } },
+          true,
+        ],
+      ]);
+    } finally {
+      delete globalThis.kawiraHost;
+    }
+  });
+
+  it('a failed host print says so', async () => {
+    globalThis.kawiraHost = { windowLabel: 'main', invoke: () => Promise.reject(new Error('Printer tidak tersedia')) };
+    try {
+      open({ book: laskar, bookId: 1 }, { attachTo: document.body });
+      await copiesShown(3);
+      await wrapper.get('.print-labels-button').trigger('click');
+      await vi.waitFor(() => expect(document.querySelector('.swal2-title')?.textContent).toBe('Gagal Mencetak'));
+      expect(document.querySelector('.swal2-html-container').textContent).toBe('Printer tidak tersedia');
+      Swal.close();
+    } finally {
+      delete globalThis.kawiraHost;
+    }
   });
 
   it('a hostile record stays text', async () => {
     const hostile = '<img src=x onerror=alert(1)>';
-    open({ book: { id: 9, title: hostile, author: hostile, call_number: hostile } });
+    copiesAnswer = () => ({ body: { data: [copyOf(hostile, 91)] } });
+    open({ book: { id: 1, title: hostile, author: hostile, call_number: hostile } });
+    await copiesShown(1);
     expect(labels()[0].get('.label-number').text()).toBe(`*${hostile}*`);
+    expect(wrapper.get('.copy-number').text()).toBe(hostile);
     expect(wrapper.find('img[src="x"]').exists()).toBe(false);
   });
 });

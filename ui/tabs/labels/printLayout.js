@@ -19,10 +19,29 @@ export function printedLabelBox(withIsbn) {
   return withIsbn ? { width: 350, height: 210 } : { width: 292, height: 175 };
 }
 
-/** The two papers: page size and margins, the grid of cells, and the label's size in a cell. */
+/**
+ * The two papers: page size and margins (as CSS for the @page rule, and in mm for a printer
+ * that is told the paper), the grid of cells, and the label's size in a cell.
+ */
 export const papers = Object.freeze({
-  single: { page: '50mm 30mm', margin: '0', columns: 1, rows: 1, cell: [50, 30], label: [50, 30] },
-  sheet: { page: 'A4 portrait', margin: '8mm 5mm', columns: 2, rows: 7, cell: [100, 40], label: [60, 36] },
+  single: {
+    page: '50mm 30mm',
+    margin: '0',
+    sheet: { widthMm: 50, heightMm: 30, marginsMm: { top: 0, right: 0, bottom: 0, left: 0 } },
+    columns: 1,
+    rows: 1,
+    cell: [50, 30],
+    label: [50, 30],
+  },
+  sheet: {
+    page: 'A4 portrait',
+    margin: '8mm 5mm',
+    sheet: { widthMm: 210, heightMm: 297, marginsMm: { top: 8, right: 5, bottom: 8, left: 5 } },
+    columns: 2,
+    rows: 7,
+    cell: [100, 40],
+    label: [60, 36],
+  },
 });
 
 /** How much the printed label box is scaled to take its size on `paperType`. */
@@ -48,8 +67,9 @@ const mm = (value) => `${value.toFixed(3)}mm`;
 
 /**
  * The stylesheet text for printing the label sheet on `paperType`. `symbols` holds the module
- * counts of the drawn symbols ({ code128, ean13 }, either may be absent); `withIsbn` whether
- * the labels carry the ISBN symbol.
+ * counts of the drawn symbols: `code128` a list (each copy's number has its own symbol, and
+ * numbers of other lengths other counts), `ean13` one count; either may be absent. `withIsbn`
+ * whether the labels carry the ISBN symbol.
  */
 export function printStyleText(paperType, { withIsbn, symbols }) {
   const paper = papers[paperType];
@@ -91,7 +111,7 @@ export function printStyleText(paperType, { withIsbn, symbols }) {
     width: ${box.width}px !important; height: ${box.height}px !important; min-height: 0 !important;
     transform: scale(${scale.toFixed(5)}); transform-origin: 0 0;
   }
-  ${symbolRule(`${area} .code128-symbol`, symbols.code128)}
+  ${[...new Set(symbols.code128 ?? [])].map((modules) => symbolRule(`${area} .code128-symbol[data-modules="${modules}"]`, modules)).join('\n  ')}
   ${symbolRule(`${area} .ean13-symbol`, symbols.ean13)}
 }
 `;

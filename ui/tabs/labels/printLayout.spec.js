@@ -40,17 +40,19 @@ describe('printStyleText', () => {
     ['single', '@page { size: 50mm 30mm; margin: 0; }', 'nth-child(1n + 1)'],
     ['sheet', '@page { size: A4 portrait; margin: 8mm 5mm; }', 'nth-child(14n + 1)'],
   ])('%s: page size and a page break every sheet', (paper, pageRule, pageBreak) => {
-    const text = printStyleText(paper, { withIsbn: false, symbols: { code128: 110 } });
+    const text = printStyleText(paper, { withIsbn: false, symbols: { code128: [110] } });
     expect(text).toContain(pageRule);
     expect(text).toContain(pageBreak);
-    expect(text).toContain('.code128-symbol { width:');
+    expect(text).toContain('.code128-symbol[data-modules="110"] { width:');
     expect(text).not.toContain('.ean13-symbol');
   });
 
-  it('gives the symbol a printed width of whole dots per module', () => {
-    const text = printStyleText('single', { withIsbn: false, symbols: { code128: 110 } });
-    const preScaleMm = Number(text.match(/\.code128-symbol \{ width: ([\d.]+)mm/)[1]);
-    const printedMm = preScaleMm * labelScale('single', printedLabelBox(false));
-    expect(printedMm).toBeCloseTo(110 * 3 * DOT_MM, 2);
+  it('gives each symbol length a printed width of whole dots per module', () => {
+    const text = printStyleText('single', { withIsbn: false, symbols: { code128: [110, 121, 110] } });
+    const widths = [...text.matchAll(/\.code128-symbol\[data-modules="(\d+)"\] \{ width: ([\d.]+)mm/g)].map(
+      ([, modules, preScaleMm]) => [Number(modules), Number(preScaleMm) * labelScale('single', printedLabelBox(false))],
+    );
+    expect(widths.map(([modules]) => modules)).toEqual([110, 121]);
+    for (const [modules, printedMm] of widths) expect(printedMm).toBeCloseTo(modules * 3 * DOT_MM, 2);
   });
 });

@@ -5,6 +5,8 @@
 import { onMounted, onUnmounted } from 'vue';
 
 const STYLE_ID = 'label-print-style';
+// The sample label (or a title without copies) must never reach the paper.
+const NOTHING_TO_PRINT = '@media print { #printable-spine-label-area { display: none !important; } }';
 
 function removeStyle() {
   document.getElementById(STYLE_ID)?.remove();
@@ -22,11 +24,12 @@ function putStyle(text) {
 
 /**
  * For the component's life: before any print, puts `styleText()` in place when `isShown()`
- * (the tab is in front), else makes sure it is gone; after printing, removes it. Returns
- * `prepare()`, which puts it in place at once (for a print the tab starts itself).
+ * (the tab is in front) and `isPrintable()`, a style that leaves the labels off the paper when
+ * only the first holds, and makes sure neither is there otherwise; after printing, removes it.
+ * Returns `prepare()`, which puts it in place at once (for a print the tab starts itself).
  */
-export function usePrintStyle({ isShown, styleText }) {
-  const prepare = () => putStyle(styleText());
+export function usePrintStyle({ isShown, isPrintable, styleText }) {
+  const prepare = () => putStyle(isPrintable() ? styleText() : NOTHING_TO_PRINT);
   const beforePrint = () => (isShown() ? prepare() : removeStyle());
   onMounted(() => {
     window.addEventListener('beforeprint', beforePrint);

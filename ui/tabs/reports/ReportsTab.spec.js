@@ -288,6 +288,53 @@ describe('printing', () => {
     expect(document.getElementById('report-print-page')).toBeNull();
   });
 
+  it('Ctrl+P prints while the reports are in front, and leaves the key alone otherwise', async () => {
+    await open();
+    workspace.openTab({ id: 'reports', title: 'Laporan', component: 'ReportsTab' });
+    const press = () => {
+      const event = new KeyboardEvent('keydown', { key: 'p', ctrlKey: true, cancelable: true, bubbles: true });
+      window.dispatchEvent(event);
+      return event;
+    };
+    expect(press().defaultPrevented).toBe(true);
+    await flushPromises();
+    expect(window.print).toHaveBeenCalledTimes(1);
+    window.dispatchEvent(new Event('afterprint'));
+    workspace.focusTab('circulation');
+    expect(press().defaultPrevented).toBe(false);
+    await flushPromises();
+    expect(window.print).toHaveBeenCalledTimes(1);
+  });
+
+  it('in the desktop host the host prints on A4, with the printout in place until it has ended', async () => {
+    await open();
+    const calls = [];
+    globalThis.kawiraHost = {
+      windowLabel: 'main',
+      invoke: async (operation, args) => {
+        calls.push([operation, args, Boolean(printout())]);
+        return { printed: true };
+      },
+    };
+    try {
+      await wrapper.get('.print-report').trigger('click');
+      await vi.waitFor(() => expect(printout()).toBeNull());
+      expect(calls).toEqual([
+        [
+          'print',
+          {
+            label: 'main',
+            paper: { widthMm: 210, heightMm: 297, marginsMm: { top: 12, right: 12, bottom: 12, left: 12 } },
+          },
+          true,
+        ],
+      ]);
+      expect(window.print).not.toHaveBeenCalled();
+    } finally {
+      delete globalThis.kawiraHost;
+    }
+  });
+
   it('the ribbon command prints while the view lives, and not after it ended', async () => {
     await open();
     sendWindowEvent(windowEvents.printReport);

@@ -5,6 +5,13 @@ const STYLE_ID = 'report-print-page';
 
 export const PRINTOUT_CLASS = 'report-printout';
 
+/** The paper of the @page rule below, for a printer that is told the paper. */
+export const REPORT_PAPER = Object.freeze({
+  widthMm: 210,
+  heightMm: 297,
+  marginsMm: { top: 12, right: 12, bottom: 12, left: 12 },
+});
+
 const pageRules = `
 @page { size: A4 portrait; margin: 12mm; }
 @media print {
