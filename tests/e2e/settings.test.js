@@ -1,9 +1,10 @@
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { before, beforeEach, describe, it } from 'node:test';
 import { ruleKeys } from '../../ui/testing/libraryRules.js';
 import { signedInSuite } from './browserSuite.js';
-import { readDialog } from './harness.js';
-import { bookField, closeDialog, memberField, scan } from './deskSession.js';
+import { demoSchool, postToService, readDialog, serviceBin } from './harness.js';
+import { bookField, closeDialog, memberField, openDesk, scan, signedInStorage } from './deskSession.js';
 import { closeDocumentTab, ribbonCommand } from './reportSession.js';
 
 const SETTINGS_TITLE = 'Pengaturan Perpustakaan';
@@ -20,6 +21,13 @@ const saveButton = (page) => page.getByRole('button', { name: 'Simpan Perubahan'
 describe('library settings against the local service', () => {
   const suite = signedInSuite();
   let page;
+
+  // Puts the rules back as they were, whatever version they have reached meanwhile.
+  async function restoreRules(rules) {
+    const { version: _version, ...values } = rules;
+    const restored = await suite.api('PUT', '/modules/perpustakaan/settings', values);
+    assert.equal(restored.status, 200, JSON.stringify(restored.body));
+  }
 
   beforeEach(async () => {
     await page?.close();
@@ -51,6 +59,7 @@ describe('library settings against the local service', () => {
     assert.deepEqual((await suite.api('GET', '/modules/perpustakaan/settings')).body.data, {
       ...original,
       student_max_books: 2,
+      version: original.version + 1,
     });
 
     const students = (await suite.api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data;
@@ -69,7 +78,7 @@ describe('library settings against the local service', () => {
     await closeDialog(page);
     assert.equal(await page.locator('.basket-row').count(), 2);
 
-    await suite.api('PUT', '/modules/perpustakaan/settings', original);
+    await restoreRules(original);
   });
 
   it('an emptied field is refused with the service message', async () => {
@@ -111,6 +120,57 @@ describe('library settings against the local service', () => {
     await closeDocumentTab(page, SETTINGS_TITLE);
   });
 
+  it('a save from a form read before another save is refused, and "Muat Ulang" shows the newer rules', async () => {
+    const original = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
+    await openSettings(page);
+    await rulesRead();
+    const newer = await suite.api('PUT', '/modules/perpustakaan/settings', {
+      ...original,
+      fine_per_day: original.fine_per_day + 500,
+    });
+    assert.equal(newer.status, 200, JSON.stringify(newer.body));
+    await page.locator('.settings-view input[name=grace_period_days]').fill(String(original.grace_period_days + 3));
+    await saveButton(page).click();
+    const dialog = await readDialog(page, 'Gagal Menyimpan');
+    assert.equal(
+      dialog.text,
+      'Aturan peminjaman sudah diubah oleh petugas lain sejak dibuka. Muat ulang untuk melihat aturan terbaru.',
+    );
+    const stored = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
+    assert.deepEqual(stored, newer.body.data);
+    await page.getByRole('button', { name: 'Muat Ulang' }).click();
+    await page.locator('.swal2-container').waitFor({ state: 'detached' });
+    await rulesRead();
+    assert.deepEqual(
+      await formValues(page),
+      ruleKeys.map((key) => String(stored[key])),
+    );
+    await saveButton(page).click();
+    await readDialog(page, 'Pengaturan Disimpan');
+    assert.equal((await suite.api('GET', '/modules/perpustakaan/settings')).body.data.version, stored.version + 1);
+    await page.locator('.swal2-container').waitFor({ state: 'detached' });
+    await restoreRules(original);
+  });
+
+  it('the two rules that refuse a loan are saved from the form', async () => {
+    const original = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
+    await openSettings(page);
+    await rulesRead();
+    const limit = page.locator('.settings-view input[name=block_lending_fine_above]');
+    assert.equal(await limit.isDisabled(), original.block_lending_when_overdue !== 1);
+    await page.getByText('Tolak peminjaman bila ada keterlambatan').click();
+    assert.equal(await limit.isDisabled(), original.block_lending_when_overdue === 1);
+    if (original.block_lending_when_overdue === 1)
+      await page.getByText('Tolak peminjaman bila ada keterlambatan').click();
+    await limit.fill('15000');
+    await saveButton(page).click();
+    await readDialog(page, 'Pengaturan Disimpan');
+    const stored = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
+    assert.deepEqual([stored.block_lending_when_overdue, stored.block_lending_fine_above], [1, 15000]);
+    await page.locator('.swal2-container').waitFor({ state: 'detached' });
+    await restoreRules(original);
+  });
+
   it('the connection test names the latency that the network row shows', async () => {
     await openSettings(page);
     await page.getByRole('button', { name: /Perangkat/ }).click();
@@ -147,5 +207,75 @@ describe('library settings with the service stopped', () => {
     assert.equal(dialog.title, 'Gagal Ping Server');
     assert.equal(dialog.text, 'Network Error');
     assert.equal(await page.locator('.settings-view .network-state').innerText(), 'Offline');
+  });
+});
+
+describe('library settings for a librarian', () => {
+  const suite = signedInSuite();
+  const librarian = { name: 'Pustakawan Uji', email: 'pustakawan.uji@sekolah.sch.id', password: 'sandi-pustaka-2026' };
+  let session;
+
+  before(() => {
+    const made = spawnSync(
+      serviceBin,
+      [
+        'admin',
+        '--db',
+        suite.service.dbPath,
+        'add-operator',
+        '--school',
+        demoSchool.code,
+        '--name',
+        librarian.name,
+        '--email',
+        librarian.email,
+        '--role',
+        'librarian',
+      ],
+      { input: `${librarian.password}\n`, encoding: 'utf8' },
+    );
+    assert.equal(made.status, 0, made.stderr);
+  });
+
+  before(async () => {
+    const answer = await postToService(suite.service.apiUrl, '/perpustakaan/desktop/login', {
+      school_identifier: demoSchool.code,
+      api_token: demoSchool.apiToken,
+      login: librarian.email,
+      password: librarian.password,
+    });
+    assert.equal(answer.status, 200, JSON.stringify(answer.body));
+    session = answer.body.data;
+    assert.deepEqual(session.user.roles, ['librarian']);
+  });
+
+  async function settingsPage(t, user) {
+    const page = await suite.browser.newPage();
+    t.after(() => page.close());
+    await openDesk(page, suite.ui.url, signedInStorage(suite.service.apiUrl, { ...session, user }));
+    await openSettings(page);
+    await page.locator('.settings-view .rules-state').waitFor({ state: 'detached' });
+    return page;
+  }
+
+  it('sees the rules read-only, with a note and no save', async (t) => {
+    const page = await settingsPage(t, session.user);
+    assert.equal(
+      await page.locator('.settings-view .rules-read-only').innerText(),
+      'Hanya administrator sekolah yang dapat mengubah aturan peminjaman.',
+    );
+    assert.equal(await saveButton(page).count(), 0);
+    assert.equal(await page.locator('.settings-view input[name=student_max_books]').isDisabled(), true);
+  });
+
+  it('a save under a librarian session is refused by the service, with its text', async (t) => {
+    const before = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
+    // The workstation still holds the record of an operator who was an administrator at sign-in.
+    const page = await settingsPage(t, { ...session.user, roles: ['admin'] });
+    await page.locator('.settings-view input[name=fine_per_day]').fill(String(before.fine_per_day + 500));
+    await saveButton(page).click();
+    const dialog = await readDialog(page, 'Gagal Menyimpan');
+    assert.equal(dialog.text, 'Hanya administrator sekolah yang dapat mengubah aturan peminjaman.');
+    assert.deepEqual((await suite.api('GET', '/modules/perpustakaan/settings')).body.data, before);
   });
 });
