@@ -1260,6 +1260,10 @@ describe('fines at the counter', () => {
     await confirmDialog();
     await untilDialog('Pilih Judul Buku');
     expect(dialogBody().textContent).toContain(hostileTitle);
+    expect(dialogBody().querySelector('p').textContent).toBe(
+      'Kode 978-602 cocok dengan 2 judul buku. Pilih buku yang dikembalikan:',
+    );
+    expect(document.querySelector('.swal2-confirm').textContent).toBe('Ya, Kembalikan');
     document.querySelectorAll('input[name="title-candidate"]')[1].checked = true;
     await confirmDialog();
     await untilDialog('Pengembalian Berhasil!');

@@ -314,9 +314,15 @@ export async function askBasketOwner({ code, memberName, currentName, basketCoun
 
 /**
  * A scanned code that names several titles: asks which one is meant, listing title, author and
- * where it stands. Resolves to the chosen book record, or null when cancelled.
+ * where it stands; `prompt` and `confirmButtonText` say what the choice is for (lending unless
+ * told otherwise). Resolves to the chosen book record, or null when cancelled.
  */
-export async function askWhichTitle({ code, candidates }) {
+export async function askWhichTitle({
+  code,
+  candidates,
+  prompt = 'Pilih buku yang dipinjam:',
+  confirmButtonText = 'Ya, Tambahkan',
+}) {
   let chosen = null;
   const options = candidates.map(
     (
@@ -331,11 +337,11 @@ export async function askWhichTitle({ code, candidates }) {
     icon: 'question',
     title: 'Pilih Judul Buku',
     html: safeHtml`<div class="text-left text-sm">
-<p class="mb-2">Kode <b>${code}</b> cocok dengan ${candidates.length} judul buku. Pilih buku yang dipinjam:</p>
+<p class="mb-2">Kode <b>${code}</b> cocok dengan ${candidates.length} judul buku. ${prompt}</p>
 <div class="flex max-h-72 flex-col gap-1 overflow-y-auto">${options}</div>
 </div>`,
     showCancelButton: true,
-    confirmButtonText: 'Ya, Tambahkan',
+    confirmButtonText,
     cancelButtonText: 'Batal',
     confirmButtonColor: dialogColours.primary,
     willClose: (popup) => {

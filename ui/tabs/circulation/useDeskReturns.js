@@ -72,7 +72,13 @@ export function useDeskReturns({ currentMember, activeLoans, applyMemberAnswer, 
     const trimmed = (await askQuickReturnCode())?.trim();
     if (!trimmed) return;
     const outcome = await quickReturnByCode(trimmed, {
-      chooseTitle: (candidates, code) => askWhichTitle({ code, candidates }),
+      chooseTitle: (candidates, code) =>
+        askWhichTitle({
+          code,
+          candidates,
+          prompt: 'Pilih buku yang dikembalikan:',
+          confirmButtonText: 'Ya, Kembalikan',
+        }),
       chooseLoan: (loans, title) => askWhichLoan({ title, loans }),
       settleFine: askFineDecision,
     });
