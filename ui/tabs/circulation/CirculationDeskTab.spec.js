@@ -84,10 +84,10 @@ async function settle() {
 // Types the code and presses Enter, as a scanner does.
 async function scanInto(input, code) {
   await input.setValue(code);
+  await input.trigger('keydown', { key: 'Enter' });
   await input.trigger('keyup', { key: 'Enter' });
   await settle();
 }
-  await input.trigger('keydown', { key: 'Enter' });
 
 async function identifyAni() {
   await scanInto(memberInput(), '0081234228');
