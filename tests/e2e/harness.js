@@ -74,6 +74,8 @@ export async function startLocalService({
     origin,
     apiUrl: `${origin}/api`,
     dbPath: join(dataDir, 'library.db'),
+    // For cases that pause the service (SIGSTOP / SIGCONT) to lose an answer on the way.
+    pid: child.pid,
     async stop() {
       if (child.exitCode === null && child.signalCode === null) {
         const exited = new Promise((done) => child.once('exit', done));
