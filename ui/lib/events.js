@@ -7,6 +7,9 @@ export const windowEvents = Object.freeze({
   // reloads its data on it, the way it loads when created; views behind stay as they are.
   refreshData: 'kawira:refresh_data',
   quickScan: 'kawira:quick_scan',
+  // A borrow request handed to the desk: { memberCode, titleId, title, callNumber }. The card is
+  // read as a member's whatever the desk holds, and the title joins that member's basket.
+  lendRequest: 'kawira:lend_request',
   openReturn: 'kawira:open_return',
   addBook: 'kawira:add_book',
   importBooks: 'kawira:import_books',

@@ -1368,3 +1368,80 @@ describe('fines at the counter', () => {
     expect(sent('dashboard')).toHaveLength(1);
   });
 });
+
+describe('a borrow request handed over from the queue', () => {
+  const budi = {
+    member: { id: 9, name: 'Budi Santoso', borrower_type: 'student' },
+    active_loans: [],
+    policy: { max_borrow_books: 3, loan_duration_days: 7 },
+  };
+  const handOver = { memberCode: '0099', titleId: 303, title: 'Tiga', callNumber: '297 RAH s' };
+  const hand = (detail) => sendWindowEvent(windowEvents.lendRequest, detail);
+  const basketTitles = () => wrapper.findAll('.basket-row').map((row) => row.get('td:nth-child(4) p').text());
+
+  beforeEach(() => {
+    answers.scanMember = (body) => ({ body: { data: body.code === '0099' ? budi : ani } });
+    answers.scanBook = (body) =>
+      body.qr_content === '297 RAH s'
+        ? { body: { data: { candidates: [books['BK-2'], { ...books['BK-3'], id: 303 }] } } }
+        : { status: 404, body: { message: 'Buku tidak terdaftar.' } };
+  });
+
+  it('identifies the member by the card and puts the requested title into the basket', async () => {
+    open();
+    hand(handOver);
+    await vi.waitFor(() => expect(basketTitles()).toEqual(['Tiga']));
+    expect(wrapper.get('.member-name').text()).toBe('Budi Santoso');
+    expect(sent('qr/scan-member').map((r) => r.body.code)).toEqual(['0099']);
+    expect(sent('qr/scan-book').map((r) => r.body.code)).toEqual(['297 RAH s']);
+    expect(Swal.isVisible()).toBe(false);
+  });
+
+  it('with another member at the desk and an empty basket, serves the new member rather than reading a book', async () => {
+    open();
+    await identifyAni();
+    hand(handOver);
+    await vi.waitFor(() => expect(wrapper.get('.member-name').text()).toBe('Budi Santoso'));
+    await vi.waitFor(() => expect(basketTitles()).toEqual(['Tiga']));
+    expect(sent('qr/scan-book').map((r) => r.body.code)).toEqual(['297 RAH s']);
+  });
+
+  it.each([
+    ['"Ya, Pinjamkan kepada"', '.swal2-confirm', 'Budi Santoso', ['Satu', 'Tiga']],
+    ['"Kosongkan keranjang"', '.swal2-deny', 'Budi Santoso', ['Tiga']],
+    ['"Batal"', '.swal2-cancel', 'Ani Lestari', ['Satu']],
+  ])("asks whose another member's basket is: %s", async (_, button, memberName, titles) => {
+    open();
+    await identifyAni();
+    answers.scanBook = (body) =>
+      body.qr_content === 'BK-1'
+        ? { body: { data: { book: books['BK-1'] } } }
+        : { body: { data: { book: { ...books['BK-3'], id: 303 } } } };
+    await scanInto(bookInput(), 'BK-1');
+    hand(handOver);
+    await untilDialog('Kartu Anggota Terpindai');
+    expect(dialogBody().textContent).toBe('Keranjang berisi 1 buku untuk Ani Lestari. Pinjamkan kepada Budi Santoso?');
+    document.querySelector(button).click();
+    await vi.waitFor(() => expect(wrapper.get('.member-name').text()).toBe(memberName));
+    await vi.waitFor(() => expect(basketTitles()).toEqual(titles));
+    expect(sent('loans')).toHaveLength(0);
+  });
+
+  it('a title the lookup cannot name goes in as the request names it', async () => {
+    answers.scanBook = () => ({ status: 404, body: { message: 'Buku tidak terdaftar.' } });
+    open();
+    hand(handOver);
+    await vi.waitFor(() => expect(basketTitles()).toEqual(['Tiga']));
+    expect(Swal.isVisible()).toBe(false);
+  });
+
+  it('a card the service does not know is refused as a member card, and no title is added', async () => {
+    answers.scanMember = () => ({ status: 404, body: { message: 'Anggota tidak terdaftar.' } });
+    open();
+    hand(handOver);
+    await untilDialog('Anggota Tidak Dikenali');
+    expect(dialogBody().textContent).toBe('Anggota tidak terdaftar.');
+    expect(sent('qr/scan-book')).toHaveLength(0);
+    expect(wrapper.findAll('.basket-row')).toHaveLength(0);
+  });
+});

@@ -1,7 +1,8 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
+import { useWorkspaceStore } from '../../stores/workspace.js';
 import RequestsTab from './RequestsTab.vue';
 import { useScriptedService } from '../../testing/scriptedService.js';
 import { muteTones } from '../../testing/muteTones.js';
@@ -167,5 +168,38 @@ describe('the list', () => {
     expect(dialogText()).toBe(`Reservasi buku "${hostileNote}" telah disetujui.`);
     expect(document.querySelectorAll('img[src="x"]')).toHaveLength(0);
     expect([...document.querySelectorAll('b')].filter((b) => b.textContent === 'x')).toHaveLength(0);
+  });
+});
+
+describe('"Proses Pinjam"', () => {
+  const approved = {
+    id: 1,
+    status: 'approved',
+    borrower_name: 'Budi Santoso',
+    borrower_identifier: '0099',
+    book: { id: 303, title: 'Tiga', call_number: '297 RAH s' },
+  };
+  let handed;
+  const record = (event) => handed.push(event.detail);
+  beforeEach(() => {
+    handed = [];
+    window.addEventListener('kawira:lend_request', record);
+  });
+  afterEach(() => window.removeEventListener('kawira:lend_request', record));
+
+  it.each([
+    [
+      'hands the card code and the title to the desk at once',
+      approved,
+      [{ memberCode: '0099', titleId: 303, title: 'Tiga', callNumber: '297 RAH s' }],
+    ],
+    ['only brings the desk forward for a request without a card code', { ...approved, borrower_identifier: '' }, []],
+  ])('%s', async (_, request, expected) => {
+    answers.list = () => ({ body: { data: [request], meta: { total: 1, last_page: 1 } } });
+    await open();
+    const workspace = useWorkspaceStore();
+    await rows()[0].get('.lend-button').trigger('click');
+    expect(workspace.activeTabId).toBe('circulation');
+    expect(handed).toEqual(expected);
   });
 });

@@ -56,6 +56,19 @@ export function requesterCode(request) {
   return request.borrower_identifier || request.member_identifier || request.nisn || request.nip || '';
 }
 
+/**
+ * What the desk is handed for an approved request: the requester's card code, and the requested
+ * title by its id, with its title and call number to find and show it by.
+ */
+export function deskHandOver(request) {
+  return {
+    memberCode: requesterCode(request),
+    titleId: request.book?.id ?? request.book_id ?? null,
+    title: request.book?.title || request.book_title || '',
+    callNumber: request.book?.call_number || '',
+  };
+}
+
 /** The counters of the summary strip: the requests on screen waiting, approved and rejected. */
 export function pageCounters(requests) {
   const count = (code) => requests.filter((request) => request.status === code).length;

@@ -6,6 +6,7 @@ import {
   requestCallNumber,
   requestQuery,
   requestTitle,
+  deskHandOver,
   requesterCode,
   requesterKind,
   requesterName,
@@ -122,5 +123,27 @@ describe('the query and the notices', () => {
     ['rejected', {}, { title: 'Reservasi Ditolak', text: 'Reservasi buku "-" telah ditolak.', icon: 'info' }],
   ])('%s %o', (status, request, notice) => {
     expect(decisionNotice(status, request)).toEqual(notice);
+  });
+});
+
+describe('deskHandOver', () => {
+  it.each([
+    [
+      'the card code and the title by its id',
+      { borrower_identifier: '0081', book: { id: 7, title: 'Laskar Pelangi', call_number: '813 HIR l' } },
+      { memberCode: '0081', titleId: 7, title: 'Laskar Pelangi', callNumber: '813 HIR l' },
+    ],
+    [
+      'a record without the book object',
+      { nisn: '0082', book_id: 8, book_title: 'Bumi Manusia' },
+      { memberCode: '0082', titleId: 8, title: 'Bumi Manusia', callNumber: '' },
+    ],
+    [
+      'no card code and no title',
+      { borrower_name: 'Tanpa Kartu' },
+      { memberCode: '', titleId: null, title: '', callNumber: '' },
+    ],
+  ])('%s', (_, request, handOver) => {
+    expect(deskHandOver(request)).toEqual(handOver);
   });
 });
