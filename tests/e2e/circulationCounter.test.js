@@ -183,7 +183,7 @@ describe('the counter without surprises', () => {
     assert.equal(await page.locator('input[name=login]').inputValue(), demoSchool.login);
   });
 
-  it('a member card scanned into the book field offers the switch to that member', async (t) => {
+  it('a member card scanned into the book field asks whose the basket is; emptying it serves that member', async (t) => {
     const page = await suite.deskPage({ closedAfter: t });
     const [first, next, book] = [take('members'), take('members'), take('books')];
     await scan(page, memberField(page), first.nisn);
@@ -191,8 +191,11 @@ describe('the counter without surprises', () => {
     await scan(page, bookField(page), next.nisn);
     const dialog = await readDialog(page, 'Kartu Anggota Terpindai');
     assert.match(dialog.text, new RegExp(`kartu anggota ${next.name}`));
-    assert.match(dialog.text, new RegExp(`Keranjang 1 buku milik ${first.name} akan dikosongkan\\.`));
-    await page.getByRole('button', { name: 'Ya, Ganti Anggota' }).click();
+    assert.match(
+      dialog.text,
+      new RegExp(`Keranjang berisi 1 buku untuk ${first.name}\\. Pinjamkan kepada ${next.name}\\?`),
+    );
+    await page.getByRole('button', { name: 'Kosongkan keranjang' }).click();
     await page.locator('.member-name', { hasText: next.name }).waitFor();
     assert.equal(await page.locator('.basket-row').count(), 0);
     await page.waitForFunction(() => document.activeElement?.name === 'bookCode');

@@ -174,13 +174,13 @@ describe('circulation desk against the local service', () => {
     assert.equal(await page.locator('.basket-row').count(), 0);
   });
 
-  it('a basket of which the service refuses one book: ticks and one cross with the service text', async (t) => {
+  it('a basket of which the service refuses one book: "2 dari 3", ticks and one cross with the service text', async (t) => {
     const [member, other, [first, second]] = [take('members'), take('members'), takeBooks(2)];
     const page = await deskWithBasket(t, member, [first, lastCopy, second]);
     await lend(other, lastCopy);
 
     await page.getByRole('button', { name: 'Konfirmasi Peminjaman (F10)' }).click();
-    await readDialog(page, 'Peminjaman Berhasil!');
+    await readDialog(page, '2 dari 3 buku dipinjamkan');
     assert.deepEqual(await page.locator('.lent-books div').allInnerTexts(), [`✓ ${first.title}`, `✓ ${second.title}`]);
     const refusal = await suite.api('POST', '/modules/perpustakaan/loans', {
       borrower_type: 'student',
@@ -193,7 +193,9 @@ describe('circulation desk against the local service', () => {
       `✗ ${lastCopy.title}: ${refusal.body.message}`,
     ]);
     await closeDialog(page);
-    await page.getByText('Belum Ada Anggota Terpilih').waitFor();
+    assert.equal(await page.locator('.member-name').innerText(), member.name);
+    assert.deepEqual(await page.locator('.basket-row td:nth-child(4) p.truncate').allInnerTexts(), [lastCopy.title]);
+    assert.equal(await page.locator('.basket-refusal').innerText(), refusal.body.message);
   });
 
   it('F1 and F2 move the focus, Escape resets the desk', async (t) => {
