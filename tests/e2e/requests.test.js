@@ -2,6 +2,8 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { signedInSuite } from './browserSuite.js';
 import { openListView, ribbonCommand } from './workViews.js';
+import { readDialog } from './harness.js';
+import { bookField, freePupils, memberField, scan } from './deskSession.js';
 
 // The queue of borrow requests against the demo school. Every case opens its own page and
 // decides its own request, so the cases stand alone in any order.
@@ -24,6 +26,24 @@ describe('borrow requests against the local service', () => {
     assert.ok(request, `the demo school has a spare ${status} request`);
     taken.add(request.id);
     return request;
+  }
+
+  // An approved request no other case uses whose title has a copy on the shelf and whose requester
+  // may borrow one more book, so the desk can put it into the basket.
+  async function lendableRequest() {
+    for (const request of await serviceRequests('approved')) {
+      if (taken.has(request.id)) continue;
+      const code = request.book.call_number;
+      const title = await suite.api('POST', '/modules/perpustakaan/qr/scan-book', { qr_content: code, code });
+      const card = request.borrower_identifier;
+      const member = await suite.api('POST', '/modules/perpustakaan/qr/scan-member', { qr_content: card, code: card });
+      const { active_loans: loans, policy, lending_blocked_reason: blocked } = member.body.data;
+      if (title.body.data?.book?.available_copies >= 1 && loans.length < policy.max_borrow_books && !blocked) {
+        taken.add(request.id);
+        return request;
+      }
+    }
+    assert.fail('the demo school has a spare approved request whose title can be lent');
   }
 
   async function openQueue() {
@@ -106,15 +126,49 @@ describe('borrow requests against the local service', () => {
     });
   }
 
-  it('"Proses Pinjam" brings the desk forward and identifies the requester', async (t) => {
+  it('"Proses Pinjam" brings the desk forward, identifies the requester and puts the title in the basket', async (t) => {
     t.after(closePage);
-    const request = await ownRequest('approved');
+    const request = await lendableRequest();
     await openQueue();
     await filterOn('Disetujui');
     await rowOf(request).getByRole('button', { name: 'Proses Pinjam' }).click();
     await page.locator('.circulation-desk .member-name').waitFor();
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Meja Sirkulasi Kilat (F1)');
     assert.equal(await page.locator('.circulation-desk .member-name').innerText(), request.borrower_name);
+    await page.locator('.circulation-desk .basket-row', { hasText: request.book.title }).waitFor();
+    assert.equal(await page.locator('.circulation-desk .basket-row').count(), 1);
+  });
+
+  it('"Proses Pinjam" with another member at the desk asks whose the basket is and serves the requester', async (t) => {
+    t.after(closePage);
+    const request = await lendableRequest();
+    const other = (await freePupils(suite.api)).find((member) => member.name !== request.borrower_name);
+    const book = (await suite.api('GET', '/modules/perpustakaan/books?per_page=100')).body.data.find(
+      (title) => title.available_copies >= 1 && title.barcode && title.id !== request.book.id,
+    );
+    await openQueue();
+    await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();
+    await scan(page, memberField(page), other.nisn);
+    await page.locator('.circulation-desk .member-name', { hasText: other.name }).waitFor();
+    await scan(page, bookField(page), book.barcode);
+    await page.locator('.circulation-desk .basket-row', { hasText: book.title }).waitFor();
+
+    await page.locator('.document-tab', { hasText: 'Reservasi Buku Mandiri' }).click();
+    await filterOn('Disetujui');
+    await rowOf(request).getByRole('button', { name: 'Proses Pinjam' }).click();
+    const question = await readDialog(page, 'Kartu Anggota Terpindai');
+    assert.equal(
+      question.text,
+      `Keranjang berisi 1 buku untuk ${other.name}. Pinjamkan kepada ${request.borrower_name}?`,
+    );
+    await page.locator('.swal2-confirm').click();
+    await page.locator('.circulation-desk .member-name', { hasText: request.borrower_name }).waitFor();
+    await page.locator('.circulation-desk .basket-row', { hasText: request.book.title }).waitFor();
+    assert.deepEqual(await page.locator('.circulation-desk .basket-row td:nth-child(4) p').allInnerTexts(), [
+      book.title,
+      request.book.title,
+    ]);
+    assert.equal(await page.getByText('bukan buku').count(), 0);
   });
 
   // The service always gives a requester some code, so the list is scripted for this case.
@@ -135,8 +189,8 @@ describe('borrow requests against the local service', () => {
       route.fulfill({ json: { data: [anonymous, request], meta: { total: 2, last_page: 1 } } }),
     );
     await page.evaluate(() => {
-      window.quickScans = [];
-      window.addEventListener('kawira:quick_scan', (event) => window.quickScans.push(event.detail?.code));
+      window.handOvers = [];
+      window.addEventListener('kawira:lend_request', (event) => window.handOvers.push(event.detail?.memberCode));
     });
     await ribbonCommand(page, 'BERANDA', 'Reservasi Buku Mandiri');
     await page
@@ -152,6 +206,6 @@ describe('borrow requests against the local service', () => {
       .getByRole('button', { name: 'Proses Pinjam' })
       .click();
     await page.locator('.circulation-desk .member-name').waitFor();
-    assert.deepEqual(await page.evaluate(() => window.quickScans), [request.borrower_identifier]);
+    assert.deepEqual(await page.evaluate(() => window.handOvers), [request.borrower_identifier]);
   });
 });
