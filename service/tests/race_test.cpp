@@ -1,4 +1,4 @@
-// Concurrent loans never lend more copies than exist nor exceed a member's quota.
+// Concurrent loans never lend more copies than exist nor exceed a member's quota, nor write one key twice.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,24 +12,27 @@ namespace {
 
 constexpr int kRequests = 40;
 
-// Sends the bodies at the same moment from one thread each; counts the statuses.
-std::map<int, int> lend_concurrently(TestService& service, const std::vector<json>& bodies) {
+// Sends the bodies at the same moment from one thread each; the answers in the bodies' order.
+std::vector<HttpResult> lend_all_at_once(TestService& service, const std::vector<json>& bodies) {
     const std::string token = service.token();
     std::latch start(static_cast<std::ptrdiff_t>(bodies.size()));
-    std::mutex mutex;
-    std::map<int, int> statuses;
+    std::vector<HttpResult> answers(bodies.size());
     std::vector<std::thread> threads;
-    for (const json& body : bodies) {
-        threads.emplace_back([&, body] {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        threads.emplace_back([&, i] {
             start.arrive_and_wait();
-            const HttpResult answer =
-                http_request(service.port(), "POST", "/api/modules/perpustakaan/loans", body.dump(),
-                             {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}});
-            std::lock_guard lock(mutex);
-            ++statuses[answer.status];
+            answers[i] = http_request(service.port(), "POST", "/api/modules/perpustakaan/loans", bodies[i].dump(),
+                                      {{"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}});
         });
     }
     for (auto& thread : threads) thread.join();
+    return answers;
+}
+
+// The same, counting the statuses.
+std::map<int, int> lend_concurrently(TestService& service, const std::vector<json>& bodies) {
+    std::map<int, int> statuses;
+    for (const HttpResult& answer : lend_all_at_once(service, bodies)) ++statuses[answer.status];
     return statuses;
 }
 
@@ -68,6 +71,26 @@ TEST(LoanRace, FortyBooksForAMemberOneShortOfTheQuota) {
     EXPECT_EQ(statuses.at(201), 1);
     EXPECT_EQ(statuses.at(409), kRequests - 1);
     EXPECT_EQ(service.db().execAndGet("SELECT COUNT(*) FROM loans WHERE status = 'borrowed'").getInt(), 3);
+}
+
+TEST(LoanRace, FortyCopiesOfOneRequestWriteOneLoan) {
+    TestService service;
+    const auto member = service.add_student("Ani", "0011111111");
+    const auto book = service.add_book("Laskar Pelangi", 5);
+    const json body{{"borrower_id", member},
+                    {"book_id", book},
+                    {"loan_days", 7},
+                    {"request_key", "5a4b3c2d1e0f5a4b3c2d1e0f5a4b3c2d"}};
+    const auto answers = lend_all_at_once(service, std::vector<json>(kRequests, body));
+    int repeats = 0;
+    for (const HttpResult& answer : answers) {
+        ASSERT_EQ(answer.status, 201) << answer.body;
+        EXPECT_EQ(answer.json()["data"]["id"], answers.front().json()["data"]["id"]);
+        if (answer.json().value("repeat", false)) ++repeats;
+    }
+    EXPECT_EQ(repeats, kRequests - 1);
+    EXPECT_EQ(service.db().execAndGet("SELECT COUNT(*) FROM loans").getInt(), 1);
+    EXPECT_EQ(service.db().execAndGet("SELECT COUNT(*) FROM copies WHERE status = 'borrowed'").getInt(), 1);
 }
 
 }  // namespace

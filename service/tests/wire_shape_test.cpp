@@ -45,7 +45,7 @@ const Keys kLoanKeys{
     "member_id",   "borrower_id",   "member",       "member_name", "borrower_identifier", "member_code",
     "member_type", "borrower_type", "loan_date",    "due_date",    "return_date",         "status",
     "is_overdue",  "days_late",     "fine_accrued", "condition",   "late_fine",           "additional_fine",
-    "fine_amount", "fine_paid"};
+    "fine_amount", "fine_paid",     "request_key"};
 const Keys kRequestKeys{
     "id",   "created_at", "borrower_id", "borrower_name", "member_name",         "borrower_type",     "book_id",
     "book", "book_title", "notes",       "status",        "borrower_identifier", "member_identifier", "nisn",
@@ -121,6 +121,7 @@ TEST_F(WireShapeTest, LoanAndRequestRecordsGiveTheCodeOnTheCard) {
     EXPECT_EQ(loan["borrower_identifier"], "3204123456789012");
     EXPECT_EQ(loan["return_date"], nullptr);
     EXPECT_EQ(loan["condition"], nullptr);
+    EXPECT_EQ(loan["request_key"], nullptr);
 
     const json request = first_row("/api/modules/perpustakaan/requests");
     EXPECT_EQ(keys_of(request), kRequestKeys);

@@ -6,6 +6,7 @@
 #include "api/wire_records.hpp"
 #include "db/loan_repository.hpp"
 #include "domain/circulation.hpp"
+#include "domain/request_key.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::api {
@@ -51,8 +52,11 @@ http::HttpResponse create_loan(RequestContext& context) {
     request.loan_date = counter_date(body, "loan_date", "Tanggal pinjam");
     request.loan_days = optional_integer(body, "loan_days", "Lama pinjam (hari)", 1, 365);
     request.copy_barcode = optional_text(body, "copy_barcode", "Kode eksemplar").value_or("");
-    return envelope(wire_record(domain::lend_book(context.db, context.school_id(), request)),
-                    "Buku berhasil dipinjamkan.", nullptr, 201);
+    request.request_key = optional_request_key(body);
+    const domain::LoanAnswer answer = domain::lend_book(context.db, context.school_id(), request);
+    if (answer.repeat)
+        return repeat_envelope(wire_record(answer.loan), "Peminjaman ini sudah tercatat sebelumnya.", 201);
+    return envelope(wire_record(answer.loan), "Buku berhasil dipinjamkan.", nullptr, 201);
 }
 
 http::HttpResponse list_loans(RequestContext& context) {
@@ -65,6 +69,10 @@ http::HttpResponse list_loans(RequestContext& context) {
         filter.copy_barcode = domain::trim(*copy);
         if (filter.copy_barcode.size() > 200)
             throw ApiError(ErrorKind::unprocessable, "Kode eksemplar terlalu panjang.");
+    }
+    if (const std::string* key = context.request.query_value("request_key"); key != nullptr && !key->empty()) {
+        if (!domain::is_request_key(*key)) throw ApiError(ErrorKind::unprocessable, domain::kMalformedRequestKey);
+        filter.request_key = *key;
     }
     const PageRequest page = page_request(context.request, 15);
     const db::LoanPage loans = db::list_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);
@@ -85,7 +93,11 @@ http::HttpResponse return_loan(RequestContext& context) {
     request.extra_fine = optional_integer(body, "fine_amount", "Denda tambahan", 0, 100000000).value_or(0);
     request.return_date = counter_date(body, "return_date", "Tanggal kembali");
     request.pay_now = optional_bool(body, "pay_now", "Bayar sekarang").value_or(false);
-    const domain::Loan loan = domain::return_book(context.db, context.school_id(), loan_id, request);
+    request.request_key = optional_request_key(body);
+    const domain::LoanAnswer answer = domain::return_book(context.db, context.school_id(), loan_id, request);
+    if (answer.repeat)
+        return repeat_envelope(wire_record(answer.loan), "Pengembalian ini sudah tercatat sebelumnya.", 200);
+    const domain::Loan& loan = answer.loan;
     std::string message = "Buku berhasil dikembalikan.";
     if (loan.fine_amount > 0) {
         message += " Denda " + domain::format_rupiah(loan.fine_amount) +

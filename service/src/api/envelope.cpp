@@ -12,10 +12,11 @@ json page_meta(const PageRequest& page, std::int64_t total) {
 namespace {
 
 template <typename WriteData>
-http::HttpResponse envelope_of(WriteData write_data, const std::string& message, const json& meta, int status) {
+http::HttpResponse envelope_of(WriteData write_data, const std::string& message, const json& meta, int status,
+                               bool repeat = false) {
     http::HttpResponse response;
     response.status = status;
-    // {"data", "message", "meta"} in the order nlohmann keeps an object's keys.
+    // {"data", "message", "meta", "repeat"} in the order nlohmann keeps an object's keys.
     response.body = "{\"data\":";
     write_data(response.body);
     response.body += ",\"message\":";
@@ -24,6 +25,7 @@ http::HttpResponse envelope_of(WriteData write_data, const std::string& message,
         response.body += ",\"meta\":";
         write_json(meta, response.body);
     }
+    if (repeat) response.body += ",\"repeat\":true";
     response.body += '}';
     return response;
 }
@@ -40,6 +42,10 @@ http::HttpResponse envelope(const JsonText& data, const std::string& message, co
 
 http::HttpResponse envelope(const ObjectText& data, const std::string& message, const json& meta, int status) {
     return envelope_of([&](std::string& out) { data.write(out); }, message, meta, status);
+}
+
+http::HttpResponse repeat_envelope(const ObjectText& data, const std::string& message, int status) {
+    return envelope_of([&](std::string& out) { data.write(out); }, message, nullptr, status, true);
 }
 
 }  // namespace kawira::api

@@ -24,4 +24,8 @@ http::HttpResponse envelope(const JsonText& data, const std::string& message = {
 http::HttpResponse envelope(const ObjectText& data, const std::string& message = {}, const json& meta = nullptr,
                             int status = 200);
 
+// {data, message, repeat: true}: the answer to a write sent again under its
+// request key, carrying what the first one wrote; nothing was written now.
+http::HttpResponse repeat_envelope(const ObjectText& data, const std::string& message, int status);
+
 }  // namespace kawira::api

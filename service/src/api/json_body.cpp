@@ -5,6 +5,7 @@
 #include "api/api_error.hpp"
 #include "api/flat_json_object.hpp"
 #include "domain/plain_text.hpp"
+#include "domain/request_key.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::api {
@@ -104,6 +105,13 @@ std::optional<bool> optional_bool(const json& body, const char* key, std::string
     if (!value->is_boolean())
         throw ApiError(ErrorKind::bad_request, label_text(label) + " harus bernilai true atau false.");
     return value->get<bool>();
+}
+
+std::optional<std::string> optional_request_key(const json& body) {
+    std::optional<std::string> key = optional_text(body, "request_key", "Kunci permintaan");
+    if (!key || key->empty()) return std::nullopt;
+    if (!domain::is_request_key(*key)) throw ApiError(ErrorKind::unprocessable, domain::kMalformedRequestKey);
+    return key;
 }
 
 std::int64_t required_id(const json& body, const char* key, std::string_view label) {

@@ -28,6 +28,9 @@ std::optional<std::int64_t> optional_integer(const json& body, const char* key, 
 
 std::optional<bool> optional_bool(const json& body, const char* key, std::string_view label);
 
+// The desk's key for a write (see domain::is_request_key); none when absent or empty.
+std::optional<std::string> optional_request_key(const json& body);
+
 // A record id sent as a number or as digits in a text.
 std::int64_t required_id(const json& body, const char* key, std::string_view label);
 

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kLoanColumns =
     "SELECT l.id, l.title_id, l.book_title, l.call_number, l.copy_barcode, l.member_id, m.name, m.member_type, "
     "l.loan_date, l.due_date, l.return_date, l.status, l.return_condition, l.late_fine, l.extra_fine, "
-    "l.fine_amount, l.fine_paid, m.nisn, m.nis, m.nip, m.nik, m.member_code ";
+    "l.fine_amount, l.fine_paid, m.nisn, m.nis, m.nip, m.nik, m.member_code, l.request_key ";
 constexpr const char* kLoanJoin = "JOIN members m ON m.id = l.member_id ";
 const std::string kLoanSelect = std::string(kLoanColumns) + "FROM loans l " + kLoanJoin;
 
@@ -54,6 +54,7 @@ domain::Loan loan_from(SQLite::Statement& row, const LoanClock& clock) {
     loan.is_overdue = loan.status == "borrowed" && loan.due_date < clock.today_text;
     loan.days_late = days_late(loan.due_date, loan.status, row.getColumn(10), clock.today);
     loan.fine_accrued = loan.status == "borrowed" ? domain::late_fine(loan.days_late, clock.settings) : 0;
+    loan.request_key = nullable_text(row.getColumn(22));
     return loan;
 }
 
@@ -72,6 +73,15 @@ std::optional<domain::Loan> find_loan(SQLite::Database& db, std::int64_t school_
     return loan_from(query, LoanClock::now(db, school_id));
 }
 
+std::optional<KeyedLoan> find_keyed_loan(SQLite::Database& db, std::int64_t school_id, const std::string& request_key) {
+    PreparedStatement query(
+        db, "SELECT id, member_id, COALESCE(title_id, 0) FROM loans WHERE school_id = ? AND request_key = ?");
+    query.bind(1, school_id);
+    query.bind(2, request_key);
+    if (!query.executeStep()) return std::nullopt;
+    return KeyedLoan{query.getColumn(0).getInt64(), query.getColumn(1).getInt64(), query.getColumn(2).getInt64()};
+}
+
 LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilter& filter, std::int64_t offset,
                     std::int64_t limit) {
     // Only the filters in use go into the statement, so SQLite can pick the
@@ -86,6 +96,7 @@ LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilt
         where += "AND l.status = ?4 ";
     }
     if (!filter.copy_barcode.empty()) where += "AND l.copy_barcode = ?8 ";
+    if (!filter.request_key.empty()) where += "AND l.request_key = ?9 ";
     const LoanClock clock = LoanClock::now(db, school_id);
     const auto bind_filter = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);
@@ -97,6 +108,7 @@ LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilt
             statement.bind(4, filter.status);
         }
         if (!filter.copy_barcode.empty()) statement.bind(8, filter.copy_barcode);
+        if (!filter.request_key.empty()) statement.bind(9, filter.request_key);
     };
     // Overdue loans: the longest overdue first; otherwise the newest first.
     const std::string order = overdue ? "ORDER BY l.due_date, l.id " : "ORDER BY l.loan_date DESC, l.id DESC ";
@@ -162,13 +174,18 @@ void bind_new_loan(PreparedStatement& insert, const NewLoan& loan) {
 
 }  // namespace
 
-std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan) {
+std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan, const std::optional<std::string>& request_key) {
     PreparedStatement insert(db,
                              "INSERT INTO loans (school_id, member_id, title_id, copy_id, book_title, call_number, "
-                             "copy_barcode, loan_date, due_date, status, created_at) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'borrowed', ?)");
+                             "copy_barcode, loan_date, due_date, status, created_at, request_key) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'borrowed', ?, ?)");
     bind_new_loan(insert, loan);
     insert.bind(10, domain::now_iso_timestamp());
+    if (request_key) {
+        insert.bind(11, *request_key);
+    } else {
+        insert.bind(11);
+    }
     insert.exec();
     return db.getLastInsertRowid();
 }
@@ -217,25 +234,33 @@ void set_copy_status(SQLite::Database& db, std::int64_t copy_id, const std::stri
 
 std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
     PreparedStatement query(
-        db, "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date FROM loans WHERE school_id = ? AND id = ?");
+        db,
+        "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date, return_request_key FROM loans "
+        "WHERE school_id = ? AND id = ?");
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
-    return LoanState{query.getColumn(0).getInt64(), query.getColumn(1).getInt64(), query.getColumn(2).getString(),
-                     query.getColumn(3).getString(), query.getColumn(4).getString()};
+    return LoanState{query.getColumn(0).getInt64(),  query.getColumn(1).getInt64(),  query.getColumn(2).getString(),
+                     query.getColumn(3).getString(), query.getColumn(4).getString(), nullable_text(query.getColumn(5))};
 }
 
 void close_loan(SQLite::Database& db, std::int64_t id, const LoanClosing& closing) {
     PreparedStatement update(db,
                              "UPDATE loans SET status = 'returned', return_date = ?, return_condition = ?, "
-                             "late_fine = ?, extra_fine = ?, fine_amount = ?, fine_paid = ? WHERE id = ?");
+                             "late_fine = ?, extra_fine = ?, fine_amount = ?, fine_paid = ?, return_request_key = ? "
+                             "WHERE id = ?");
     update.bind(1, closing.return_date);
     update.bind(2, closing.condition);
     update.bind(3, closing.late_fine);
     update.bind(4, closing.extra_fine);
     update.bind(5, closing.late_fine + closing.extra_fine);
     update.bind(6, closing.paid ? 1 : 0);
-    update.bind(7, id);
+    if (closing.request_key) {
+        update.bind(7, *closing.request_key);
+    } else {
+        update.bind(7);
+    }
+    update.bind(8, id);
     update.exec();
 }
 

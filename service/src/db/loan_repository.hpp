@@ -20,6 +20,7 @@ struct LoanFilter {
     std::int64_t member_id = 0;  // 0: any member
     std::string status;          // "borrowed", "returned", "overdue" (out and past due) or "" for any
     std::string copy_barcode;    // "" for any copy
+    std::string request_key;     // "" for any loan
 };
 
 // What a loan record's lateness is measured against: today (UTC) and the
@@ -46,6 +47,13 @@ struct NewLoan {
     std::string due_date;
 };
 
+// The loan a request key was used for, to tell a repeat from a key used again.
+struct KeyedLoan {
+    std::int64_t id = 0;
+    std::int64_t member_id = 0;
+    std::int64_t title_id = 0;  // 0 once the title was deleted
+};
+
 struct FreeCopy {
     std::int64_t id = 0;
     std::string barcode;
@@ -64,6 +72,7 @@ struct LoanState {
     std::string status;
     std::string loan_date;
     std::string due_date;
+    std::optional<std::string> return_request_key;
 };
 
 struct LoanClosing {
@@ -72,9 +81,11 @@ struct LoanClosing {
     std::int64_t late_fine = 0;
     std::int64_t extra_fine = 0;
     bool paid = false;
+    std::optional<std::string> request_key;  // the desk's key for this return, if any
 };
 
 std::optional<domain::Loan> find_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+std::optional<KeyedLoan> find_keyed_loan(SQLite::Database& db, std::int64_t school_id, const std::string& request_key);
 
 // Newest loans first (by loan date, then by creation); overdue loans the
 // longest overdue first. Each is measured against today and the fine rules.
@@ -88,7 +99,8 @@ std::vector<domain::Loan> active_loans(SQLite::Database& db, std::int64_t school
 std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id);
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id);
 std::optional<CopyState> find_copy(SQLite::Database& db, std::int64_t school_id, const std::string& barcode);
-std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan);
+// A new loan out, under the desk's request key when one was sent.
+std::int64_t insert_loan(SQLite::Database& db, const NewLoan& loan, const std::optional<std::string>& request_key);
 // A loan as it stands, out (`closing` empty) or already returned, for filling a library at once.
 void insert_loan_record(SQLite::Database& db, const NewLoan& loan, const std::optional<LoanClosing>& closing);
 // Every copy of the school with its title, in id order.

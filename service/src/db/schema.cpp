@@ -190,6 +190,15 @@ UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT COALESCE(MAX(CAST(substr(copy_
 ALTER TABLE operators ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
 )sql";
 
+// Version 2 to 3: a loan or a return remembers the key the desk sent with it,
+// so a request repeated after a lost answer finds what it wrote instead of
+// writing again. A key names one loan of the school.
+constexpr const char* kUpgradeTo3 = R"sql(
+ALTER TABLE loans ADD COLUMN request_key TEXT;
+ALTER TABLE loans ADD COLUMN return_request_key TEXT;
+CREATE UNIQUE INDEX loans_request_key ON loans(school_id, request_key) WHERE request_key IS NOT NULL;
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -199,6 +208,7 @@ struct Upgrade {
 };
 constexpr std::array kUpgrades{
     Upgrade{2, kUpgradeTo2},
+    Upgrade{3, kUpgradeTo3},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

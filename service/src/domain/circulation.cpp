@@ -57,26 +57,40 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
     const std::int64_t loan_days = request.loan_days.value_or(settings.loan_days_for(member_type));
     const Date due_date = request.loan_date + std::chrono::days(loan_days);
 
-    const std::int64_t loan_id = db::insert_loan(
-        db, db::NewLoan{school_id, request.member_id, request.title_id, copy->id, title, book->call_number,
-                        copy->barcode, format_iso_date(request.loan_date), format_iso_date(due_date)});
+    const std::int64_t loan_id =
+        db::insert_loan(db,
+                        db::NewLoan{school_id, request.member_id, request.title_id, copy->id, title, book->call_number,
+                                    copy->barcode, format_iso_date(request.loan_date), format_iso_date(due_date)},
+                        request.request_key);
     db::set_copy_status(db, copy->id, "borrowed");
     return loan_id;
 }
 
-Loan lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
+LoanAnswer lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
     db::WriteTransaction transaction(db);
+    // The key is looked up before any rule: the loan it names already counts
+    // against the quota and holds the copy, so judged afresh it would be refused.
+    if (request.request_key) {
+        if (const auto earlier = db::find_keyed_loan(db, school_id, *request.request_key)) {
+            if (earlier->member_id != request.member_id || earlier->title_id != request.title_id) {
+                throw DomainError(DomainErrorKind::conflict,
+                                  "Kunci permintaan ini sudah dipakai untuk peminjaman lain.");
+            }
+            return LoanAnswer{*db::find_loan(db, school_id, earlier->id), true};
+        }
+    }
     const std::int64_t loan_id = lend_book_within(db, school_id, request);
     Loan loan = *db::find_loan(db, school_id, loan_id);  // written just now, in this transaction
     transaction.commit();
-    return loan;
+    return LoanAnswer{std::move(loan), false};
 }
 
-void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+bool return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
                         const ReturnRequest& request) {
     const auto loan = db::find_loan_state(db, school_id, loan_id);
     if (!loan) throw DomainError(DomainErrorKind::not_found, "Data peminjaman tidak ditemukan.");
     if (loan->status == "returned") {
+        if (request.request_key && loan->return_request_key == request.request_key) return true;
         throw DomainError(DomainErrorKind::conflict, "Buku pada peminjaman ini sudah dikembalikan sebelumnya.");
     }
     const Date return_date = request.return_date.value_or(local_today());
@@ -96,16 +110,18 @@ void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
 
     db::close_loan(db, loan_id,
                    db::LoanClosing{format_iso_date(return_date), request.condition, late_fine(days_late, settings),
-                                   request.extra_fine, request.pay_now});
+                                   request.extra_fine, request.pay_now, request.request_key});
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, request.condition == "lost" ? "lost" : "available");
+    return false;
 }
 
-Loan return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id, const ReturnRequest& request) {
+LoanAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                       const ReturnRequest& request) {
     db::WriteTransaction transaction(db);
-    return_book_within(db, school_id, loan_id, request);
+    const bool repeat = return_book_within(db, school_id, loan_id, request);
     Loan loan = *db::find_loan(db, school_id, loan_id);  // found by return_book_within, same transaction
     transaction.commit();
-    return loan;
+    return LoanAnswer{std::move(loan), repeat};
 }
 
 }  // namespace kawira::domain

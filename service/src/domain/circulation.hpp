@@ -16,8 +16,9 @@ struct LendRequest {
     std::int64_t title_id = 0;
     std::optional<std::string> member_type;  // when sent, must be the member's
     Date loan_date{};
-    std::optional<std::int64_t> loan_days;  // the member type's rule when absent
-    std::string copy_barcode;               // this copy of the title; "" for the lowest free one
+    std::optional<std::int64_t> loan_days;   // the member type's rule when absent
+    std::string copy_barcode;                // this copy of the title; "" for the lowest free one
+    std::optional<std::string> request_key;  // the desk's key for this loan, unique in the school
 };
 
 struct ReturnRequest {
@@ -25,21 +26,34 @@ struct ReturnRequest {
     std::string condition = "good";
     std::int64_t extra_fine = 0;
     bool pay_now = false;
+    std::optional<std::string> request_key;  // the desk's key for this return
+};
+
+// A loan as a lending or a return left it; `repeat` when an earlier request
+// with the same key had already written it and nothing was written now.
+struct LoanAnswer {
+    Loan loan;
+    bool repeat = false;
 };
 
 // Lends a free copy of the title (or the copy named by its barcode). The member, the quota and the free copies
 // are checked inside one write transaction, so concurrent loans can neither
-// lend more copies than exist nor exceed a quota. Returns the new loan.
-Loan lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request);
+// lend more copies than exist nor exceed a quota. Returns the new loan, or
+// the loan its key already names when that loan is of the same member and
+// title (another one's key is refused).
+LoanAnswer lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request);
 
 // Closes a loan, frees its copy (a lost copy leaves the stock) and charges
-// the late fine plus the extra fine. Returns the loan as it now stands.
-Loan return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id, const ReturnRequest& request);
+// the late fine plus the extra fine. Returns the loan as it now stands; a
+// loan already returned under the request's key is answered as a repeat.
+LoanAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                       const ReturnRequest& request);
 
 // The same two steps for a caller that already holds a write transaction
-// (the demo seed builds its whole library in one).
+// (the demo seed builds its whole library in one). A return answers true
+// when the loan was already returned under the request's key.
 std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, const LendRequest& request);
-void return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+bool return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
                         const ReturnRequest& request);
 
 }  // namespace kawira::domain

@@ -76,6 +76,7 @@ struct Loan {
     bool is_overdue = false;
     std::int64_t days_late = 0;
     std::int64_t fine_accrued = 0;
+    std::optional<std::string> request_key;  // the desk's key it was lent under, if any
 };
 
 struct BorrowRequest {

@@ -198,7 +198,8 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
                                  std::nullopt,
                                  today - std::chrono::days(25 + random.below(60)),
                                  days,
-                                 {}};
+                                 {},
+                                 std::nullopt};
         const std::int64_t loan_id = try_lend(lend);
         if (loan_id == 0) continue;
         domain::ReturnRequest back;
@@ -217,7 +218,8 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
                                  std::nullopt,
                                  today - std::chrono::days(random.below(21)),
                                  is_student(index) ? 7 : 14,
-                                 {}};
+                                 {},
+                                 std::nullopt};
         try_lend(lend);
     }
 }

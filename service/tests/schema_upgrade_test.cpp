@@ -1,0 +1,217 @@
+// A school's database from before request keys reaches the current schema with every record kept.
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Database.h>
+
+#include "db/database.hpp"
+#include "domain/calendar.hpp"
+#include "domain/circulation.hpp"
+#include "support/test_service.hpp"
+
+namespace kawira::testing {
+namespace {
+
+// The tables as version 2 made them, as a school's database still holds them.
+constexpr const char* kVersionTwoSchema = R"sql(
+CREATE TABLE schools (
+    id INTEGER PRIMARY KEY,
+    code TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL,
+    api_token_digest TEXT NOT NULL
+);
+CREATE TABLE operators (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '',
+    nip TEXT NOT NULL DEFAULT '',
+    username TEXT NOT NULL DEFAULT '',
+    password_hash TEXT NOT NULL,
+    role TEXT NOT NULL DEFAULT 'librarian',
+    disabled INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX operators_school ON operators(school_id);
+CREATE TABLE sessions (
+    token_digest TEXT PRIMARY KEY,
+    operator_id INTEGER NOT NULL REFERENCES operators(id) ON DELETE CASCADE,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    created_at TEXT NOT NULL,
+    expires_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE members (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_type TEXT NOT NULL CHECK (member_type IN ('student', 'employee')),
+    name TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '',
+    nisn TEXT NOT NULL DEFAULT '',
+    nis TEXT NOT NULL DEFAULT '',
+    class_name TEXT NOT NULL DEFAULT '',
+    nip TEXT NOT NULL DEFAULT '',
+    nik TEXT NOT NULL DEFAULT '',
+    job_title TEXT NOT NULL DEFAULT '',
+    member_code TEXT NOT NULL,
+    photo_url TEXT NOT NULL DEFAULT '',
+    UNIQUE (school_id, member_code)
+);
+CREATE INDEX members_nisn ON members(school_id, nisn);
+CREATE INDEX members_nis ON members(school_id, nis);
+CREATE INDEX members_nip ON members(school_id, nip);
+CREATE INDEX members_nik ON members(school_id, nik);
+CREATE INDEX members_type_name ON members(school_id, member_type, name);
+CREATE TABLE titles (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    title TEXT NOT NULL,
+    author TEXT NOT NULL DEFAULT '',
+    publisher TEXT NOT NULL DEFAULT '',
+    year_published TEXT NOT NULL DEFAULT '',
+    isbn TEXT NOT NULL DEFAULT '',
+    call_number TEXT NOT NULL DEFAULT '',
+    ddc_code TEXT NOT NULL DEFAULT '',
+    ddc_class TEXT NOT NULL DEFAULT '',
+    ddc_class_name TEXT NOT NULL DEFAULT '',
+    category TEXT NOT NULL DEFAULT '',
+    shelf_location TEXT NOT NULL DEFAULT '',
+    barcode TEXT NOT NULL DEFAULT '',
+    qr_code TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL
+);
+CREATE INDEX titles_barcode ON titles(school_id, barcode);
+CREATE INDEX titles_qr ON titles(school_id, qr_code);
+CREATE INDEX titles_isbn ON titles(school_id, isbn);
+CREATE INDEX titles_call_number ON titles(school_id, call_number);
+CREATE INDEX titles_ddc_class ON titles(school_id, ddc_class);
+CREATE TABLE copies (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    title_id INTEGER NOT NULL REFERENCES titles(id) ON DELETE CASCADE,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    barcode TEXT NOT NULL,
+    status TEXT NOT NULL DEFAULT 'available' CHECK (status IN ('available', 'borrowed', 'lost')),
+    UNIQUE (school_id, barcode)
+);
+CREATE INDEX copies_title ON copies(title_id, status);
+CREATE TABLE loans (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_id INTEGER NOT NULL REFERENCES members(id),
+    title_id INTEGER REFERENCES titles(id) ON DELETE SET NULL,
+    copy_id INTEGER REFERENCES copies(id) ON DELETE SET NULL,
+    book_title TEXT NOT NULL,
+    call_number TEXT NOT NULL DEFAULT '',
+    copy_barcode TEXT NOT NULL DEFAULT '',
+    loan_date TEXT NOT NULL,
+    due_date TEXT NOT NULL,
+    return_date TEXT,
+    status TEXT NOT NULL CHECK (status IN ('borrowed', 'returned')),
+    return_condition TEXT,
+    late_fine INTEGER NOT NULL DEFAULT 0,
+    extra_fine INTEGER NOT NULL DEFAULT 0,
+    fine_amount INTEGER NOT NULL DEFAULT 0,
+    fine_paid INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL
+);
+CREATE INDEX loans_title ON loans(title_id, status);
+CREATE INDEX loans_school_date ON loans(school_id, loan_date);
+CREATE INDEX loans_school_status ON loans(school_id, status, due_date);
+CREATE TABLE borrow_requests (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_id INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    title_id INTEGER REFERENCES titles(id) ON DELETE SET NULL,
+    book_title TEXT NOT NULL,
+    call_number TEXT NOT NULL DEFAULT '',
+    notes TEXT NOT NULL DEFAULT '',
+    status TEXT NOT NULL CHECK (status IN ('pending', 'approved', 'rejected', 'cancelled')),
+    created_at TEXT NOT NULL,
+    decided_at TEXT
+);
+CREATE INDEX borrow_requests_school ON borrow_requests(school_id, status, created_at);
+CREATE TABLE settings (
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    key TEXT NOT NULL,
+    value INTEGER NOT NULL,
+    PRIMARY KEY (school_id, key)
+) WITHOUT ROWID;
+CREATE TABLE ddc_classes (
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    code TEXT NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (school_id, code)
+) WITHOUT ROWID;
+)sql";
+
+// One school's records: a title with two copies, one lent and one returned
+// late with its fine paid, a rule changed from its default.
+constexpr const char* kVersionTwoRecords = R"sql(
+INSERT INTO schools (id, code, name, api_token_digest) VALUES (1, 'SMPLAMA', 'SMP Lama', 'digest');
+INSERT INTO operators (id, school_id, name, password_hash) VALUES (1, 1, 'Petugas Lama', 'hash');
+INSERT INTO members (id, school_id, member_type, name, nisn, member_code)
+    VALUES (1, 1, 'student', 'Ani', '0011111111', 'SIS-0001');
+INSERT INTO titles (id, school_id, title, barcode, qr_code, call_number, created_at)
+    VALUES (1, 1, 'Laskar Pelangi', 'BK-00001', 'KAWIRA-BK-00001', '813 HIR l', '2025-01-02T08:00:00Z');
+INSERT INTO copies (id, title_id, school_id, barcode, status) VALUES (1, 1, 1, 'INV-000001', 'borrowed');
+INSERT INTO copies (id, title_id, school_id, barcode, status) VALUES (2, 1, 1, 'INV-000002', 'available');
+INSERT INTO loans (id, school_id, member_id, title_id, copy_id, book_title, copy_barcode, loan_date, due_date,
+                   status, created_at)
+    VALUES (1, 1, 1, 1, 1, 'Laskar Pelangi', 'INV-000001', '2025-03-01', '2025-03-08', 'borrowed',
+            '2025-03-01T08:00:00Z');
+INSERT INTO loans (id, school_id, member_id, title_id, copy_id, book_title, copy_barcode, loan_date, due_date,
+                   return_date, status, return_condition, late_fine, fine_amount, fine_paid, created_at)
+    VALUES (2, 1, 1, 1, 2, 'Laskar Pelangi', 'INV-000002', '2025-02-01', '2025-02-08', '2025-02-10', 'returned',
+            'good', 1000, 1000, 1, '2025-02-01T08:00:00Z');
+INSERT INTO settings (school_id, key, value) VALUES (1, 'fine_per_day', 500);
+PRAGMA user_version = 2;
+)sql";
+
+TEST(SchemaUpgrade, AVersionTwoLibraryKeepsItsRecordsAndTakesRequestKeys) {
+    TempDir dir;
+    const std::string path = (dir.path() / "library.db").string();
+    {
+        SQLite::Database old(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec(kVersionTwoSchema);
+        old.exec(kVersionTwoRecords);
+    }
+    const auto db = db::open_database(path);
+    EXPECT_GE(db->execAndGet("PRAGMA user_version").getInt(), 3);
+
+    SQLite::Statement loans(*db,
+                            "SELECT id, status, copy_barcode, fine_amount, fine_paid, request_key, return_request_key "
+                            "FROM loans ORDER BY id");
+    ASSERT_TRUE(loans.executeStep());
+    EXPECT_EQ(loans.getColumn(1).getString(), "borrowed");
+    EXPECT_EQ(loans.getColumn(2).getString(), "INV-000001");
+    EXPECT_TRUE(loans.getColumn(5).isNull());
+    EXPECT_TRUE(loans.getColumn(6).isNull());
+    ASSERT_TRUE(loans.executeStep());
+    EXPECT_EQ(loans.getColumn(1).getString(), "returned");
+    EXPECT_EQ(loans.getColumn(3).getInt(), 1000);
+    EXPECT_EQ(loans.getColumn(4).getInt(), 1);
+    EXPECT_FALSE(loans.executeStep());
+    EXPECT_EQ(db->execAndGet("SELECT group_concat(barcode || ':' || status) FROM copies").getString(),
+              "INV-000001:borrowed,INV-000002:available");
+    EXPECT_EQ(db->execAndGet("SELECT name FROM members WHERE member_code = 'SIS-0001'").getString(), "Ani");
+    EXPECT_EQ(db->execAndGet("SELECT value FROM settings WHERE key = 'fine_per_day'").getInt(), 500);
+    EXPECT_EQ(db->execAndGet("SELECT title FROM titles WHERE barcode = 'BK-00001'").getString(), "Laskar Pelangi");
+
+    // The old school lends under a key at once, and a key names one loan of the school.
+    domain::LendRequest request;
+    request.member_id = 1;
+    request.title_id = 1;
+    request.loan_date = domain::local_today();
+    request.request_key = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+    const domain::LoanAnswer lent = domain::lend_book(*db, 1, request);
+    EXPECT_FALSE(lent.repeat);
+    EXPECT_EQ(lent.loan.copy_barcode, "INV-000002");
+    const domain::LoanAnswer again = domain::lend_book(*db, 1, request);
+    EXPECT_TRUE(again.repeat);
+    EXPECT_EQ(again.loan.id, lent.loan.id);
+    EXPECT_THROW(db->exec("UPDATE loans SET request_key = '0f1e2d3c4b5a69788796a5b4c3d2e1f0' WHERE id = 1"),
+                 SQLite::Exception);
+    EXPECT_EQ(db->execAndGet("SELECT COUNT(*) FROM loans WHERE request_key IS NULL").getInt(), 2);
+    EXPECT_EQ(db->execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+}  // namespace
+}  // namespace kawira::testing
