@@ -203,7 +203,7 @@ TEST(Dashboard, SeriesOfTheLastThirtyDaysAndOfTheMainClasses) {
     EXPECT_EQ(classes[8]["label"], "Kesusastraan & Puisi");
 }
 
-TEST(Settings, AnswersTheSixRulesWithTheirDefaults) {
+TEST(Settings, AnswersTheRulesWithTheirDefaultsAtTheFirstVersion) {
     TestService service;
     const HttpResult answer = service.get("/api/modules/perpustakaan/settings");
     ASSERT_EQ(answer.status, 200);
@@ -212,24 +212,28 @@ TEST(Settings, AnswersTheSixRulesWithTheirDefaults) {
                                            {"employee_loan_duration", 14},
                                            {"employee_max_books", 5},
                                            {"fine_per_day", 1000},
-                                           {"grace_period_days", 0}}));
+                                           {"grace_period_days", 0},
+                                           {"block_lending_when_overdue", 0},
+                                           {"block_lending_fine_above", 0},
+                                           {"version", 1}}));
 }
 
 TEST(Settings, StoresKnownKeysOnlyAndAppliesThemToLoans) {
     TestService service;
-    const HttpResult saved = service.put("/api/modules/perpustakaan/settings", json{{"student_loan_duration", 10},
-                                                                                    {"student_max_books", 1},
-                                                                                    {"employee_loan_duration", 21},
-                                                                                    {"employee_max_books", 6},
-                                                                                    {"fine_per_day", 500},
-                                                                                    {"grace_period_days", 2},
-                                                                                    {"id", 9},
-                                                                                    {"school_name", "abaikan"}});
+    const HttpResult saved = service.request_as(service.admin_token(), "PUT", "/api/modules/perpustakaan/settings",
+                                                json{{"student_loan_duration", 10},
+                                                     {"student_max_books", 1},
+                                                     {"employee_loan_duration", 21},
+                                                     {"employee_max_books", 6},
+                                                     {"fine_per_day", 500},
+                                                     {"grace_period_days", 2},
+                                                     {"id", 9},
+                                                     {"school_name", "abaikan"}});
     ASSERT_EQ(saved.status, 200) << saved.body;
     EXPECT_EQ(service.db()
                   .execAndGet("SELECT COUNT(*) FROM settings WHERE key NOT IN ('student_loan_duration', "
                               "'student_max_books', 'employee_loan_duration', 'employee_max_books', "
-                              "'fine_per_day', 'grace_period_days')")
+                              "'fine_per_day', 'grace_period_days', 'version')")
                   .getInt(),
               0);
     EXPECT_EQ(service.get("/api/modules/perpustakaan/settings").json()["data"]["fine_per_day"], 500);
@@ -263,7 +267,8 @@ TEST_P(SettingRefusalTest, RefusesAndStoresNothing) {
     TestService service;
     json body{{"student_max_books", 4}};
     body.update(GetParam().body);
-    const HttpResult answer = service.put("/api/modules/perpustakaan/settings", body);
+    const HttpResult answer =
+        service.request_as(service.admin_token(), "PUT", "/api/modules/perpustakaan/settings", body);
     EXPECT_EQ(answer.status, GetParam().status) << answer.body;
     if (*GetParam().message != '\0') {
         EXPECT_EQ(answer.json()["message"], GetParam().message);
@@ -281,7 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingRefusal{"fraction", json{{"grace_period_days", 1.5}}, 422, ""},
                       SettingRefusal{"huge", json{{"fine_per_day", 1e18}}, 422, ""},
                       SettingRefusal{"text", json{{"fine_per_day", "seribu"}}, 400, ""},
-                      SettingRefusal{"boolean", json{{"student_max_books", true}}, 400, ""}),
+                      SettingRefusal{"boolean", json{{"student_max_books", true}}, 400, ""},
+                      SettingRefusal{"blocking_rule_not_a_switch", json{{"block_lending_when_overdue", 2}}, 422,
+                                     "Tolak peminjaman bila ada keterlambatan harus bilangan bulat antara 0 dan 1."},
+                      SettingRefusal{"fine_limit_negative", json{{"block_lending_fine_above", -1}}, 422, ""},
+                      SettingRefusal{"fine_limit_huge", json{{"block_lending_fine_above", 100000001}}, 422, ""},
+                      SettingRefusal{"version_as_text", json{{"version", "1"}}, 400, ""}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -134,6 +134,42 @@ INSTANTIATE_TEST_SUITE_P(Fines, LateFineTest,
                                            FineCase{1, 0, 1000, 1000}, FineCase{5, 2, 500, 1500},
                                            FineCase{2, 2, 500, 0}, FineCase{10, 0, 0, 0}));
 
+struct LendingBlockCase {
+    const char* name;
+    std::int64_t block_when_overdue;
+    std::int64_t fine_limit;
+    bool has_overdue_loan;
+    std::int64_t unpaid_fines;
+    std::optional<std::string> reason;
+};
+
+void PrintTo(const LendingBlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LendingBlockRuleTest : public ::testing::TestWithParam<LendingBlockCase> {};
+
+TEST_P(LendingBlockRuleTest, NamesTheLateLoanFirstThenFinesAboveTheLimit) {
+    domain::LibrarySettings settings;
+    settings.block_lending_when_overdue = GetParam().block_when_overdue;
+    settings.block_lending_fine_above = GetParam().fine_limit;
+    EXPECT_EQ(domain::lending_block(settings, "Ani", GetParam().has_overdue_loan, GetParam().unpaid_fines),
+              GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, LendingBlockRuleTest,
+    ::testing::Values(LendingBlockCase{"off", 0, 0, true, 90000, std::nullopt},
+                      LendingBlockCase{"clear", 1, 0, false, 0, std::nullopt},
+                      LendingBlockCase{"late_loan", 1, 5000, true, 0,
+                                       "Ani masih memiliki pinjaman yang terlambat dikembalikan."},
+                      LendingBlockCase{"late_loan_and_fines", 1, 0, true, 12500,
+                                       "Ani masih memiliki pinjaman yang terlambat dikembalikan."},
+                      LendingBlockCase{"fines_above", 1, 10000, false, 12500,
+                                       "Denda belum lunas Ani Rp 12.500 melebihi batas Rp 10.000."},
+                      LendingBlockCase{"fines_at_the_limit", 1, 12500, false, 12500, std::nullopt}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
 TEST(DdcStandard, HoldsTheMainClassesAndDivisionsOnce) {
     const auto entries = domain::standard_ddc_classes();
     EXPECT_EQ(entries.size(), 51u);

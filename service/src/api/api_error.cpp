@@ -15,6 +15,8 @@ ErrorKind kind_of(domain::DomainErrorKind kind) {
             return ErrorKind::conflict;
         case domain::DomainErrorKind::unauthorized:
             return ErrorKind::unauthorized;
+        case domain::DomainErrorKind::forbidden:
+            return ErrorKind::forbidden;
     }
     return ErrorKind::unprocessable;
 }

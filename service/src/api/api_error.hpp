@@ -11,7 +11,7 @@ namespace kawira::api {
 enum class ErrorKind {
     bad_request,         // 400: malformed JSON or a field of the wrong type
     unauthorized,        // 401: missing, unknown or expired credentials
-    forbidden,           // 403: another school than the credentials'
+    forbidden,           // 403: another school than the credentials', or a role that may not act
     not_found,           // 404
     method_not_allowed,  // 405
     conflict,            // 409: the data's state forbids the action

@@ -1,36 +1,38 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
-#include "db/settings_repository.hpp"
 #include "domain/settings.hpp"
 
 namespace kawira::api {
 namespace {
 
-json settings_record(domain::LibrarySettings settings) {
+json settings_record(domain::VersionedSettings settings) {
     json record = json::object();
     for (const domain::SettingRule& rule : domain::kSettingRules)
-        record[std::string(rule.key)] = *settings.field(rule.key);
+        record[std::string(rule.key)] = *settings.rules.field(rule.key);
+    record["version"] = settings.version;
     return record;
 }
 
 }  // namespace
 
 http::HttpResponse get_settings(RequestContext& context) {
-    return envelope(settings_record(db::load_settings(context.db, context.school_id())));
+    return envelope(settings_record(domain::current_settings(context.db, context.school_id())));
 }
 
 http::HttpResponse put_settings(RequestContext& context) {
     const json body = context.body();
     // Everything is checked before anything is stored; unknown keys are ignored.
-    domain::SettingChanges changes;
+    domain::SettingsChange change;
+    change.operator_id = context.session.operator_id;
+    change.version = optional_integer(body, "version", "Versi aturan peminjaman", 1, INT64_MAX);
     for (const domain::SettingRule& rule : domain::kSettingRules) {
         const std::string key(rule.key);
         if (auto value = optional_integer(body, key.c_str(), rule.label, rule.min, rule.max)) {
-            changes.emplace_back(rule.key, *value);
+            change.changes.emplace_back(rule.key, *value);
         }
     }
-    return envelope(settings_record(domain::change_settings(context.db, context.school_id(), changes)),
+    return envelope(settings_record(domain::change_settings(context.db, context.school_id(), change)),
                     "Pengaturan perpustakaan berhasil disimpan.");
 }
 

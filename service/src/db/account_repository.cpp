@@ -55,6 +55,18 @@ std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_
                     query.getColumn(6).getString(), query.getColumn(7).getString()};
 }
 
+std::optional<Operator> find_operator(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+    PreparedStatement query(db,
+                            "SELECT id, school_id, name, email, nip, username, password_hash, role FROM operators "
+                            "WHERE school_id = ? AND id = ?");
+    query.bind(1, school_id);
+    query.bind(2, id);
+    if (!query.executeStep()) return std::nullopt;
+    return Operator{query.getColumn(0).getInt64(),  query.getColumn(1).getInt64(),  query.getColumn(2).getString(),
+                    query.getColumn(3).getString(), query.getColumn(4).getString(), query.getColumn(5).getString(),
+                    query.getColumn(6).getString(), query.getColumn(7).getString()};
+}
+
 std::int64_t insert_operator(SQLite::Database& db, const Operator& op) {
     PreparedStatement insert(db,
                              "INSERT INTO operators (school_id, name, email, nip, username, password_hash, role) "

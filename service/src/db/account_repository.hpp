@@ -40,6 +40,8 @@ std::int64_t insert_school(SQLite::Database& db, const School& school);
 // disabled operator is not found.
 std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_t school_id, const std::string& login);
 std::int64_t insert_operator(SQLite::Database& db, const Operator& op);
+// The operator behind a session: its name for the records it writes, its role for what it may change.
+std::optional<Operator> find_operator(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 
 void insert_session(SQLite::Database& db, const std::string& token_digest, const Session& session,
                     std::int64_t expires_at);

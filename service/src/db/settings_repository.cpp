@@ -28,4 +28,19 @@ void store_setting(SQLite::Database& db, std::int64_t school_id, std::string_vie
     upsert.exec();
 }
 
+namespace {
+constexpr std::string_view kVersionKey = "version";
+}  // namespace
+
+std::int64_t settings_version(SQLite::Database& db, std::int64_t school_id) {
+    PreparedStatement query(db, "SELECT value FROM settings WHERE school_id = ? AND key = ?");
+    query.bind(1, school_id);
+    query.bind(2, std::string(kVersionKey));
+    return query.executeStep() ? query.getColumn(0).getInt64() : 1;
+}
+
+void store_settings_version(SQLite::Database& db, std::int64_t school_id, std::int64_t version) {
+    store_setting(db, school_id, kVersionKey, version);
+}
+
 }  // namespace kawira::db

@@ -12,6 +12,7 @@ enum class DomainErrorKind {
     not_found,      // no such record in the school
     conflict,       // the data's state forbids the action
     unauthorized,   // credentials that do not match
+    forbidden,      // the operator's role does not allow the action
 };
 
 // A refusal with the Indonesian message the operator acts on.

@@ -72,6 +72,36 @@ const std::string& TestService::token() {
     return token_;
 }
 
+std::string TestService::add_operator(const std::string& username, const std::string& role) {
+    const std::string password = "kata-sandi-" + username;
+    db::Operator op;
+    op.school_id = school_id_;
+    op.name = "Petugas " + username;
+    op.username = username;
+    op.password_hash = security::hash_password(password);
+    op.role = role;
+    db::insert_operator(*db_, op);
+    const HttpResult answer = anonymous("POST", "/api/perpustakaan/desktop/login",
+                                        json{{"school_identifier", kSchoolCode},
+                                             {"api_token", kSchoolToken},
+                                             {"login", username},
+                                             {"password", password}}
+                                            .dump());
+    if (answer.status != 200) throw std::runtime_error("sign-in failed: " + answer.body);
+    return answer.json()["data"]["token"].get<std::string>();
+}
+
+const std::string& TestService::admin_token() {
+    if (admin_token_.empty()) admin_token_ = add_operator("kepala", "admin");
+    return admin_token_;
+}
+
+HttpResult TestService::request_as(const std::string& bearer, const std::string& method, const std::string& target,
+                                   const json& body) {
+    return http_request(port(), method, target, body.is_null() ? std::string() : body.dump(),
+                        {{"Authorization", "Bearer " + bearer}, {"Content-Type", "application/json"}});
+}
+
 HttpResult TestService::raw(const std::string& method, const std::string& target, const std::string& body,
                             const HeaderList& headers) {
     HeaderList all{{"Authorization", "Bearer " + token()}, {"Content-Type", "application/json"}};

@@ -62,6 +62,13 @@ public:
     // The operator's bearer token (signs in on first use).
     const std::string& token();
 
+    // Another operator of the school with this role, signed in; its bearer token.
+    std::string add_operator(const std::string& username, const std::string& role);
+    // The school's administrator (added on first use): only an administrator may change the rules.
+    const std::string& admin_token();
+    HttpResult request_as(const std::string& bearer, const std::string& method, const std::string& target,
+                          const json& body = nullptr);
+
     // Requests with the operator's token; `anonymous` leaves it out.
     HttpResult get(const std::string& target, const HeaderList& headers = {});
     HttpResult post(const std::string& target, const json& body, const HeaderList& headers = {});
@@ -94,6 +101,7 @@ private:
     std::unique_ptr<http::HttpServer> server_;
     std::int64_t school_id_ = 0;
     std::string token_;
+    std::string admin_token_;
     int member_serial_ = 0;
 };
 
