@@ -93,6 +93,7 @@ http::HttpResponse return_loan(RequestContext& context) {
     request.extra_fine = optional_integer(body, "fine_amount", "Denda tambahan", 0, 100000000).value_or(0);
     request.return_date = counter_date(body, "return_date", "Tanggal kembali");
     request.pay_now = optional_bool(body, "pay_now", "Bayar sekarang").value_or(false);
+    request.operator_id = context.session.operator_id;
     request.request_key = optional_request_key(body);
     const domain::LoanAnswer answer = domain::return_book(context.db, context.school_id(), loan_id, request);
     if (answer.repeat)

@@ -24,6 +24,8 @@ constexpr std::array kRoutes{
     Route{"POST", "/modules/perpustakaan/ddc/generate-defaults", Access::operator_session, Effect::writes,
           &generate_ddc_defaults},
     Route{"GET", "/modules/perpustakaan/members", Access::operator_session, Effect::reads, &list_members},
+    Route{"POST", "/modules/perpustakaan/members/{id}/fine-payments", Access::operator_session, Effect::writes,
+          &pay_member_fines},
     Route{"GET", "/modules/perpustakaan/dashboard", Access::operator_session, Effect::reads, &dashboard},
     Route{"GET", "/modules/perpustakaan/settings", Access::operator_session, Effect::reads, &get_settings},
     Route{"PUT", "/modules/perpustakaan/settings", Access::operator_session, Effect::writes, &put_settings},

@@ -11,6 +11,7 @@
 #include "db/book_repository.hpp"
 #include "db/loan_repository.hpp"
 #include "db/member_repository.hpp"
+#include "domain/circulation.hpp"
 #include "domain/plain_text.hpp"
 #include "domain/text.hpp"
 
@@ -67,6 +68,7 @@ http::HttpResponse scan_member(RequestContext& context) {
     policy.add("max_borrow_books", settings.max_books_for(type));
     ObjectText data;
     data.add("active_loans", wire_list(loans));
+    data.add("lending_blocked_reason", domain::lending_blocked_reason(context.db, *member, settings));
     data.add("member", desk_member_record(*member));
     data.add("policy", policy);
     return envelope(data, "Anggota ditemukan.");

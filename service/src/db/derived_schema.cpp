@@ -6,14 +6,17 @@ namespace kawira::db {
 namespace {
 
 // loans_member_out serves a member's loans still out, newest first, and
-// their count (older databases have loans_member in its place, dropped here).
+// their count (older databases have loans_member in its place, dropped here);
+// loans_member_owed a member's unpaid fines and what is settled of them.
 // titles_isbn_bare finds an ISBN typed without hyphens; it carries isbn
 // itself so that the planner, without statistics, sees it covers the lookup.
 constexpr const char* kIndexes = R"sql(
 DROP INDEX IF EXISTS loans_member;
 CREATE INDEX IF NOT EXISTS loans_member_out ON loans(member_id, status, loan_date);
 CREATE INDEX IF NOT EXISTS loans_school_copy ON loans(school_id, copy_barcode);
-CREATE INDEX IF NOT EXISTS loans_member_unpaid ON loans(member_id, fine_amount) WHERE fine_paid = 0 AND fine_amount > 0;
+DROP INDEX IF EXISTS loans_member_unpaid;
+CREATE INDEX IF NOT EXISTS loans_member_owed ON loans(member_id, fine_amount, fine_settled)
+    WHERE fine_paid = 0 AND fine_amount > 0;
 DROP INDEX IF EXISTS titles_isbn_digits;
 CREATE INDEX IF NOT EXISTS titles_isbn_bare ON titles(school_id, replace(isbn, '-', ''), isbn);
 CREATE INDEX IF NOT EXISTS titles_call_number_nocase ON titles(school_id, call_number COLLATE NOCASE);
@@ -151,7 +154,9 @@ END;
 )sql";
 
 // The dashboard's figures, kept by triggers inside the write that changes
-// them, instead of counting a million loans on every request.
+// them, instead of counting a million loans on every request. Fines received
+// are what payments settled of the loans' fines; unpaid is the rest of the
+// fines not yet paid in full.
 constexpr const char* kFigureTables = R"sql(
 CREATE TABLE school_figures (
     school_id INTEGER PRIMARY KEY REFERENCES schools(id) ON DELETE CASCADE,
@@ -168,8 +173,8 @@ INSERT INTO school_figures (school_id, titles, copies, members, loans_out, fines
            (SELECT COUNT(*) FROM copies WHERE school_id = s.id AND status <> 'lost'),
            (SELECT COUNT(*) FROM members WHERE school_id = s.id),
            (SELECT COUNT(*) FROM loans WHERE school_id = s.id AND status = 'borrowed'),
-           (SELECT COALESCE(SUM(fine_amount), 0) FROM loans WHERE school_id = s.id AND fine_paid = 1),
-           (SELECT COALESCE(SUM(fine_amount), 0) FROM loans WHERE school_id = s.id AND fine_paid = 0)
+           (SELECT COALESCE(SUM(fine_settled), 0) FROM loans WHERE school_id = s.id),
+           (SELECT COALESCE(SUM(fine_amount - fine_settled), 0) FROM loans WHERE school_id = s.id AND fine_paid = 0)
     FROM schools s;
 CREATE TABLE circulation_days (
     school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
@@ -234,8 +239,8 @@ CREATE TRIGGER IF NOT EXISTS figures_member_delete AFTER DELETE ON members BEGIN
 END;
 CREATE TRIGGER IF NOT EXISTS figures_loan_insert AFTER INSERT ON loans BEGIN
     UPDATE school_figures SET loans_out = loans_out + (NEW.status = 'borrowed'),
-        fines_paid = fines_paid + (CASE WHEN NEW.fine_paid = 1 THEN NEW.fine_amount ELSE 0 END),
-        fines_unpaid = fines_unpaid + (CASE WHEN NEW.fine_paid = 0 THEN NEW.fine_amount ELSE 0 END)
+        fines_paid = fines_paid + NEW.fine_settled,
+        fines_unpaid = fines_unpaid + (CASE WHEN NEW.fine_paid = 0 THEN NEW.fine_amount - NEW.fine_settled ELSE 0 END)
         WHERE school_id = NEW.school_id;
     INSERT INTO circulation_days (school_id, day, loans) VALUES (NEW.school_id, NEW.loan_date, 1)
         ON CONFLICT (school_id, day) DO UPDATE SET loans = loans + 1;
@@ -246,13 +251,12 @@ CREATE TRIGGER IF NOT EXISTS figures_loan_insert AFTER INSERT ON loans BEGIN
         WHERE id = NEW.title_id
         ON CONFLICT (school_id, ddc_class) DO UPDATE SET loans = loans + 1;
 END;
-CREATE TRIGGER IF NOT EXISTS figures_loan_update AFTER UPDATE OF status, fine_amount, fine_paid, loan_date, return_date
-ON loans BEGIN
+CREATE TRIGGER IF NOT EXISTS figures_loan_update
+AFTER UPDATE OF status, fine_amount, fine_paid, fine_settled, loan_date, return_date ON loans BEGIN
     UPDATE school_figures SET loans_out = loans_out + (NEW.status = 'borrowed') - (OLD.status = 'borrowed'),
-        fines_paid = fines_paid + (CASE WHEN NEW.fine_paid = 1 THEN NEW.fine_amount ELSE 0 END)
-                                - (CASE WHEN OLD.fine_paid = 1 THEN OLD.fine_amount ELSE 0 END),
-        fines_unpaid = fines_unpaid + (CASE WHEN NEW.fine_paid = 0 THEN NEW.fine_amount ELSE 0 END)
-                                    - (CASE WHEN OLD.fine_paid = 0 THEN OLD.fine_amount ELSE 0 END)
+        fines_paid = fines_paid + NEW.fine_settled - OLD.fine_settled,
+        fines_unpaid = fines_unpaid + (CASE WHEN NEW.fine_paid = 0 THEN NEW.fine_amount - NEW.fine_settled ELSE 0 END)
+                                    - (CASE WHEN OLD.fine_paid = 0 THEN OLD.fine_amount - OLD.fine_settled ELSE 0 END)
         WHERE school_id = NEW.school_id;
     UPDATE circulation_days SET loans = loans - 1
         WHERE school_id = OLD.school_id AND day = OLD.loan_date AND OLD.loan_date IS NOT NEW.loan_date;
@@ -267,8 +271,8 @@ ON loans BEGIN
 END;
 CREATE TRIGGER IF NOT EXISTS figures_loan_delete AFTER DELETE ON loans BEGIN
     UPDATE school_figures SET loans_out = loans_out - (OLD.status = 'borrowed'),
-        fines_paid = fines_paid - (CASE WHEN OLD.fine_paid = 1 THEN OLD.fine_amount ELSE 0 END),
-        fines_unpaid = fines_unpaid - (CASE WHEN OLD.fine_paid = 0 THEN OLD.fine_amount ELSE 0 END)
+        fines_paid = fines_paid - OLD.fine_settled,
+        fines_unpaid = fines_unpaid - (CASE WHEN OLD.fine_paid = 0 THEN OLD.fine_amount - OLD.fine_settled ELSE 0 END)
         WHERE school_id = OLD.school_id;
     UPDATE circulation_days SET loans = loans - 1 WHERE school_id = OLD.school_id AND day = OLD.loan_date;
     UPDATE circulation_days SET returns = returns - 1 WHERE school_id = OLD.school_id AND day = OLD.return_date;

@@ -140,6 +140,14 @@ std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id) {
     return query.getColumn(0).getInt64();
 }
 
+bool has_overdue_loan(SQLite::Database& db, std::int64_t member_id, const std::string& today) {
+    PreparedStatement query(db,
+                            "SELECT 1 FROM loans WHERE member_id = ? AND status = 'borrowed' AND due_date < ? LIMIT 1");
+    query.bind(1, member_id);
+    query.bind(2, today);
+    return query.executeStep();
+}
+
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id) {
     PreparedStatement query(
         db, "SELECT id, barcode FROM copies WHERE title_id = ? AND status = 'available' ORDER BY id LIMIT 1");
@@ -194,9 +202,9 @@ void insert_loan_record(SQLite::Database& db, const NewLoan& loan, const std::op
     PreparedStatement insert(db,
                              "INSERT INTO loans (school_id, member_id, title_id, copy_id, book_title, call_number, "
                              "copy_barcode, loan_date, due_date, return_date, status, return_condition, late_fine, "
-                             "extra_fine, fine_amount, fine_paid, created_at) "
+                             "extra_fine, fine_amount, fine_paid, fine_settled, created_at) "
                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?13 + ?14, ?15, "
-                             "?8 || 'T08:00:00Z')");
+                             "(?13 + ?14) * ?15, ?8 || 'T08:00:00Z')");
     bind_new_loan(insert, loan);
     if (closing) {
         insert.bind(10, closing->return_date);
@@ -247,8 +255,8 @@ std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t scho
 void close_loan(SQLite::Database& db, std::int64_t id, const LoanClosing& closing) {
     PreparedStatement update(db,
                              "UPDATE loans SET status = 'returned', return_date = ?, return_condition = ?, "
-                             "late_fine = ?, extra_fine = ?, fine_amount = ?, fine_paid = ?, return_request_key = ? "
-                             "WHERE id = ?");
+                             "late_fine = ?, extra_fine = ?, fine_amount = ?5, fine_paid = ?6, fine_settled = ?5 * ?6, "
+                             "return_request_key = ?7 WHERE id = ?8");
     update.bind(1, closing.return_date);
     update.bind(2, closing.condition);
     update.bind(3, closing.late_fine);

@@ -80,7 +80,7 @@ struct LoanClosing {
     std::string condition;
     std::int64_t late_fine = 0;
     std::int64_t extra_fine = 0;
-    bool paid = false;
+    bool paid = false;                       // paid at the return: the fine is settled in full
     std::optional<std::string> request_key;  // the desk's key for this return, if any
 };
 
@@ -97,6 +97,8 @@ std::vector<domain::Loan> active_loans(SQLite::Database& db, std::int64_t school
                                        const LoanClock& clock, std::int64_t limit);
 
 std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id);
+// Whether the member has a loan out whose due date lies before `today` (YYYY-MM-DD).
+bool has_overdue_loan(SQLite::Database& db, std::int64_t member_id, const std::string& today);
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id);
 std::optional<CopyState> find_copy(SQLite::Database& db, std::int64_t school_id, const std::string& barcode);
 // A new loan out, under the desk's request key when one was sent.

@@ -13,8 +13,8 @@ constexpr const char* kMemberColumns =
     "SELECT m.id, m.member_type, m.name, m.email, m.nisn, m.nis, m.class_name, m.nip, m.nik, m.job_title, "
     "m.member_code, m.photo_url, "
     "(SELECT COUNT(*) FROM loans l WHERE l.member_id = m.id AND l.status = 'borrowed'), "
-    "(SELECT COALESCE(SUM(l.fine_amount), 0) FROM loans l WHERE l.member_id = m.id AND l.fine_paid = 0 "
-    "AND l.fine_amount > 0) ";
+    "(SELECT COALESCE(SUM(l.fine_amount - l.fine_settled), 0) FROM loans l WHERE l.member_id = m.id "
+    "AND l.fine_paid = 0 AND l.fine_amount > 0) ";
 const std::string kMemberSelect = std::string(kMemberColumns) + "FROM members m ";
 // Lists are sorted by name on the members' ids alone, and the loan figures
 // read only for the page's rows, not for every member that matches.

@@ -199,6 +199,32 @@ ALTER TABLE loans ADD COLUMN return_request_key TEXT;
 CREATE UNIQUE INDEX loans_request_key ON loans(school_id, request_key) WHERE request_key IS NOT NULL;
 )sql";
 
+// Version 3 to 4: fines are paid in payments, which may settle a loan's fine
+// in part; a loan keeps how much of its fine is settled. A fine marked paid
+// before payments were recorded counts as settled in full. The figures'
+// loan triggers are dropped so that the derived schema makes them anew with
+// the settled amounts (its running totals already hold for the old data).
+constexpr const char* kUpgradeTo4 = R"sql(
+CREATE TABLE fine_payments (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_id INTEGER NOT NULL REFERENCES members(id),
+    amount INTEGER NOT NULL CHECK (amount > 0),
+    paid_on TEXT NOT NULL,
+    operator_id INTEGER REFERENCES operators(id) ON DELETE SET NULL,
+    operator_name TEXT NOT NULL,
+    request_key TEXT,
+    created_at TEXT NOT NULL
+);
+CREATE UNIQUE INDEX fine_payments_request_key ON fine_payments(school_id, request_key) WHERE request_key IS NOT NULL;
+CREATE INDEX fine_payments_member ON fine_payments(member_id, paid_on);
+ALTER TABLE loans ADD COLUMN fine_settled INTEGER NOT NULL DEFAULT 0;
+UPDATE loans SET fine_settled = fine_amount WHERE fine_paid = 1;
+DROP TRIGGER IF EXISTS figures_loan_insert;
+DROP TRIGGER IF EXISTS figures_loan_update;
+DROP TRIGGER IF EXISTS figures_loan_delete;
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -209,6 +235,7 @@ struct Upgrade {
 constexpr std::array kUpgrades{
     Upgrade{2, kUpgradeTo2},
     Upgrade{3, kUpgradeTo3},
+    Upgrade{4, kUpgradeTo4},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

@@ -7,6 +7,7 @@
 #include "db/member_repository.hpp"
 #include "db/settings_repository.hpp"
 #include "domain/domain_error.hpp"
+#include "domain/fine_payments.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::domain {
@@ -31,6 +32,14 @@ std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school
 
 }  // namespace
 
+std::optional<std::string> lending_blocked_reason(SQLite::Database& db, const Member& member,
+                                                  const LibrarySettings& settings) {
+    // The loans are looked at only while the rule is on.
+    const bool overdue =
+        settings.block_lending_when_overdue != 0 && db::has_overdue_loan(db, member.id, format_iso_date(today_utc()));
+    return lending_block(settings, member.name, overdue, member.unpaid_fines_total);
+}
+
 std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, const LendRequest& request) {
     const auto member = db::find_member(db, school_id, request.member_id);
     if (!member) throw DomainError(DomainErrorKind::not_found, "Anggota peminjam tidak ditemukan.");
@@ -43,6 +52,9 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
     const std::string& title = book->title;
 
     const LibrarySettings settings = db::load_settings(db, school_id);
+    if (const auto blocked = lending_blocked_reason(db, *member, settings)) {
+        throw DomainError(DomainErrorKind::conflict, *blocked);
+    }
     const std::int64_t quota = settings.max_books_for(member_type);
     if (db::count_active_loans(db, request.member_id) >= quota) {
         throw DomainError(DomainErrorKind::conflict, member->name + " sudah mencapai batas maksimal " +
@@ -112,6 +124,14 @@ bool return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
                    db::LoanClosing{format_iso_date(return_date), request.condition, late_fine(days_late, settings),
                                    request.extra_fine, request.pay_now, request.request_key});
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, request.condition == "lost" ? "lost" : "available");
+    if (request.pay_now) {
+        // A fine paid at the counter with the book is a payment like any other.
+        const Loan closed = *db::find_loan(db, school_id, loan_id);
+        if (closed.fine_amount > 0) {
+            record_paid_fine_within(db, school_id, closed.member_id, closed.fine_amount, return_date,
+                                    request.operator_id);
+        }
+    }
     return false;
 }
 

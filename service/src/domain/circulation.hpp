@@ -8,6 +8,7 @@
 
 #include "domain/calendar.hpp"
 #include "domain/library_records.hpp"
+#include "domain/library_settings.hpp"
 
 namespace kawira::domain {
 
@@ -25,7 +26,8 @@ struct ReturnRequest {
     std::optional<Date> return_date;  // the library's day when absent
     std::string condition = "good";
     std::int64_t extra_fine = 0;
-    bool pay_now = false;
+    bool pay_now = false;                    // the fine is paid at the return, recorded as a payment
+    std::int64_t operator_id = 0;            // who takes the return (and the payment)
     std::optional<std::string> request_key;  // the desk's key for this return
 };
 
@@ -48,6 +50,11 @@ LoanAnswer lend_book(SQLite::Database& db, std::int64_t school_id, const LendReq
 // loan already returned under the request's key is answered as a repeat.
 LoanAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
                        const ReturnRequest& request);
+
+// Why the loan rules refuse the member a new loan today (see lending_block);
+// none when they allow it. The lending and the member's scan both ask it.
+std::optional<std::string> lending_blocked_reason(SQLite::Database& db, const Member& member,
+                                                  const LibrarySettings& settings);
 
 // The same two steps for a caller that already holds a write transaction
 // (the demo seed builds its whole library in one). A return answers true

@@ -79,6 +79,15 @@ struct Loan {
     std::optional<std::string> request_key;  // the desk's key it was lent under, if any
 };
 
+// Money received for a member's fines, on one day, by one operator.
+struct FinePayment {
+    std::int64_t id = 0;
+    std::int64_t member_id = 0;
+    std::int64_t amount = 0;
+    std::string paid_on;  // YYYY-MM-DD
+    std::string operator_name;
+};
+
 struct BorrowRequest {
     std::int64_t id = 0;
     std::string created_at;

@@ -179,8 +179,9 @@ std::vector<std::int64_t> seed_members(SQLite::Database& db, std::int64_t school
     return ids;
 }
 
-void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<std::int64_t>& members,
-                domain::Date today, SeededRandom& random) {
+// Fines paid at a return are taken by `operator_id`.
+void seed_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t operator_id,
+                const std::vector<std::int64_t>& members, domain::Date today, SeededRandom& random) {
     const auto member_at = [&](std::int64_t index) { return members[static_cast<std::size_t>(index)]; };
     const auto is_student = [](std::int64_t index) { return index < kStudentCount; };
     const auto try_lend = [&](domain::LendRequest request) -> std::int64_t {
@@ -209,6 +210,7 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, const std::vector<
             back.extra_fine = 5000;
         }
         back.pay_now = random.below(10) < 6;
+        back.operator_id = operator_id;
         domain::return_book_within(db, school_id, loan_id, back);
     }
     for (std::int64_t i = 0; i < kActiveLoans; ++i) {
@@ -436,7 +438,8 @@ bool seed_demo_library(SQLite::Database& db, const DemoAccount& account, domain:
     SeededRandom random(0x4B415749524131ULL);
     seed_titles(db, school_id, random);
     const std::vector<std::int64_t> members = seed_members(db, school_id, account.login, random);
-    seed_loans(db, school_id, members, today, random);
+    const std::int64_t admin_id = db::find_operator_by_login(db, school_id, std::string(account.login))->id;
+    seed_loans(db, school_id, admin_id, members, today, random);
     seed_requests(db, school_id, members, 1, kTitleCount, today, random);
     transaction.commit();
     return true;
