@@ -11,7 +11,7 @@ Permission windowPermission(std::string_view operation) {
     return Permission::Refused;
 }
 
-BridgeReply HostBridge::handle(std::string_view requestJson) {
+BridgeRead HostBridge::read(std::string_view requestJson) const {
     const nlohmann::json request = nlohmann::json::parse(requestJson, nullptr, false);
     if (request.is_discarded() || !request.is_object() || !request.contains("operation") ||
         !request["operation"].is_string()) {
@@ -19,8 +19,9 @@ BridgeReply HostBridge::handle(std::string_view requestJson) {
     }
     const std::string operation = request["operation"].get<std::string>();
     std::string label = windowLabel_;
+    nlohmann::json args = nlohmann::json::object();
     if (request.contains("args") && request["args"].is_object()) {
-        const auto& args = request["args"];
+        args = request["args"];
         if (args.contains("label")) {
             if (!args["label"].is_string()) return {false, {}, "malformed host request"};
             label = args["label"].get<std::string>();
@@ -30,11 +31,21 @@ BridgeReply HostBridge::handle(std::string_view requestJson) {
         return {false, {}, "window." + operation + " not allowed"};
     }
     if (label != windowLabel_) return {false, {}, "window not found: " + label};
+    return {true, {operation, std::move(args)}, {}};
+}
+
+BridgeReply HostBridge::perform(const BridgeRequest& request) {
     try {
-        return {true, window_.perform(operation), {}};
+        return {true, window_.perform(request.operation), {}};
     } catch (const std::exception& e) {
         return {false, {}, e.what()};
     }
+}
+
+BridgeReply HostBridge::handle(std::string_view requestJson) {
+    BridgeRead checked = read(requestJson);
+    if (!checked.ok) return {false, {}, std::move(checked.error)};
+    return perform(checked.request);
 }
 
 }  // namespace kawira

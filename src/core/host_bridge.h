@@ -27,6 +27,18 @@ public:
     virtual nlohmann::json perform(std::string_view operation) = 0;
 };
 
+// A page request that has passed the checks: well formed, allowed, for this window.
+struct BridgeRequest {
+    std::string operation;
+    nlohmann::json args;  // always an object
+};
+
+struct BridgeRead {
+    bool ok = false;
+    BridgeRequest request;  // when ok
+    std::string error;      // when not: the message the page's promise rejects with
+};
+
 struct BridgeReply {
     bool ok = false;
     nlohmann::json value;  // when ok
@@ -40,6 +52,13 @@ public:
         : windowLabel_(std::move(windowLabel)), window_(window) {}
 
     BridgeReply handle(std::string_view requestJson);
+
+    // The checks of handle() alone, for operations the caller answers itself later (printing
+    // answers when the print has ended, not when it starts).
+    BridgeRead read(std::string_view requestJson) const;
+
+    // Carries out a request that read() has passed, on the window.
+    BridgeReply perform(const BridgeRequest& request);
 
 private:
     std::string windowLabel_;

@@ -17,6 +17,9 @@ public:
 
     nlohmann::json perform(std::string_view operation) override;
 
+    // Whether the page has asked to close (and so has asked the operator already, if at all).
+    bool closeQueued() const { return closeQueued_; }
+
 private:
     static gboolean onButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
     static void onWindowDestroyed(GtkWidget* window, gpointer self);

@@ -1,8 +1,11 @@
 #include "gtk/main_window.h"
 
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/bridge_scripts.h"
+#include "core/print_paper.h"
 
 namespace kawira {
 
@@ -21,6 +24,27 @@ bool isPrivateOrigin(std::string_view uri) {
 constexpr const char* kFrameCss =
     ".kawira-empty-titlebar, .kawira-empty-titlebar.titlebar {"
     " min-height: 0; padding: 0; margin: 0; border: none; background: none; box-shadow: none; }";
+
+// Sends `answer` back to the page's promise. `context` is the script context of the request.
+void returnReply(const WebKitApi& webkit, WebKitScriptMessageReply* reply, JSCContext* context,
+                 const BridgeReply& answer) {
+    if (!answer.ok) {
+        webkit.webkit_script_message_reply_return_error_message(reply, answer.error.c_str());
+        return;
+    }
+    GObjectPtr<JSCValue> value(webkit.jsc_value_new_from_json(context, answer.value.dump().c_str()));
+    webkit.webkit_script_message_reply_return_value(reply, value.get());
+}
+
+// Only the WebDriver test build reads these, once, at start-up: the folders its prints
+// (KAWIRA_TEST_PRINT_DIR) and its saved exports (KAWIRA_TEST_DOWNLOAD_DIR) go to, without dialogs.
+std::optional<std::string> testFolder(bool automation, const char* variable) {
+    const char* dir = automation ? g_getenv(variable) : nullptr;
+    if (dir == nullptr || *dir == '\0') return std::nullopt;
+    return std::string(dir);
+}
+
+constexpr const char* kCloseRequested = "kawira:close_requested";
 
 }  // namespace
 
@@ -84,6 +108,12 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKi
     g_signal_connect(window_, "destroy", G_CALLBACK(&MainWindow::onWindowDestroyed), this);
     windowOperations_ = std::make_unique<GtkWindowOperations>(window_, webView_);
     bridge_ = std::make_unique<HostBridge>(std::string(settings_.label), *windowOperations_);
+    printer_ =
+        std::make_unique<PagePrinter>(webkit_, window_, webView_, testFolder(automation, "KAWIRA_TEST_PRINT_DIR"));
+    pageEvents_ = std::make_unique<PageEvents>(webkit_, webView_);
+    exportSaver_ = std::make_unique<ExportSaver>(webkit_, window_, webView_, *pageEvents_,
+                                                 testFolder(automation, "KAWIRA_TEST_DOWNLOAD_DIR"));
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&MainWindow::onDeleteEvent), this);
     const std::string entry(settings_.entryUri);
     webkit_.webkit_web_view_load_uri(reinterpret_cast<WebKitWebView*>(webView_), entry.c_str());
 }
@@ -149,14 +179,37 @@ void MainWindow::answerHostRequest(JSCValue* message, WebKitScriptMessageReply* 
         return;
     }
     GCharPtr json(webkit_.jsc_value_to_json(message, 0));
-    const BridgeReply answer = bridge_->handle(json ? json.get() : "");
-    if (!answer.ok) {
-        webkit_.webkit_script_message_reply_return_error_message(reply, answer.error.c_str());
+    const BridgeRead checked = bridge_->read(json ? json.get() : "");
+    if (!checked.ok) {
+        webkit_.webkit_script_message_reply_return_error_message(reply, checked.error.c_str());
         return;
     }
-    GObjectPtr<JSCValue> value(
-        webkit_.jsc_value_new_from_json(webkit_.jsc_value_get_context(message), answer.value.dump().c_str()));
-    webkit_.webkit_script_message_reply_return_value(reply, value.get());
+    if (checked.request.operation == "print") {
+        startPrint(checked.request.args, message, reply);
+        return;
+    }
+    returnReply(webkit_, reply, webkit_.jsc_value_get_context(message), bridge_->perform(checked.request));
+}
+
+void MainWindow::startPrint(const nlohmann::json& args, JSCValue* message, WebKitScriptMessageReply* reply) {
+    const PrintPaperRead paper = readPrintPaper(args);
+    if (!paper.ok) {
+        webkit_.webkit_script_message_reply_return_error_message(reply, paper.error.c_str());
+        return;
+    }
+    // The answer goes back when the print has ended, after this handler has returned.
+    struct Pending {
+        WebKitPtr<WebKitScriptMessageReply> reply;
+        GObjectPtr<JSCContext> context;
+    };
+    auto pending = std::make_shared<Pending>(Pending{
+        WebKitPtr<WebKitScriptMessageReply>(webkit_.webkit_script_message_reply_ref(reply),
+                                            webkit_.webkit_script_message_reply_unref),
+        GObjectPtr<JSCContext>(static_cast<JSCContext*>(g_object_ref(webkit_.jsc_value_get_context(message))))});
+    const WebKitApi* webkit = &webkit_;
+    printer_->print(paper.paper, [webkit, pending](const BridgeReply& answer) {
+        returnReply(*webkit, pending->reply.get(), pending->context.get(), answer);
+    });
 }
 
 gboolean MainWindow::onHostRequest(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -213,17 +266,24 @@ gboolean MainWindow::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
 }
 
 GtkWidget* MainWindow::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
-    const auto& webkit = static_cast<MainWindow*>(self)->webkit_;
-    const char* uri = webkit.webkit_uri_request_get_uri(webkit.webkit_navigation_action_get_request(action));
-    const std::string_view target = uri != nullptr ? uri : "";
-    // Pages opened in a new window (the catalogue export) belong in the
-    // user's browser; no other scheme is handed out.
-    if (target.starts_with("http://") || target.starts_with("https://")) {
-        GError* reported = nullptr;
-        if (!g_app_info_launch_default_for_uri(uri, nullptr, &reported)) {
-            const GErrorPtr error(reported);
-            g_warning("cannot open %s: %s", uri, error->message);
+    auto* window = static_cast<MainWindow*>(self);
+    const auto& webkit = window->webkit_;
+    try {
+        const char* uri = webkit.webkit_uri_request_get_uri(webkit.webkit_navigation_action_get_request(action));
+        const std::string_view target = uri != nullptr ? uri : "";
+        // Pages opened in a new window (the catalogue export) belong in the
+        // user's browser; no other scheme is handed out. Without a browser
+        // the web view saves the address's file itself, where the operator says.
+        if (target.starts_with("http://") || target.starts_with("https://")) {
+            GError* reported = nullptr;
+            if (!g_app_info_launch_default_for_uri(uri, nullptr, &reported)) {
+                const GErrorPtr error(reported);
+                g_message("no program opens %s (%s): saving it instead", uri, error->message);
+                window->exportSaver_->save(uri);
+            }
         }
+    } catch (const std::exception& e) {
+        g_warning("opening a new window's address failed: %s", e.what());
     }
     return nullptr;
 }
@@ -242,6 +302,30 @@ void MainWindow::onAutomationStarted(WebKitWebContext*, WebKitAutomationSession*
 WebKitWebView* MainWindow::onAutomationCreateView(WebKitAutomationSession*, gpointer self) {
     // The driver drives the one main view; the program never opens another.
     return reinterpret_cast<WebKitWebView*>(static_cast<MainWindow*>(self)->webView_);
+}
+
+// A close from the system (window manager, Alt+F4) is held and put to the page, which may ask
+// the operator first; the page then closes through the bridge or leaves the window open. A
+// page that does not hold the event (nothing to lose, or no page) lets the window close.
+gboolean MainWindow::onDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* window = static_cast<MainWindow*>(self);
+    if (window->windowOperations_->closeQueued()) return FALSE;
+    try {
+        window->askPageToClose();
+    } catch (const std::exception& e) {
+        g_warning("asking the page before closing failed: %s", e.what());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void MainWindow::askPageToClose() {
+    if (askingPageToClose_) return;
+    askingPageToClose_ = true;
+    pageEvents_->send(kCloseRequested, nlohmann::json::object(), [this](bool held) {
+        askingPageToClose_ = false;
+        if (!held && windowOperations_) windowOperations_->perform("close");
+    });
 }
 
 gboolean MainWindow::onScroll(GtkWidget*, GdkEventScroll* event, gpointer) {

@@ -8,8 +8,11 @@
 #include "core/app_config.h"
 #include "core/asset_server.h"
 #include "core/host_bridge.h"
+#include "gtk/export_saver.h"
 #include "gtk/glib_ptr.h"
 #include "gtk/gtk_window_operations.h"
+#include "gtk/page_events.h"
+#include "gtk/page_printer.h"
 #include "gtk/webkit_api.h"
 
 namespace kawira {
@@ -33,6 +36,7 @@ private:
                                    gpointer self);
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
     static gboolean onScroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
+    static gboolean onDeleteEvent(GtkWidget* window, GdkEvent* event, gpointer self);
     static void onAutomationStarted(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
     static WebKitWebView* onAutomationCreateView(WebKitAutomationSession* session, gpointer self);
     static gboolean onHostRequest(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -40,8 +44,10 @@ private:
 
     void installBridge(WebKitUserContentManager* manager);
     void answerHostRequest(JSCValue* message, WebKitScriptMessageReply* reply);
+    void startPrint(const nlohmann::json& args, JSCValue* message, WebKitScriptMessageReply* reply);
 
     void serve(WebKitURISchemeRequest* request);
+    void askPageToClose();
 
     const WebKitApi& webkit_;
     const WindowSettings settings_;
@@ -52,6 +58,10 @@ private:
     GObjectPtr<WebKitUserContentManager> contentManager_;
     std::unique_ptr<GtkWindowOperations> windowOperations_;
     std::unique_ptr<HostBridge> bridge_;
+    std::unique_ptr<PagePrinter> printer_;
+    std::unique_ptr<PageEvents> pageEvents_;
+    std::unique_ptr<ExportSaver> exportSaver_;
+    bool askingPageToClose_ = false;
     bool refusalLogged_ = false;
 };
 

@@ -46,7 +46,25 @@ namespace kawira {
     X(webkit_application_info_new)                                            \
     X(webkit_application_info_set_name)                                       \
     X(webkit_application_info_set_version)                                    \
-    X(webkit_application_info_unref)
+    X(webkit_application_info_unref)                                          \
+    X(webkit_script_message_reply_ref)                                        \
+    X(webkit_script_message_reply_unref)                                      \
+    X(webkit_print_operation_new)                                             \
+    X(webkit_print_operation_set_page_setup)                                  \
+    X(webkit_print_operation_set_print_settings)                              \
+    X(webkit_print_operation_run_dialog)                                      \
+    X(webkit_print_operation_print)                                           \
+    X(webkit_web_view_download_uri)                                           \
+    X(webkit_download_set_destination)                                        \
+    X(webkit_download_set_allow_overwrite)                                    \
+    X(webkit_download_get_destination)                                        \
+    X(webkit_web_view_evaluate_javascript)                                    \
+    X(webkit_web_view_evaluate_javascript_finish)                             \
+    X(jsc_value_is_boolean)                                                   \
+    X(jsc_value_to_boolean)                                                   \
+    X(webkit_download_cancel)                                                 \
+    X(webkit_download_get_response)                                           \
+    X(webkit_uri_response_get_status_code)
 
 struct WebKitApi {
 #define KAWIRA_WEBKIT_MEMBER(name) decltype(&::name) name = nullptr;

@@ -20,10 +20,26 @@ public:
 };
 
 TEST(WindowPermission, AllowsOnlyTheInterfacesOperations) {
-    for (const char* allowed :
-         {"minimize", "maximize", "unmaximize", "toggle_maximize", "close", "start_dragging",
-          "toggle_maximize_from_drag", "is_maximized", "is_minimized", "is_focused", "is_visible", "is_resizable",
-          "inner_size", "outer_position", "scale_factor", "current_monitor", "available_monitors", "theme", "title"}) {
+    for (const char* allowed : {"minimize",
+                                "maximize",
+                                "unmaximize",
+                                "toggle_maximize",
+                                "close",
+                                "start_dragging",
+                                "toggle_maximize_from_drag",
+                                "is_maximized",
+                                "is_minimized",
+                                "is_focused",
+                                "is_visible",
+                                "is_resizable",
+                                "inner_size",
+                                "outer_position",
+                                "scale_factor",
+                                "current_monitor",
+                                "available_monitors",
+                                "theme",
+                                "title",
+                                "print"}) {
         EXPECT_EQ(windowPermission(allowed), Permission::Allowed) << allowed;
     }
     for (const char* refused : {"show",
@@ -80,6 +96,19 @@ TEST(HostBridge, AnswersRequestsForItsWindow) {
     // Refused and malformed requests reach the window not at all.
     EXPECT_EQ(window.performed, (std::vector<std::string>{"minimize", "toggle_maximize", "title"}));
     EXPECT_EQ(bridge.handle(R"({"operation":"is_maximized"})").value, true);
+}
+
+TEST(HostBridge, ReadsARequestWithItsArgumentsWithoutPerformingIt) {
+    RecordingWindow window;
+    HostBridge bridge("main", window);
+    const BridgeRead print = bridge.read(R"({"operation":"print","args":{"label":"main","paper":{"widthMm":50}}})");
+    ASSERT_TRUE(print.ok) << print.error;
+    EXPECT_EQ(print.request.operation, "print");
+    EXPECT_EQ(print.request.args["paper"]["widthMm"], 50);
+    EXPECT_TRUE(bridge.read(R"({"operation":"print"})").request.args.is_object());
+    EXPECT_EQ(bridge.read(R"({"operation":"print","args":{"label":"other"}})").error, "window not found: other");
+    EXPECT_EQ(bridge.read(R"({"operation":"set_size"})").error, "window.set_size not allowed");
+    EXPECT_TRUE(window.performed.empty());
 }
 
 }  // namespace

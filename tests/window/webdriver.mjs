@@ -27,16 +27,22 @@ function freePort() {
   });
 }
 
-/** Starts WebKitWebDriver with a private data folder (local storage) for the program. */
-export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawira-window-')) } = {}) {
+/**
+ * Starts WebKitWebDriver with a private data folder (local storage) for the program; `env` adds to
+ * (or, with undefined values, takes from) the environment the driver and the program get.
+ */
+export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawira-window-')), env = {} } = {}) {
   const port = await freePort();
+  const environment = {
+    ...process.env,
+    KAWIRA_WINDOW_PROGRAM: programPath,
+    XDG_DATA_HOME: dataHome,
+    XDG_CACHE_HOME: join(dataHome, 'cache'),
+    ...env,
+  };
+  for (const [name, value] of Object.entries(environment)) if (value === undefined) delete environment[name];
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: {
-      ...process.env,
-      KAWIRA_WINDOW_PROGRAM: programPath,
-      XDG_DATA_HOME: dataHome,
-      XDG_CACHE_HOME: join(dataHome, 'cache'),
-    },
+    env: environment,
     stdio: ['ignore', 'ignore', 'pipe'],
   });
   let stderr = '';
@@ -148,6 +154,20 @@ export async function openSession(driver) {
          throw new Error('timed out waiting for ' + args[0]);`,
         [css, gone],
       ),
+    /** Presses `keys` together (W3C key values, e.g. [keys.control, 'p']) and lets them go again. */
+    pressKeys: (pressed) =>
+      command('POST', `${url}/actions`, {
+        actions: [
+          {
+            type: 'key',
+            id: 'keyboard',
+            actions: [
+              ...pressed.map((value) => ({ type: 'keyDown', value })),
+              ...[...pressed].reverse().map((value) => ({ type: 'keyUp', value })),
+            ],
+          },
+        ],
+      }),
     close: () => command('DELETE', url).catch(() => {}),
   };
   await session.run('await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));');
@@ -160,7 +180,14 @@ export function host(session, operation, args = {}) {
 }
 
 /** W3C key codes for the keys the desk binds. */
-export const keys = Object.freeze({ enter: '\uE007', escape: '\uE00C', f1: '\uE031', f2: '\uE032', f10: '\uE03A' });
+export const keys = Object.freeze({
+  enter: '\uE007',
+  escape: '\uE00C',
+  control: '\uE009',
+  f1: '\uE031',
+  f2: '\uE032',
+  f10: '\uE03A',
+});
 
 /** xdotool on the test's display; returns what it printed. */
 export const xdotool = (...args) => execFileSync('xdotool', args, { encoding: 'utf8', timeout: 10000 }).trim();

@@ -157,6 +157,10 @@ describe('the label tab', () => {
     expect(wrapper.find('.sample-note').exists()).toBe(false);
     expect(wrapper.get('.print-labels-button').attributes('disabled')).toBeUndefined();
     expect(service.requests.map((request) => request.path)).toEqual(['/api/modules/perpustakaan/books/1/copies']);
+    // One printed page per sticker; the A4 sheet takes fourteen.
+    expect(wrapper.findAll('.label-page').map((page) => page.findAll('.spine-label').length)).toEqual([1, 1, 1]);
+    await wrapper.get('.paper-sheet').trigger('click');
+    expect(wrapper.findAll('.label-page').map((page) => page.findAll('.spine-label').length)).toEqual([3]);
   });
 
   it.each([

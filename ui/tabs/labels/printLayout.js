@@ -35,14 +35,21 @@ export const papers = Object.freeze({
   },
   sheet: {
     page: 'A4 portrait',
-    margin: '8mm 5mm',
-    sheet: { widthMm: 210, heightMm: 297, marginsMm: { top: 8, right: 5, bottom: 8, left: 5 } },
+    // 9 mm at the foot leaves exactly the seven rows' 280 mm to print on, so a printer that
+    // does not break pages where the sheet asks still starts every page on a row.
+    margin: '8mm 5mm 9mm',
+    sheet: { widthMm: 210, heightMm: 297, marginsMm: { top: 8, right: 5, bottom: 9, left: 5 } },
     columns: 2,
     rows: 7,
     cell: [100, 40],
     label: [60, 36],
   },
 });
+
+/** How many labels one page of `paperType` holds. */
+export function labelsPerPage(paperType) {
+  return papers[paperType].columns * papers[paperType].rows;
+}
 
 /** How much the printed label box is scaled to take its size on `paperType`. */
 export function labelScale(paperType, box) {
@@ -66,10 +73,13 @@ export function printedModule(paperType, modules, withIsbn = false) {
 const mm = (value) => `${value.toFixed(3)}mm`;
 
 /**
- * The stylesheet text for printing the label sheet on `paperType`. `symbols` holds the module
- * counts of the drawn symbols: `code128` a list (each copy's number has its own symbol, and
- * numbers of other lengths other counts), `ean13` one count; either may be absent. `withIsbn`
- * whether the labels carry the ISBN symbol.
+ * The stylesheet text for printing the label sheet on `paperType`. Each page's labels are one
+ * block, and a page break goes between blocks: engines that break no pages inside a grid still
+ * start every page on its first label. A block is a pixel short of its page, so rounding the
+ * page to whole pixels never pushes a sliver of it onto a page of its own. `symbols` holds the
+ * module counts of the drawn symbols: `code128` a list (each copy's number has its own symbol,
+ * and numbers of other lengths other counts), `ean13` one count; either may be absent.
+ * `withIsbn` whether the labels carry the ISBN symbol.
  */
 export function printStyleText(paperType, { withIsbn, symbols }) {
   const paper = papers[paperType];
@@ -77,7 +87,6 @@ export function printStyleText(paperType, { withIsbn, symbols }) {
   const scale = labelScale(paperType, box);
   const [cellWidth, cellHeight] = paper.cell;
   const [labelWidth, labelHeight] = paper.label;
-  const perPage = paper.columns * paper.rows;
   // A symbol's printed width and left edge, given before scaling, so that its modules are whole
   // printer dots and (on a sticker, whose label starts at the page's edge) start on a dot.
   const symbolRule = (selector, modules) => {
@@ -99,12 +108,14 @@ export function printStyleText(paperType, { withIsbn, symbols }) {
     background: none !important; transform: none !important;
   }
   ${area} { position: static !important; width: ${mm(cellWidth * paper.columns)} !important; max-width: none !important; border-radius: 0 !important; }
-  ${area} .label-sheet {
+  ${area} .label-sheet { display: block !important; }
+  ${area} .label-page {
     display: grid !important; gap: 0 !important;
     grid-template-columns: repeat(${paper.columns}, ${mm(cellWidth)}); grid-auto-rows: ${mm(cellHeight)};
+    height: calc(${mm(cellHeight * paper.rows)} - 1px); overflow: hidden;
   }
-  ${area} .label-cell { width: ${mm(cellWidth)}; height: ${mm(cellHeight)}; overflow: hidden; break-inside: avoid; }
-  ${area} .label-cell:nth-child(${perPage}n + 1):not(:first-child) { break-before: page; }
+  ${area} .label-page + .label-page { break-before: page; page-break-before: always; }
+  ${area} .label-cell { width: ${mm(cellWidth)}; height: ${mm(cellHeight)}; overflow: hidden; }
   ${area} .spine-label {
     box-sizing: border-box;
     margin: ${mm((cellHeight - labelHeight) / 2)} 0 0 ${mm((cellWidth - labelWidth) / 2)} !important;

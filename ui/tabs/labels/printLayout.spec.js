@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { DOT_MM, labelScale, printStyleText, printedLabelBox, printedModule } from './printLayout.js';
+import { DOT_MM, labelScale, labelsPerPage, printStyleText, printedLabelBox, printedModule } from './printLayout.js';
 
 describe('printedModule: whole printer dots, at least two', () => {
   it.each([
@@ -37,15 +37,20 @@ describe('labelScale', () => {
 
 describe('printStyleText', () => {
   it.each([
-    ['single', '@page { size: 50mm 30mm; margin: 0; }', 'nth-child(1n + 1)'],
-    ['sheet', '@page { size: A4 portrait; margin: 8mm 5mm; }', 'nth-child(14n + 1)'],
-  ])('%s: page size and a page break every sheet', (paper, pageRule, pageBreak) => {
-    const text = printStyleText(paper, { withIsbn: false, symbols: { code128: [110] } });
-    expect(text).toContain(pageRule);
-    expect(text).toContain(pageBreak);
-    expect(text).toContain('.code128-symbol[data-modules="110"] { width:');
-    expect(text).not.toContain('.ean13-symbol');
-  });
+    ['single', '@page { size: 50mm 30mm; margin: 0; }', 'height: calc(30.000mm - 1px)', 1],
+    ['sheet', '@page { size: A4 portrait; margin: 8mm 5mm 9mm; }', 'height: calc(280.000mm - 1px)', 14],
+  ])(
+    '%s: page size, a page block a pixel short of the page, a break between blocks',
+    (paper, pageRule, height, perPage) => {
+      const text = printStyleText(paper, { withIsbn: false, symbols: { code128: [110] } });
+      expect(text).toContain(pageRule);
+      expect(text).toContain(height);
+      expect(text).toContain('.label-page + .label-page { break-before: page; page-break-before: always; }');
+      expect(labelsPerPage(paper)).toBe(perPage);
+      expect(text).toContain('.code128-symbol[data-modules="110"] { width:');
+      expect(text).not.toContain('.ean13-symbol');
+    },
+  );
 
   it('gives each symbol length a printed width of whole dots per module', () => {
     const text = printStyleText('single', { withIsbn: false, symbols: { code128: [110, 121, 110] } });
