@@ -320,9 +320,9 @@ protected:
                                                   "status = 'borrowed' AND due_date < '" +
                                                   today + "'"));
         EXPECT_EQ(figures["total_fines_collected"],
-                  count("SELECT COALESCE(SUM(fine_amount), 0) FROM loans WHERE school_id = ?1 AND fine_paid = 1"));
-        EXPECT_EQ(figures["unpaid_fines_total"],
-                  count("SELECT COALESCE(SUM(fine_amount), 0) FROM loans WHERE school_id = ?1 AND fine_paid = 0"));
+                  count("SELECT COALESCE(SUM(fine_settled), 0) FROM loans WHERE school_id = ?1"));
+        EXPECT_EQ(figures["unpaid_fines_total"], count("SELECT COALESCE(SUM(fine_amount - fine_settled), 0) FROM loans "
+                                                       "WHERE school_id = ?1 AND fine_paid = 0"));
         for (const json& day : figures["daily_circulation"]) {
             const std::string date = day["date"];
             EXPECT_EQ(day["loans"],
@@ -400,7 +400,7 @@ TEST_F(LargeSchool, IndexesEveryCardCodeOfItsMembers) {
 TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {
     expect_dashboard_counted_the_slow_way();
 
-    // Loans, returns with fines, a class change, deletions: the kept figures follow.
+    // Loans, returns with fines, a part of a fine paid, a class change, deletions: the kept figures follow.
     const std::int64_t member = count("SELECT MAX(id) FROM members WHERE school_id = ?1 AND member_type = 'employee'");
     const std::int64_t book = count(
         "SELECT MIN(t.id) FROM titles t WHERE t.school_id = ?1 AND EXISTS "
@@ -414,6 +414,10 @@ TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {
              json{{"condition", "minor_damage"}, {"fine_amount", 2500}})
             .status,
         200);
+    ASSERT_EQ(call("POST", "/api/modules/perpustakaan/members/" + std::to_string(member) + "/fine-payments",
+                   json{{"amount", 1000}, {"request_key", "5ca1e5ca1e5ca1e5ca1e5ca1e5ca1e50"}})
+                  .status,
+              201);
     ASSERT_EQ(call("PUT", "/api/modules/perpustakaan/books/" + std::to_string(book),
                    json{{"title", "Buku Pindah Kelas"}, {"ddc_code", "920"}})
                   .status,
