@@ -126,7 +126,7 @@ TEST(ScanBook, NamesTheCopyWhenTheCodeWasACopyBarcode) {
     }
 }
 
-TEST(ScanBook, ACodeOfSeveralBooksGoesToTheFirstKindThatMatchesThenTheOldestTitle) {
+TEST(ScanBook, ACodeOfSeveralBooksGoesToTheFirstKindThatMatchesAndListsItsTitles) {
     TestService service;
     // Copies: INV-000001 (first title), INV-000002 (second), INV-000003 (third), INV-000004 (fourth).
     service.add_book("Pertama", 1, "500", "9786020000111", "INV-000002");
@@ -135,20 +135,137 @@ TEST(ScanBook, ACodeOfSeveralBooksGoesToTheFirstKindThatMatchesThenTheOldestTitl
     service.add_book("Keempat", 1, "500", "978-979-0000-22-2", "500 SAM a");
     const struct {
         const char* code;
-        const char* title;
+        std::vector<std::string> titles;  // one book, or the candidates by title
         const char* copy;
     } cases[] = {
-        {"INV-000002", "Kedua", "INV-000002"},  // a copy's barcode before a call number
-        {"978-602-0000-11-1", "Kedua", ""},     // an exact ISBN before one typed without hyphens
-        {"9786020000111", "Pertama", ""},
-        {"978-979-0000-22-2", "Ketiga", ""},  // the same ISBN twice: the older title
-        {"500 sam a", "Kedua", ""},           // the same call number three times
+        {"INV-000002", {"Kedua"}, "INV-000002"},  // a copy's barcode before a call number
+        {"978-602-0000-11-1", {"Kedua"}, ""},     // an exact ISBN before one typed without hyphens
+        {"9786020000111", {"Pertama"}, ""},
+        {"978-979-0000-22-2", {"Keempat", "Ketiga"}, ""},   // the same ISBN twice
+        {"500 sam a", {"Kedua", "Keempat", "Ketiga"}, ""},  // the same call number three times
     };
     for (const auto& c : cases) {
         const HttpResult answer = service.post(kScanBook, book_scan(c.code));
         ASSERT_EQ(answer.status, 200) << c.code << " " << answer.body;
-        EXPECT_EQ(answer.json()["data"]["book"]["title"], c.title) << c.code;
-        EXPECT_EQ(answer.json()["data"]["copy_barcode"], c.copy) << c.code;
+        const json data = answer.json()["data"];
+        if (c.titles.size() == 1) {
+            EXPECT_EQ(data["book"]["title"], c.titles.front()) << c.code;
+            EXPECT_EQ(data["copy_barcode"], c.copy) << c.code;
+            EXPECT_FALSE(data.contains("candidates")) << c.code;
+            continue;
+        }
+        EXPECT_FALSE(data.contains("book")) << c.code;
+        EXPECT_FALSE(data.contains("copy_barcode")) << c.code;
+        std::vector<std::string> titles;
+        for (const json& book : data["candidates"]) titles.push_back(book["title"]);
+        EXPECT_EQ(titles, c.titles) << c.code;
+        EXPECT_EQ(answer.json()["message"], "Kode \"" + std::string(c.code) + "\" cocok dengan " +
+                                                std::to_string(c.titles.size()) + " judul buku; pilih salah satu.");
+    }
+}
+
+TEST(ScanBook, CandidatesAreFullBookRecordsAtMostTwentyByTitleThenId) {
+    TestService service;
+    // Written from "Judul Z" down to "Judul F", then "Judul A" twice.
+    for (char letter = 'Z'; letter >= 'F'; --letter)
+        service.add_book(std::string("Judul ") + letter, 1, "500", "", "500 BER a");
+    const auto first_a = service.add_book("Judul A", 2, "500", "", "500 BER a");
+    const auto second_a = service.add_book("Judul A", 1, "500", "", "500 BER a");
+    const json answer = service.post(kScanBook, book_scan("500 BER a")).json();
+    EXPECT_EQ(answer["message"], "Kode \"500 BER a\" cocok dengan 23 judul buku; pilih salah satu.");
+    const json candidates = answer["data"]["candidates"];
+    ASSERT_EQ(candidates.size(), 20u);
+    EXPECT_EQ(candidates[0]["id"], first_a);
+    EXPECT_EQ(candidates[1]["id"], second_a);
+    EXPECT_EQ(candidates[2]["title"], "Judul F");
+    EXPECT_EQ(candidates[19]["title"], "Judul W");
+    const json& first = candidates[0];
+    EXPECT_EQ(first["book_id"], first_a);
+    EXPECT_EQ(first["title"], "Judul A");
+    EXPECT_EQ(first["author"], "Penulis Uji");
+    EXPECT_EQ(first["call_number"], "500 BER a");
+    EXPECT_EQ(first["available_copies"], 2);
+    EXPECT_EQ(first["total_copies"], 2);
+    EXPECT_EQ(first["barcode"], "BK-" + std::string(first_a < 10 ? "0000" : "000") + std::to_string(first_a));
+    EXPECT_TRUE(first.contains("shelf_location"));
+}
+
+struct ScannedCopyCase {
+    const char* name;
+    const char* code;  // INV-000001 lent to a pupil, INV-000002 to a teacher, INV-000003 lost,
+                       // INV-000004 returned, INV-000005 never lent
+    json copy;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ScannedCopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScannedCopyTest : public ::testing::TestWithParam<ScannedCopyCase> {};
+
+TEST_P(ScannedCopyTest, ACopyBarcodeSaysWhereTheCopyIs) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto guru = service.add_employee("Pak Guru", "196501011990031001");
+    const auto book = service.add_book("Laskar Pelangi", 5);
+    service.lend(ani, book, days_from_today(-3), 7);
+    service.lend(guru, book, days_from_today(-20), 14);
+    service.db().exec("UPDATE copies SET status = 'lost' WHERE barcode = 'INV-000003'");
+    const auto returned =
+        service.post(kLoans, json{{"borrower_id", ani}, {"book_id", book}, {"copy_barcode", "INV-000004"}})
+            .json()["data"]["id"]
+            .get<std::int64_t>();
+    ASSERT_EQ(service.post(kLoans + "/" + std::to_string(returned) + "/return", json::object()).status, 200);
+
+    const HttpResult answer = service.post(kScanBook, book_scan(GetParam().code));
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    const json data = answer.json()["data"];
+    EXPECT_EQ(data["copy"], GetParam().copy);
+    EXPECT_EQ(data["copy_barcode"], GetParam().code);
+    EXPECT_EQ(data["book"]["id"], book);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, ScannedCopyTest,
+                         ::testing::Values(ScannedCopyCase{"lent_to_a_pupil", "INV-000001",
+                                                           json{{"barcode", "INV-000001"},
+                                                                {"status", "borrowed"},
+                                                                {"borrower_name", "Ani"},
+                                                                {"borrower_class", "VIII B"},
+                                                                {"due_date", days_from_today(4)}}},
+                                           ScannedCopyCase{"lent_to_a_teacher", "INV-000002",
+                                                           json{{"barcode", "INV-000002"},
+                                                                {"status", "borrowed"},
+                                                                {"borrower_name", "Pak Guru"},
+                                                                {"borrower_class", "Guru IPA"},
+                                                                {"due_date", days_from_today(-6)}}},
+                                           ScannedCopyCase{"lost", "INV-000003",
+                                                           json{{"barcode", "INV-000003"},
+                                                                {"status", "lost"},
+                                                                {"borrower_name", nullptr},
+                                                                {"borrower_class", nullptr},
+                                                                {"due_date", nullptr}}},
+                                           ScannedCopyCase{"returned", "INV-000004",
+                                                           json{{"barcode", "INV-000004"},
+                                                                {"status", "available"},
+                                                                {"borrower_name", nullptr},
+                                                                {"borrower_class", nullptr},
+                                                                {"due_date", nullptr}}},
+                                           ScannedCopyCase{"never_lent", "INV-000005",
+                                                           json{{"barcode", "INV-000005"},
+                                                                {"status", "available"},
+                                                                {"borrower_name", nullptr},
+                                                                {"borrower_class", nullptr},
+                                                                {"due_date", nullptr}}}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(ScanBook, OnlyACopyBarcodeCarriesACopy) {
+    TestService service;
+    service.add_book("Laskar Pelangi", 1, "813", "978-979-3062-79-2", "813 HIR l");
+    for (const char* code : {"BK-00001", "KAWIRA-BK-00001", "978-979-3062-79-2", "813 HIR l"}) {
+        const json data = service.post(kScanBook, book_scan(code)).json()["data"];
+        EXPECT_FALSE(data.contains("copy")) << code;
+        EXPECT_EQ(data["book"]["title"], "Laskar Pelangi") << code;
     }
 }
 

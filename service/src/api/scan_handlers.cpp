@@ -19,6 +19,7 @@ namespace kawira::api {
 namespace {
 
 constexpr std::int64_t kMaxActiveLoansShown = 100;
+constexpr std::int64_t kMaxBookCandidates = 20;
 
 // The scanned codes carried by the named fields, trimmed, without the
 // asterisks a Code 39 label prints around its text, duplicates dropped.
@@ -80,14 +81,22 @@ http::HttpResponse scan_book(RequestContext& context) {
     const auto codes = scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
     if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode buku wajib diisi.");
     for (const std::string& code : codes) {
-        if (const auto match = db::find_book_by_code(context.db, context.school_id(), code)) {
-            ObjectText book = wire_record(match->book);
-            book.add("copy_barcode", match->copy_barcode);
-            ObjectText data;
-            data.add("book", book);
-            data.add("copy_barcode", match->copy_barcode);
-            return envelope(data, "Buku ditemukan.");
+        const auto match = db::find_book_by_code(context.db, context.school_id(), code, kMaxBookCandidates);
+        if (!match) continue;
+        ObjectText data;
+        if (match->title_count > 1) {
+            // The desk cannot tell which title was meant: it lets the operator pick.
+            data.add("candidates", wire_list(match->books));
+            return envelope(data, "Kode \"" + code + "\" cocok dengan " + std::to_string(match->title_count) +
+                                      " judul buku; pilih salah satu.");
         }
+        const std::string copy_barcode = match->copy ? match->copy->barcode : std::string();
+        ObjectText book = wire_record(match->books.front());
+        book.add("copy_barcode", copy_barcode);
+        data.add("book", book);
+        data.add("copy_barcode", copy_barcode);
+        if (match->copy) data.add("copy", scanned_copy_record(*match->copy));
+        return envelope(data, "Buku ditemukan.");
     }
     throw ApiError(ErrorKind::not_found, "Buku dengan kode \"" + codes.front() + "\" tidak ditemukan.");
 }

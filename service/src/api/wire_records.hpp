@@ -15,6 +15,9 @@ ObjectText wire_record(const domain::Member& member);  // as the member list sho
 ObjectText wire_record(const domain::Loan& loan);
 ObjectText wire_record(const domain::BorrowRequest& request);
 
+// The copy a scanned barcode named, with its borrower's class for the desk's refusal.
+ObjectText scanned_copy_record(const domain::BookCopy& copy);
+
 // The member as the circulation desk takes it from a card scan: the list's
 // record with the member's own number and class or position.
 ObjectText desk_member_record(const domain::Member& member);

@@ -110,34 +110,96 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
                      book_from);
 }
 
-std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code) {
-    // Every kind of code, each looked up by its own index; the first kind that
-    // matches wins, and within it the oldest title: the least kind * 10^12 + id.
-    // min() takes it as the lookups run, where ORDER BY … LIMIT 1 built and
-    // sorted a temporary b-tree for every scan.
+namespace {
+
+// Every kind of code with the titles it names, each kind looked up by its own index.
+constexpr const char* kCodeMatches =
+    "SELECT 1 AS kind, title_id FROM copies WHERE school_id = ?1 AND barcode = ?2 "
+    "UNION ALL SELECT 2, id FROM titles WHERE school_id = ?1 AND barcode = ?2 "
+    "UNION ALL SELECT 3, id FROM titles WHERE school_id = ?1 AND qr_code = ?2 "
+    "UNION ALL SELECT 4, id FROM titles WHERE school_id = ?1 AND isbn = ?2 "
+    "UNION ALL SELECT 5, id FROM titles WHERE school_id = ?1 AND ?2 <> '' AND "
+    "replace(isbn, '-', '') = replace(?2, '-', '') "
+    "UNION ALL SELECT 6, id FROM titles WHERE school_id = ?1 AND call_number = ?2 COLLATE NOCASE";
+
+// A copy with the loan it is out on, if any: the loan is found through its
+// title's loans still out, which an index holds.
+constexpr const char* kCopyColumns =
+    "SELECT c.id, c.barcode, c.status, m.name, "
+    "CASE m.member_type WHEN 'student' THEN m.class_name ELSE m.job_title END, l.due_date ";
+constexpr const char* kCopyLoanJoin =
+    "LEFT JOIN loans l ON c.status = 'borrowed' AND l.title_id = c.title_id AND l.status = 'borrowed' AND "
+    "l.copy_id = c.id LEFT JOIN members m ON m.id = l.member_id ";
+
+std::optional<std::string> nullable_text(const SQLite::Column& column) {
+    return column.isNull() ? std::nullopt : std::optional(column.getString());
+}
+
+domain::BookCopy copy_from(SQLite::Statement& row) {
+    return domain::BookCopy{row.getColumn(0).getInt64(),     row.getColumn(1).getString(),
+                            row.getColumn(2).getString(),    nullable_text(row.getColumn(3)),
+                            nullable_text(row.getColumn(4)), nullable_text(row.getColumn(5))};
+}
+
+domain::BookCopy scanned_copy(SQLite::Database& db, std::int64_t school_id, const std::string& barcode) {
+    PreparedStatement query(
+        db, std::string(kCopyColumns) + "FROM copies c " + kCopyLoanJoin + "WHERE c.school_id = ? AND c.barcode = ?");
+    query.bind(1, school_id);
+    query.bind(2, barcode);
+    query.executeStep();  // the code matched this copy in the same read
+    return copy_from(query);
+}
+
+}  // namespace
+
+std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code,
+                                           std::int64_t max_books) {
+    // The first kind that matches wins. min(kind * 10^12 + id) gives it with
+    // its oldest title and min(kind * 10^12 - id) the same kind's newest, as
+    // the lookups run, where ORDER BY … LIMIT built and sorted a temporary
+    // b-tree for every scan; only a code of several titles reads them all.
     constexpr std::int64_t kKindStep = 1000000000000;
-    static const std::string sql =
-        "SELECT min(kind * " + std::to_string(kKindStep) +
-        " + title_id) FROM ("
-        "SELECT 1 AS kind, title_id FROM copies WHERE school_id = ?1 AND barcode = ?2 "
-        "UNION ALL SELECT 2, id FROM titles WHERE school_id = ?1 AND barcode = ?2 "
-        "UNION ALL SELECT 3, id FROM titles WHERE school_id = ?1 AND qr_code = ?2 "
-        "UNION ALL SELECT 4, id FROM titles WHERE school_id = ?1 AND isbn = ?2 "
-        "UNION ALL SELECT 5, id FROM titles WHERE school_id = ?1 AND ?2 <> '' AND "
-        "replace(isbn, '-', '') = replace(?2, '-', '') "
-        "UNION ALL SELECT 6, id FROM titles WHERE school_id = ?1 AND call_number = ?2 COLLATE NOCASE)";
-    std::int64_t rank = 0;
+    static const std::string best_sql = "SELECT min(kind * " + std::to_string(kKindStep) + " + title_id), min(kind * " +
+                                        std::to_string(kKindStep) + " - title_id) FROM (" + kCodeMatches + ")";
+    std::int64_t kind = 0;
+    std::int64_t oldest = 0;
+    std::int64_t newest = 0;
     {
-        PreparedStatement query(db, sql);
+        PreparedStatement query(db, best_sql);
         query.bind(1, school_id);
         query.bind(2, code);
         if (!query.executeStep() || query.getColumn(0).isNull()) return std::nullopt;
-        rank = query.getColumn(0).getInt64();
+        const std::int64_t first = query.getColumn(0).getInt64();
+        kind = first / kKindStep;
+        oldest = first % kKindStep;
+        newest = kind * kKindStep - query.getColumn(1).getInt64();
     }
-    auto book = find_book(db, school_id, rank % kKindStep);
-    if (!book) return std::nullopt;
+    BookMatch match;
+    if (oldest == newest) {
+        auto book = find_book(db, school_id, oldest);
+        if (!book) return std::nullopt;
+        match.books.push_back(std::move(*book));
+        match.title_count = 1;
+    } else {
+        static const std::string count_sql = std::string("SELECT COUNT(*) FROM (") + kCodeMatches + ") WHERE kind = ?3";
+        static const std::string list_sql = kBookSelect + "WHERE t.school_id = ?1 AND t.id IN (SELECT title_id FROM (" +
+                                            kCodeMatches + ") WHERE kind = ?3) ORDER BY t.title, t.id LIMIT ?4";
+        PreparedStatement count(db, count_sql);
+        count.bind(1, school_id);
+        count.bind(2, code);
+        count.bind(3, kind);
+        count.executeStep();
+        match.title_count = count.getColumn(0).getInt64();
+        PreparedStatement list(db, list_sql);
+        list.bind(1, school_id);
+        list.bind(2, code);
+        list.bind(3, kind);
+        list.bind(4, max_books);
+        while (list.executeStep()) match.books.push_back(book_from(list));
+    }
     // A copy's barcode matched exactly (binary comparison), so it is the code itself.
-    return BookMatch{std::move(*book), rank / kKindStep == 1 ? code : std::string()};
+    if (kind == 1) match.copy = scanned_copy(db, school_id, code);
+    return match;
 }
 
 std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const domain::BookFields& fields) {

@@ -13,9 +13,12 @@ namespace kawira::db {
 
 using BookPage = Page<domain::Book>;
 
+// What a scanned code names: the titles of the first kind of code that
+// matches, and the copy when the code was a copy's barcode.
 struct BookMatch {
-    domain::Book book;
-    std::string copy_barcode;  // set when the code was one copy's barcode
+    std::vector<domain::Book> books;  // by title then id, at most the asked number
+    std::int64_t title_count = 0;     // every title the code names
+    std::optional<domain::BookCopy> copy;
 };
 
 struct CopyCounts {
@@ -32,8 +35,10 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
                     const std::string& ddc_class, std::int64_t offset, std::int64_t limit);
 
 // Copy barcode, title barcode, QR content, ISBN (with or without hyphens) or
-// call number, tried in that order.
-std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code);
+// call number, tried in that order; the first kind that matches names the
+// titles, of which at most `max_books` are read.
+std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code,
+                                           std::int64_t max_books);
 
 std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const domain::BookFields& fields);
 void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64_t id,

@@ -32,6 +32,16 @@ struct Book : BookFields {
     std::int64_t available_copies = 0;  // on the shelf
 };
 
+// One copy of a title and, while it is lent, who has it and until when.
+struct BookCopy {
+    std::int64_t id = 0;
+    std::string barcode;  // INV-…
+    std::string status;   // "available", "borrowed" or "lost"
+    std::optional<std::string> borrower_name;
+    std::optional<std::string> borrower_class;  // a pupil's class, a staff member's position
+    std::optional<std::string> due_date;
+};
+
 // A member's type and the numbers the member may be known by.
 struct MemberCard {
     std::string member_type;  // "student" or "employee"
