@@ -3,6 +3,10 @@
 
 #include <ostream>
 
+#include <SQLiteCpp/Transaction.h>
+
+#include "db/account_repository.hpp"
+#include "db/book_repository.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {
@@ -191,6 +195,68 @@ TEST(DdcDefaults, AddsTheMissingStandardClassesOnce) {
     ASSERT_EQ(second.status, 200);
     EXPECT_EQ(second.json()["data"]["added"], 0);
     EXPECT_EQ(second.json()["message"], "Master klasifikasi DDC sudah lengkap; tidak ada kelas baru yang ditambahkan.");
+}
+
+TEST(BookCopies, ListsEveryCopyInBarcodeOrderWithWhoHasIt) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    service.add_book("Buku Lain", 1);  // INV-000001
+    const auto book = service.add_book("Laskar Pelangi", 3);
+    service.lend(ani, book, "2025-03-01", 7);  // INV-000002
+    service.db().exec("UPDATE copies SET status = 'lost' WHERE barcode = 'INV-000003'");
+
+    const HttpResult answer = service.get(kBooks + "/" + std::to_string(book) + "/copies");
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    const json copies = answer.json()["data"];
+    ASSERT_EQ(copies.size(), 3u);
+    const auto id_of = [&](const char* barcode) {
+        return service.db()
+            .execAndGet("SELECT id FROM copies WHERE barcode = '" + std::string(barcode) + "'")
+            .getInt64();
+    };
+    EXPECT_EQ(copies[0], (json{{"id", id_of("INV-000002")},
+                               {"barcode", "INV-000002"},
+                               {"status", "borrowed"},
+                               {"borrower_name", "Ani"},
+                               {"due_date", "2025-03-08"}}));
+    EXPECT_EQ(copies[1], (json{{"id", id_of("INV-000003")},
+                               {"barcode", "INV-000003"},
+                               {"status", "lost"},
+                               {"borrower_name", nullptr},
+                               {"due_date", nullptr}}));
+    EXPECT_EQ(copies[2], (json{{"id", id_of("INV-000004")},
+                               {"barcode", "INV-000004"},
+                               {"status", "available"},
+                               {"borrower_name", nullptr},
+                               {"due_date", nullptr}}));
+}
+
+TEST(BookCopies, ATitleWithoutCopiesHasAnEmptyList) {
+    TestService service;
+    const auto book = service.add_book("Laskar Pelangi", 1);
+    service.db().exec("DELETE FROM copies");
+    const HttpResult answer = service.get(kBooks + "/" + std::to_string(book) + "/copies");
+    ASSERT_EQ(answer.status, 200) << answer.body;
+    EXPECT_EQ(answer.json()["data"], json::array());
+}
+
+TEST(BookCopies, AnUnknownTitleOrAnotherSchoolsIsNotFound) {
+    TestService service;
+    service.add_book("Laskar Pelangi", 1);
+    std::int64_t other_title = 0;
+    {
+        SQLite::Transaction transaction(service.db());
+        const auto other_school = db::insert_school(service.db(), db::School{0, "SMPLAIN", "SMP Lain", "digest"});
+        domain::BookFields fields;
+        fields.title = "Buku Sekolah Lain";
+        other_title = db::insert_book(service.db(), other_school, fields);
+        transaction.commit();
+    }
+    for (const std::string& id : {std::to_string(other_title), std::string("999"), std::string("abc")}) {
+        const HttpResult answer = service.get(kBooks + "/" + id + "/copies");
+        EXPECT_EQ(answer.status, 404) << id;
+        EXPECT_FALSE(answer.json().value("message", "").empty()) << id;
+    }
 }
 
 }  // namespace

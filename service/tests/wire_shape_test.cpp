@@ -99,6 +99,9 @@ TEST_F(WireShapeTest, BookRecordsCarryEveryFieldAndTheScanAddsTheCopy) {
     EXPECT_EQ(keys_of(copy.json()["data"]), (Keys{"book", "copy_barcode", "copy"}));
     EXPECT_EQ(keys_of(copy.json()["data"]["copy"]),
               (Keys{"barcode", "status", "borrower_name", "borrower_class", "due_date"}));
+
+    const json copies = first_row("/api/modules/perpustakaan/books/" + std::to_string(book_) + "/copies");
+    EXPECT_EQ(keys_of(copies), (Keys{"id", "barcode", "status", "borrower_name", "due_date"}));
 }
 
 TEST_F(WireShapeTest, MemberRecordsCarryEveryFieldAndTheDeskGetsTheMembersOwnNumber) {

@@ -63,6 +63,13 @@ http::HttpResponse list_books(RequestContext& context) {
     return envelope(wire_list(books.rows), {}, page_meta(page, books.total));
 }
 
+http::HttpResponse list_book_copies(RequestContext& context) {
+    const std::int64_t id = path_id(context.path_params.at(0));
+    const auto copies = db::title_copies(context.db, context.school_id(), id);
+    if (!copies) throw ApiError(ErrorKind::not_found, "Buku tidak ditemukan.");
+    return envelope(wire_list(*copies));
+}
+
 http::HttpResponse create_book(RequestContext& context) {
     const domain::BookEntry entry = book_entry(context.body());
     return envelope(wire_record(domain::add_book(context.db, context.school_id(), entry)), "Buku berhasil ditambahkan.",

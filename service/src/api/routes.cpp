@@ -19,6 +19,7 @@ constexpr std::array kRoutes{
     Route{"GET", "/modules/perpustakaan/books/export", Access::export_peer, Effect::reads, &export_books},
     Route{"GET", "/modules/perpustakaan/books", Access::operator_session, Effect::reads, &list_books},
     Route{"POST", "/modules/perpustakaan/books", Access::operator_session, Effect::writes, &create_book},
+    Route{"GET", "/modules/perpustakaan/books/{id}/copies", Access::operator_session, Effect::reads, &list_book_copies},
     Route{"PUT", "/modules/perpustakaan/books/{id}", Access::operator_session, Effect::writes, &update_book},
     Route{"DELETE", "/modules/perpustakaan/books/{id}", Access::operator_session, Effect::writes, &delete_book},
     Route{"POST", "/modules/perpustakaan/ddc/generate-defaults", Access::operator_session, Effect::writes,

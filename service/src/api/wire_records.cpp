@@ -144,6 +144,16 @@ ObjectText wire_record(const domain::BorrowRequest& request) {
     return record;
 }
 
+ObjectText wire_record(const domain::BookCopy& copy) {
+    ObjectText record;
+    record.add("barcode", copy.barcode);
+    record.add("borrower_name", copy.borrower_name);
+    record.add("due_date", copy.due_date);
+    record.add("id", copy.id);
+    record.add("status", copy.status);
+    return record;
+}
+
 ObjectText scanned_copy_record(const domain::BookCopy& copy) {
     ObjectText record;
     record.add("barcode", copy.barcode);

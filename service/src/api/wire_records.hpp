@@ -14,6 +14,7 @@ ObjectText wire_record(const domain::Book& book);
 ObjectText wire_record(const domain::Member& member);  // as the member list shows it
 ObjectText wire_record(const domain::Loan& loan);
 ObjectText wire_record(const domain::BorrowRequest& request);
+ObjectText wire_record(const domain::BookCopy& copy);  // as the title's copy list gives it
 
 // The copy a scanned barcode named, with its borrower's class for the desk's refusal.
 ObjectText scanned_copy_record(const domain::BookCopy& copy);

@@ -202,6 +202,23 @@ std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t sc
     return match;
 }
 
+std::optional<std::vector<domain::BookCopy>> title_copies(SQLite::Database& db, std::int64_t school_id,
+                                                          std::int64_t title_id) {
+    // From the title, so that a title without copies gives one row of nulls
+    // and another school's title none.
+    PreparedStatement query(db, std::string(kCopyColumns) + "FROM titles t LEFT JOIN copies c ON c.title_id = t.id " +
+                                    kCopyLoanJoin + "WHERE t.school_id = ? AND t.id = ? ORDER BY c.barcode");
+    query.bind(1, school_id);
+    query.bind(2, title_id);
+    if (!query.executeStep()) return std::nullopt;
+    std::vector<domain::BookCopy> copies;
+    if (query.getColumn(0).isNull()) return copies;
+    do {
+        copies.push_back(copy_from(query));
+    } while (query.executeStep());
+    return copies;
+}
+
 std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const domain::BookFields& fields) {
     PreparedStatement insert(db,
                              "INSERT INTO titles (title, author, publisher, year_published, isbn, call_number, "

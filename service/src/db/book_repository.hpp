@@ -40,6 +40,11 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
 std::optional<BookMatch> find_book_by_code(SQLite::Database& db, std::int64_t school_id, const std::string& code,
                                            std::int64_t max_books);
 
+// The title's copies in barcode order, each lent one with its borrower and
+// due date; none when the school has no such title.
+std::optional<std::vector<domain::BookCopy>> title_copies(SQLite::Database& db, std::int64_t school_id,
+                                                          std::int64_t title_id);
+
 std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const domain::BookFields& fields);
 void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64_t id,
                         const domain::BookFields& fields);
