@@ -3,6 +3,7 @@
 export const frameEvents = Object.freeze([
   'kawira:refresh_data',
   'kawira:quick_scan',
+  'kawira:lend_request',
   'kawira:open_return',
   'kawira:add_book',
   'kawira:import_books',
