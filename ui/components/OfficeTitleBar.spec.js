@@ -289,3 +289,91 @@ describe('window buttons', () => {
     await vi.waitFor(() => expect(log).toHaveBeenCalledWith('Window close fallback'));
   });
 });
+
+describe('closing with books in the basket', () => {
+  let calls;
+  beforeEach(() => {
+    calls = [];
+    globalThis.kawiraHost = {
+      windowLabel: 'main',
+      invoke: (op, args) => (calls.push([op, args]), Promise.resolve(null)),
+    };
+  });
+  const question = () => document.querySelector('.swal2-html-container')?.textContent;
+  const systemClose = () => {
+    const event = new CustomEvent('kawira:close_requested', { cancelable: true });
+    window.dispatchEvent(event);
+    return event;
+  };
+
+  it.each([
+    ['stays open when the operator cancels', () => Swal.clickCancel(), []],
+    ['closes when the operator confirms', () => Swal.clickConfirm(), [['close', { label: 'main' }]]],
+  ])('the close button asks first and %s', async (_, answer, expected) => {
+    const { workspace } = mountBar();
+    workspace.setDeskBasketCount(2);
+    await wrapper.get('.window-close').trigger('click');
+    await vi.waitFor(() => expect(question()).toBe('Keranjang masih berisi 2 buku. Tutup aplikasi?'));
+    expect(calls).toEqual([]);
+    answer();
+    await vi.waitFor(() => expect(document.querySelector('.swal2-container')).toBeNull());
+    await vi.waitFor(() => expect(calls).toEqual(expected));
+  });
+
+  it('an empty basket closes without a question', async () => {
+    mountBar();
+    await wrapper.get('.window-close').trigger('click');
+    await vi.waitFor(() => expect(calls).toEqual([['close', { label: 'main' }]]));
+    expect(Swal.isVisible()).toBe(false);
+  });
+
+  it("the system's close is held while the page asks, once however often it comes; stay keeps the window", async () => {
+    const { workspace } = mountBar();
+    workspace.setDeskBasketCount(1);
+    expect(systemClose().defaultPrevented).toBe(true);
+    await vi.waitFor(() => expect(question()).toBe('Keranjang masih berisi 1 buku. Tutup aplikasi?'));
+    expect(systemClose().defaultPrevented).toBe(true);
+    expect(document.querySelectorAll('.swal2-popup')).toHaveLength(1);
+    Swal.clickCancel();
+    await vi.waitFor(() => expect(Swal.isVisible()).toBe(false));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(calls).toEqual([]);
+  });
+
+  it("the system's close with the operator's yes closes through the host", async () => {
+    const { workspace } = mountBar();
+    workspace.setDeskBasketCount(3);
+    systemClose();
+    await vi.waitFor(() => expect(question()).toBe('Keranjang masih berisi 3 buku. Tutup aplikasi?'));
+    Swal.clickConfirm();
+    await vi.waitFor(() => expect(calls).toEqual([['close', { label: 'main' }]]));
+  });
+
+  it("an empty basket leaves the system's close to the host", () => {
+    mountBar();
+    expect(systemClose().defaultPrevented).toBe(false);
+    expect(Swal.isVisible()).toBe(false);
+  });
+});
+
+describe('an export the host saved', () => {
+  it.each([
+    [
+      { saved: '/home/pustaka/Unduhan/buku.csv' },
+      'Ekspor Selesai',
+      'Berkas ekspor disimpan di /home/pustaka/Unduhan/buku.csv',
+    ],
+    [{ error: 'Koneksi terputus' }, 'Ekspor Gagal', 'Berkas ekspor gagal disimpan: Koneksi terputus'],
+    [
+      { saved: '<img src=x onerror=alert(1)>' },
+      'Ekspor Selesai',
+      'Berkas ekspor disimpan di <img src=x onerror=alert(1)>',
+    ],
+  ])('%j tells the operator', async (detail, title, text) => {
+    mountBar();
+    window.dispatchEvent(new CustomEvent('kawira:export_finished', { detail }));
+    await vi.waitFor(() => expect(document.querySelector('.swal2-title')?.textContent).toBe(title));
+    expect(document.querySelector('.swal2-html-container').textContent).toBe(text);
+    expect(document.querySelector('.swal2-html-container img')).toBeNull();
+  });
+});

@@ -18,6 +18,8 @@ export const useWorkspaceStore = defineStore('workspace', {
     activeTabId: CIRCULATION_TAB_ID,
     overdueCount: 0,
     unpaidFinesTotal: 0,
+    // Books scanned at the desk and not lent yet: closing the program would lose them.
+    deskBasketCount: 0,
   }),
 
   getters: {
@@ -68,13 +70,16 @@ export const useWorkspaceStore = defineStore('workspace', {
       if (this.tabs.some((tab) => tab.id === id)) this.activeTabId = id;
     },
 
+    /** The desk reports its basket's size on every change. */
+    setDeskBasketCount(count) {
+      this.deskBasketCount = count;
+    },
+
     /** Sets the day's figures; a figure not given becomes 0. */
     updateMetrics({ overdue = 0, unpaidFines = 0 } = {}) {
       this.overdueCount = overdue;
       this.unpaidFinesTotal = unpaidFines;
     },
-  },
-});
 
     /**
      * Reads the day's figures from the service, so the ribbon and the status bar are right from
@@ -89,3 +94,5 @@ export const useWorkspaceStore = defineStore('workspace', {
         console.error('Fetch figures error:', error);
       }
     },
+  },
+});
