@@ -114,7 +114,7 @@ describe('circulation desk with a scripted service', () => {
     await scan(page, bookField(page), 'BK-X');
     await scan(page, bookField(page), 'BK-XR');
     await page.keyboard.press('F10');
-    const lending = await readDialog(page, 'Peminjaman Berhasil!');
+    const lending = await readDialog(page, '1 dari 2 buku dipinjamkan');
     assert.match(lending.text, /Buku berhasil dipinjamkan kepada <img src=x onerror=alert\(1\)>\./);
     assert.deepEqual(await page.locator('.lent-books div').allInnerTexts(), [`✓ ${hostileTitle}`]);
     assert.deepEqual(await page.locator('.refused-books div').allInnerTexts(), [`✗ ${hostileTitle}: <i>ditolak</i>`]);
