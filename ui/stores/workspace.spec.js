@@ -33,6 +33,7 @@ it('starts with the pinned circulation desk alone', () => {
     activeTabId: 'circulation',
     overdueCount: 0,
     unpaidFinesTotal: 0,
+    deskBasketCount: 0,
   });
   expect(workspace.activeTab.id).toBe('circulation');
 });
