@@ -154,11 +154,22 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
       },
     ],
     [
+      'Denda Keterlambatan',
+      async (t) => {
+        const page = await suite.deskPage({ closedAfter: t });
+        const loan = await lend(take('members'), take('books'), 11);
+        await quickReturn(page, loan.copy_barcode);
+        return page;
+      },
+    ],
+    [
       'Pengembalian Berhasil!',
       async (t) => {
         const page = await suite.deskPage({ closedAfter: t });
         const loan = await lend(take('members'), take('books'), 11);
         await quickReturn(page, loan.copy_barcode);
+        await readDialog(page, 'Denda Keterlambatan');
+        await page.getByRole('button', { name: 'Catat sebagai Tunggakan' }).click();
         return page;
       },
     ],

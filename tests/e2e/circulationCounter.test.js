@@ -51,6 +51,8 @@ describe('the counter without surprises', () => {
     const onTimeLoan = await lend(onTime, book);
     assert.notEqual(lateLoan.copy_barcode, onTimeLoan.copy_barcode);
     await quickReturn(page, lateLoan.copy_barcode);
+    await readDialog(page, 'Denda Keterlambatan');
+    await page.getByRole('button', { name: 'Catat sebagai Tunggakan' }).click();
     await readDialog(page, 'Pengembalian Berhasil!');
     const [returned] = (await loansOf({ book_id: String(book.id) })).filter((loan) => loan.id === lateLoan.id);
     assert.equal(returned.status, 'returned');
@@ -59,7 +61,7 @@ describe('the counter without surprises', () => {
     const fine = `Rp ${returned.fine_amount.toLocaleString('id-ID')}`;
     assert.equal(
       await page.locator('.return-fine').innerText(),
-      `Terlambat ${returned.days_late} hari. Tagih denda ${fine} dari peminjam.`,
+      `Terlambat ${returned.days_late} hari. Denda ${fine} dicatat sebagai tunggakan (belum lunas).`,
     );
     await closeDialog(page);
     const stillOut = await loansOf({ book_id: String(book.id), status: 'borrowed' });

@@ -8,6 +8,8 @@ export const dialogColours = Object.freeze({
   danger: '#ef4444',
   quota: '#f59e0b',
   returns: '#10b981',
+  // A fine recorded as owed: amber like the quota warning, dark enough for white text.
+  owed: '#b45309',
 });
 
 // SweetAlert2 and the styles it injects are a quarter of the script and no first screen

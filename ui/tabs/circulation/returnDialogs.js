@@ -27,7 +27,7 @@ export async function askFineDecision({ title, borrower, daysLate, fine }) {
     denyButtonText: 'Catat sebagai Tunggakan',
     cancelButtonText: 'Batal',
     confirmButtonColor: dialogColours.returns,
-    denyButtonColor: dialogColours.quota,
+    denyButtonColor: dialogColours.owed,
   });
   if (result.isConfirmed) return 'pay';
   if (result.isDenied) return 'owe';
