@@ -183,6 +183,8 @@ test("the quick return of one copy among two closes that copy's loan and names i
   await session.click('.quick-return-button');
   assert.equal(await dialogTitle('Pindai Pengembalian Kilat'), 'Pindai Pengembalian Kilat');
   await session.type('.swal2-input', lateLoan.copy_barcode + keys.enter);
+  assert.equal(await dialogTitle('Denda Keterlambatan'), 'Denda Keterlambatan');
+  await session.click('.swal2-confirm');
   assert.equal(await dialogTitle('Pengembalian Berhasil!'), 'Pengembalian Berhasil!');
   assert.equal(
     await session.run('return document.querySelector(".return-borrower").textContent;'),
@@ -190,7 +192,7 @@ test("the quick return of one copy among two closes that copy's loan and names i
   );
   assert.match(
     await session.run('return document.querySelector(".return-fine").textContent;'),
-    /^Terlambat \d+ hari\. Tagih denda Rp [\d.]+ dari peminjam\.$/,
+    /^Terlambat \d+ hari\. Denda Rp [\d.]+ telah dibayar\.$/,
   );
   await confirmDialog();
   assert.deepEqual(
