@@ -1,5 +1,5 @@
-// How the report reads the service's answers: the five figures of the dashboard, the fines
-// still owed, and per loan its late state, status label and display texts.
+// How the report reads the service's answers: the five figures of the dashboard, and per loan
+// its late state, status label and display texts.
 import { formatRupiah, isOverdue } from '../../lib/format.js';
 
 // Each figure names the field it is read from first and the one it falls back to when the
@@ -25,15 +25,6 @@ export function readFigures(record) {
       record?.[first] || record?.[second] || 0,
     ]),
   );
-}
-
-/**
- * The fines still owed, for the frame's "Denda Tertunda": the dashboard's own unpaid total
- * when it sends one; else the fines figure of the report.
- */
-export function outstandingFines(record, figures) {
-  const unpaid = record?.unpaid_fines_total;
-  return Number.isFinite(unpaid) ? unpaid : figures.total_fines;
 }
 
 /** A loan still out whose due date lies before `now` (a plain date is midnight UTC). */

@@ -5,7 +5,6 @@ import {
   borrowerName,
   callNumber,
   isLate,
-  outstandingFines,
   readFigures,
   statusLabel,
 } from './reportFigures.js';
@@ -37,17 +36,6 @@ describe('readFigures', () => {
     ['no record', undefined, [0, 0, 0, 0, 0]],
   ])('%s', (_, record, [total_books, total_copies, active_loans, overdue_loans, total_fines]) => {
     expect(readFigures(record)).toEqual({ total_books, total_copies, active_loans, overdue_loans, total_fines });
-  });
-});
-
-describe('outstandingFines', () => {
-  it.each([
-    ['the unpaid total when sent', { unpaid_fines_total: 4000, total_fines_collected: 9000 }, 4000],
-    ['an unpaid total of 0 is a figure', { unpaid_fines_total: 0, total_fines: 7500 }, 0],
-    ['the report figure without one', { total_fines: 7500 }, 7500],
-    ['no record', undefined, 7500],
-  ])('%s', (_, record, expected) => {
-    expect(outstandingFines(record, readFigures(record ?? { total_fines: 7500 }))).toBe(expected);
   });
 });
 
