@@ -111,7 +111,9 @@ void ExportSaver::onFinished(WebKitDownload* download, gpointer self) {
         saver->tellPage({{"error", "layanan menjawab HTTP " + std::to_string(status)}});
         return;
     }
-    saver->tellPage({{"saved", path ? path.get() : (destination ? destination : "")}});
+    // A file name may hold bytes that are no UTF-8, which the page's JSON cannot carry.
+    const GCharPtr shown(path ? g_filename_display_name(path.get()) : g_strdup(destination ? destination : ""));
+    saver->tellPage({{"saved", shown.get()}});
 }
 
 void ExportSaver::tellPage(const nlohmann::json& detail) {
