@@ -17,6 +17,16 @@ const FIXED_COLOURS = Object.freeze({
 
 /** The critical and serious violations on the page, apart from the fixed colours. */
 async function seriousViolations(page) {
+  // A dialog still scaling or fading in has its colours mixed with the backdrop, so the
+  // contrast is read only once every finite animation on the page has run out.
+  await page.evaluate(() =>
+    Promise.all(
+      document
+        .getAnimations()
+        .filter((a) => a.effect?.getComputedTiming().iterations !== Infinity)
+        .map((a) => a.finished.catch(() => undefined)),
+    ),
+  );
   await page.addScriptTag({ content: axeSource });
   return page.evaluate(async (fixed) => {
     const exempt = (rule, target) => {
@@ -198,13 +208,6 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
       const page = await open(t);
       await readDialog(page, title);
       await page.locator('.swal2-popup.swal2-show').waitFor();
-      await page.waitForFunction(
-        () =>
-          !document
-            .querySelector('.swal2-popup')
-            ?.getAnimations()
-            .some((a) => a.playState === 'running'),
-      );
       assert.deepEqual(await seriousViolations(page), []);
     });
   }

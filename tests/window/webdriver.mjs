@@ -41,9 +41,12 @@ export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawir
     ...env,
   };
   for (const [name, value] of Object.entries(environment)) if (value === undefined) delete environment[name];
+  // Its own process group: the program the driver starts joins it, so stopping the group ends
+  // a program that outlived its session too, and no window is left for the next file to find.
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
     env: environment,
     stdio: ['ignore', 'ignore', 'pipe'],
+    detached: true,
   });
   let stderr = '';
   driver.stderr.on('data', (d) => (stderr += d));
@@ -60,12 +63,35 @@ export async function startDriver({ dataHome = mkdtempSync(join(tmpdir(), 'kawir
     base,
     stderr: () => stderr,
     async stop() {
-      if (driver.exitCode !== null || driver.signalCode !== null) return;
-      const exited = new Promise((r) => driver.once('exit', r));
-      driver.kill();
-      await exited;
+      await stopProcessGroup(driver.pid);
+      driver.stderr.destroy();
     },
   };
+}
+
+const groupAlive = (pid) => {
+  try {
+    process.kill(-pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+/** Ends every process of the group `pid` leads: politely, then after 5 s by force. */
+async function stopProcessGroup(pid) {
+  for (const [signal, waitMs] of [
+    ['SIGTERM', 5000],
+    ['SIGKILL', 5000],
+  ]) {
+    if (!groupAlive(pid)) return;
+    try {
+      process.kill(-pid, signal);
+    } catch {
+      return;
+    }
+    for (let waited = 0; waited < waitMs && groupAlive(pid); waited += 50) await sleep(50);
+  }
 }
 
 // Longer than the driver's own 30 s script limit, so only a driver that has stopped answering hits
