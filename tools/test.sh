@@ -4,17 +4,29 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
+# Each suite has a bound far above its usual time on two cores, so a hang ends in a named
+# failure within the CI run's limit instead of taking the whole run with it.
+bounded() {
+  local minutes=$1
+  shift
+  timeout --kill-after=30s "${minutes}m" "$@" || {
+    local status=$?
+    [ "$status" -eq 124 ] && echo "!! the suite did not finish within $minutes minutes" >&2
+    return "$status"
+  }
+}
+
 echo "== Style (Prettier, ESLint, clang-format)"
 tools/check-style.sh
 
 echo "== C++ tests (GoogleTest, ASan + UBSan; window tests on a virtual display)"
-tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j2
+bounded 25 tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j2
 
 echo "== Web unit tests (Vitest)"
-npx --no-install vitest run
+bounded 10 npx --no-install vitest run
 
 echo "== Browser end-to-end suite (chromium, local service)"
-KAWIRA_UI_DIR="$build/ui" KAWIRA_SERVICE_BIN="$build/kawira-service" node --test tests/e2e/
+KAWIRA_UI_DIR="$build/ui" KAWIRA_SERVICE_BIN="$build/kawira-service" bounded 30 node --test tests/e2e/
 
 echo "== The real window (WebKitWebDriver on a virtual display)"
-tools/with-display.sh env KAWIRA_BUILD_DIR="$build" node --test tests/window/
+bounded 20 tools/with-display.sh env KAWIRA_BUILD_DIR="$build" node --test tests/window/
