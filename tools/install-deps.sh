@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   clang-format nodejs
   # native host
-  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libsecret-1-dev
   # local library service
   libmicrohttpd-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev
   libsodium-dev libcli11-dev libspdlog-dev sqlite3

@@ -3,6 +3,7 @@
 // with `failureText`.
 import axios from 'axios';
 import { defaultServiceUrl } from 'virtual:kawira-build-settings';
+import { secrets } from '../lib/secrets.js';
 import { readStored, storageKeys, writeStored } from '../lib/storage.js';
 
 const REQUEST_TIMEOUT_MS = 15000;
@@ -24,7 +25,7 @@ apiClient.interceptors.request.use(
       throw new Error('Permintaan ditolak: alamat harus relatif terhadap alamat layanan.');
     }
     // Read afresh for every request, so a sign-in, sign-out or school change applies at once.
-    const authToken = readStored(storageKeys.authToken);
+    const authToken = secrets.current(storageKeys.authToken);
     if (authToken) config.headers.set('Authorization', `Bearer ${authToken}`);
     const schoolId = readStored(storageKeys.schoolId);
     if (schoolId) config.headers.set('X-School-Id', schoolId);

@@ -3,6 +3,7 @@
 import { defineStore } from 'pinia';
 import { applyServerUrl } from '../api/client.js';
 import { pingService, verifySchool } from '../api/session.js';
+import { secrets } from '../lib/secrets.js';
 import { readStored, storageKeys, writeStored } from '../lib/storage.js';
 
 // The ping under way per store, shared by every caller until it ends: pings never overlap, so
@@ -27,12 +28,17 @@ export const useDeviceStore = defineStore('device', {
     isConfigured: false,
     schoolName: readStored(storageKeys.schoolName),
     schoolCode: readStored(storageKeys.schoolCode),
-    apiToken: readStored(storageKeys.apiToken),
+    apiToken: secrets.current(storageKeys.apiToken),
     pingLatency: 0,
     isOnline: true,
   }),
 
   actions: {
+    /** Takes the school's API token as the secret store holds it (read once at start-up). */
+    resumeApiToken(apiToken) {
+      this.apiToken = apiToken;
+    },
+
     /** Start-up check; resolves true when configured, never rejects. */
     async checkConnection() {
       this.isChecking = true;
@@ -70,7 +76,7 @@ export const useDeviceStore = defineStore('device', {
       this.apiToken = apiToken;
       this.schoolName = schoolName ?? '';
       writeStored(storageKeys.schoolCode, this.schoolCode);
-      writeStored(storageKeys.apiToken, this.apiToken);
+      secrets.keep(storageKeys.apiToken, this.apiToken);
       writeStored(storageKeys.schoolName, this.schoolName);
       this.isConfigured = true;
     },
