@@ -1,7 +1,7 @@
 // The tokens in the real window: after a sign-in neither is in the page's local storage; the
 // host keeps them (under the virtual display there is no secret service, so in its file store),
 // a restart of the program resumes the session from there, and after a sign-out a restart does
-// not. Every program of this file starts on one fresh data folder of its own.
+// not. The file's programs share one fresh data folder, as the runs of one counter PC do.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, statSync } from 'node:fs';
@@ -18,20 +18,6 @@ after(async () => {
   await service?.stop();
 });
 
-/** Starts the program on `dataHome`; resolves to { session, stop } once its page has painted. */
-async function startProgram(dataHome) {
-  const driver = await startDriver({ dataHome });
-  const session = await openSession(driver);
-  return {
-    session,
-    driver,
-    async stop() {
-      await session.close();
-      await driver.stop();
-    },
-  };
-}
-
 const storedTokens = (session) =>
   session.run('return ["kawira_api_token", "kawira_auth_token"].filter((key) => localStorage.getItem(key) !== null);');
 
@@ -41,40 +27,33 @@ async function signInShown(session) {
   return session.run('return !!document.querySelector("input[type=password]");');
 }
 
-test('a signed-in session survives a restart from the host store, and a sign-out ends it for good', async () => {
-  const dataHome = mkdtempSync(join(tmpdir(), 'kawira-secrets-'));
-  const secretsFolder = join(dataHome, 'id.kawira.Arsana', 'secrets');
+test('a signed-in session survives a restart from the host store, and a sign-out ends it for good', async (t) => {
+  // One driver on one data folder; each session is one run of the program, ended by closing it.
+  const driver = await startDriver({ dataHome: mkdtempSync(join(tmpdir(), 'kawira-secrets-')) });
+  t.after(() => driver.stop());
+  const secretsFolder = join(driver.dataHome, 'id.kawira.Arsana', 'secrets');
 
-  const first = await startProgram(dataHome);
-  try {
-    await setUpAndSignIn(first.session, { apiUrl: service.apiUrl, code: demoSchool.code, token: demoSchool.apiToken });
-    assert.deepEqual(await storedTokens(first.session), []);
-    assert.match(first.driver.stderr(), /secrets are kept in a file of mode 0600/);
-  } finally {
-    await first.stop();
-  }
+  const first = await openSession(driver);
+  await setUpAndSignIn(first, { apiUrl: service.apiUrl, code: demoSchool.code, token: demoSchool.apiToken });
+  assert.deepEqual(await storedTokens(first), []);
+  await first.close();
+  assert.match(driver.stderr(), /secrets are kept in a file of mode 0600/);
   assert.equal(statSync(secretsFolder).mode & 0o777, 0o700);
   for (const name of ['kawira_api_token', 'kawira_auth_token']) {
     assert.equal(statSync(join(secretsFolder, name)).mode & 0o777, 0o600, name);
   }
 
-  const second = await startProgram(dataHome);
-  try {
-    assert.equal(await signInShown(second.session), false, 'signed in again after the restart');
-    assert.deepEqual(await storedTokens(second.session), []);
-    await second.session.waitFor('.swal2-container', { gone: true });
-    await second.session.click('.ribbon-tab[data-ribbon-tab=settings]');
-    await pressButton(second.session, 'Keluar Sesi');
-    await second.session.click('.swal2-confirm');
-    await second.session.waitFor('input[type=password]');
-  } finally {
-    await second.stop();
-  }
+  const second = await openSession(driver);
+  assert.equal(await signInShown(second), false, 'signed in again after the restart');
+  assert.deepEqual(await storedTokens(second), []);
+  await second.waitFor('.swal2-container', { gone: true });
+  await second.click('.ribbon-tab[data-ribbon-tab=settings]');
+  await pressButton(second, 'Keluar Sesi');
+  await second.click('.swal2-confirm');
+  await second.waitFor('input[type=password]');
+  await second.close();
 
-  const third = await startProgram(dataHome);
-  try {
-    assert.equal(await signInShown(third.session), true, 'signed out after the restart');
-  } finally {
-    await third.stop();
-  }
+  const third = await openSession(driver);
+  assert.equal(await signInShown(third), true, 'signed out after the restart');
+  await third.close();
 });
