@@ -4,11 +4,12 @@
 // not. The file's programs share one fresh data folder, as the runs of one counter PC do.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, statSync } from 'node:fs';
+import { mkdtempSync, readFileSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startDriver, openSession, pressButton, setUpAndSignIn } from './webdriver.mjs';
 import { startLocalService, demoSchool } from '../e2e/harness.js';
+import { signInAtService, signedInStorage } from '../e2e/deskSession.js';
 
 let service;
 before(async () => {
@@ -56,4 +57,21 @@ test('a signed-in session survives a restart from the host store, and a sign-out
   const third = await openSession(driver);
   assert.equal(await signInShown(third), true, 'signed out after the restart');
   await third.close();
+});
+
+test('tokens an older version left in local storage move to the host store on the first start', async (t) => {
+  const driver = await startDriver({ dataHome: mkdtempSync(join(tmpdir(), 'kawira-secrets-')) });
+  t.after(() => driver.stop());
+  const signedIn = await signInAtService(service.apiUrl);
+  const session = await openSession(driver);
+  t.after(() => session.close());
+  await session.run('localStorage.clear(); for (const [k, v] of Object.entries(args[0])) localStorage.setItem(k, v);', [
+    signedInStorage(service.apiUrl, signedIn),
+  ]);
+  await session.navigate('kawira://localhost/');
+  assert.equal(await signInShown(session), false, 'still signed in');
+  assert.deepEqual(await storedTokens(session), []);
+  const secretsFolder = join(driver.dataHome, 'id.kawira.Arsana', 'secrets');
+  assert.equal(readFileSync(join(secretsFolder, 'kawira_auth_token'), 'utf8'), signedIn.token);
+  assert.equal(readFileSync(join(secretsFolder, 'kawira_api_token'), 'utf8'), demoSchool.apiToken);
 });
