@@ -19,8 +19,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   webkit2gtk-driver chromium binutils-mingw-w64-x86-64 wrk brotli
-  # a private session with a real secret service (dbus-daemon comes with it)
-  gnome-keyring
+  # a private session bus with a real secret service, for the host's keyring test
+  dbus-daemon dbus-bin gnome-keyring
   fonts-dejavu-core zbar-tools poppler-utils
   # web build: the icon fonts cut to the icons the app names (pyftsubset, WOFF2)
   fonttools python3-brotli
