@@ -34,6 +34,9 @@ export function buildSettings(env = process.env, demoEnv = readDemoEnv) {
   const serviceUrl = env.KAWIRA_SERVICE_URL || releaseServiceUrl;
   const demo = isLoopbackUrl(serviceUrl) ? demoEnv() : {};
   return {
+    // A build for a school's own server: the rules meant for the real network apply (an
+    // unencrypted service address must be confirmed at set-up).
+    releaseBuild: !isLoopbackUrl(serviceUrl),
     defaultServiceUrl: serviceUrl,
     serviceDomain: new URL(serviceUrl).hostname,
     demoSchoolCode: demo.KAWIRA_DEMO_SCHOOL_CODE ?? '',

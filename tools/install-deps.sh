@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   clang-format nodejs
   # native host
-  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libsecret-1-dev
   # local library service
   libmicrohttpd-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev
   libsodium-dev libcli11-dev libspdlog-dev sqlite3
@@ -19,6 +19,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   webkit2gtk-driver chromium binutils-mingw-w64-x86-64 wrk brotli
+  # a private session bus with a real secret service, for the host's keyring test
+  dbus-daemon dbus-bin gnome-keyring
   fonts-dejavu-core zbar-tools poppler-utils
   # web build: the icon fonts cut to the icons the app names (pyftsubset, WOFF2)
   fonttools python3-brotli

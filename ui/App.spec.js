@@ -245,6 +245,21 @@ describe('work views', () => {
     expect(visible()[0].element).not.toBe(settingsView);
   });
 
+  it("a sign-out closes the operator's tabs and gives the next one a fresh, empty desk", async () => {
+    const workspace = await signedInWorkspace();
+    const memberField = () => wrapper.get('main > section.circulation-desk input[name=memberCode]');
+    await memberField().setValue('NIS-0042');
+    workspace.openTab(otherView('settings'));
+    await vi.waitFor(() => expect(views()).toHaveLength(2));
+
+    useAuthStore().logout();
+    await vi.waitFor(() => expect(wrapper.text()).toContain('Masuk Petugas Pustaka'));
+    expect(wrapper.findAll('.document-tab').map((tab) => tab.text())).toEqual(['Meja Sirkulasi Kilat (F1)']);
+    expect(views()).toHaveLength(1);
+    expect(visible()).toHaveLength(1);
+    expect(memberField().element.value).toBe('');
+  });
+
   it('a view is created only when its tab is first shown', async () => {
     const workspace = await signedInWorkspace();
     workspace.tabs.push({

@@ -6,18 +6,11 @@
 
 #include "core/bridge_scripts.h"
 #include "core/print_paper.h"
+#include "gtk/desktop_secret_store.h"
 
 namespace kawira {
 
 namespace {
-
-constexpr std::string_view kPrivateOrigin = "kawira://localhost";
-
-bool isPrivateOrigin(std::string_view uri) {
-    if (!uri.starts_with(kPrivateOrigin)) return false;
-    uri.remove_prefix(kPrivateOrigin.size());
-    return uri.empty() || uri.front() == '/' || uri.front() == '?' || uri.front() == '#';
-}
 
 // A title bar of zero height keeps GTK's client-side frame, and with it the
 // resize edges and the drop shadow, while the page draws the visible title bar.
@@ -107,7 +100,13 @@ MainWindow::MainWindow(GtkApplication* app, const AppConfig& config, const WebKi
     gtk_container_add(GTK_CONTAINER(window_), webView_);
     g_signal_connect(window_, "destroy", G_CALLBACK(&MainWindow::onWindowDestroyed), this);
     windowOperations_ = std::make_unique<GtkWindowOperations>(window_, webView_);
-    bridge_ = std::make_unique<HostBridge>(std::string(settings_.label), *windowOperations_);
+    // The page's tokens stay out of its local storage: in the desktop's secret store, or in a
+    // file only the user can read beside the page's data when the session has none.
+    GCharPtr secretsDir(g_build_filename(dataDir.get(), "secrets", nullptr));
+    secrets_ = chooseSecretStore(openDesktopSecretStore(), secretsDir.get());
+    const std::string secretsPlace(secrets_->description());
+    g_message("secrets are kept in %s", secretsPlace.c_str());
+    bridge_ = std::make_unique<HostBridge>(std::string(settings_.label), *windowOperations_, secrets_.get());
     printer_ =
         std::make_unique<PagePrinter>(webkit_, window_, webView_, testFolder(automation, "KAWIRA_TEST_PRINT_DIR"));
     pageEvents_ = std::make_unique<PageEvents>(webkit_, webView_);
@@ -179,7 +178,7 @@ void MainWindow::answerHostRequest(JSCValue* message, WebKitScriptMessageReply* 
         return;
     }
     GCharPtr json(webkit_.jsc_value_to_json(message, 0));
-    const BridgeRead checked = bridge_->read(json ? json.get() : "");
+    const BridgeRead checked = bridge_->read(json ? json.get() : "", current);
     if (!checked.ok) {
         webkit_.webkit_script_message_reply_return_error_message(reply, checked.error.c_str());
         return;

@@ -57,6 +57,7 @@ private:
     GObjectPtr<WebKitWebContext> context_;
     GObjectPtr<WebKitUserContentManager> contentManager_;
     std::unique_ptr<GtkWindowOperations> windowOperations_;
+    std::unique_ptr<SecretStore> secrets_;
     std::unique_ptr<HostBridge> bridge_;
     std::unique_ptr<PagePrinter> printer_;
     std::unique_ptr<PageEvents> pageEvents_;

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/file_secret_store.h"
 #include "core/host_bridge.h"
+#include "secret_folder.h"
 
 namespace kawira {
 namespace {
@@ -109,6 +111,75 @@ TEST(HostBridge, ReadsARequestWithItsArgumentsWithoutPerformingIt) {
     EXPECT_EQ(bridge.read(R"({"operation":"print","args":{"label":"other"}})").error, "window not found: other");
     EXPECT_EQ(bridge.read(R"({"operation":"set_size"})").error, "window.set_size not allowed");
     EXPECT_TRUE(window.performed.empty());
+}
+
+TEST(SecretPermission, GrantsTheTwoSecretsToTheAppsOwnPageOnly) {
+    const std::string page = "kawira://localhost/index.html";
+    struct Case {
+        std::string operation;
+        nlohmann::json args;
+        std::string sender;
+        Permission expected;
+    };
+    const std::vector<Case> cases = {
+        {"secret_read", {{"name", "kawira_api_token"}, {"label", "main"}}, page, Permission::Allowed},
+        {"secret_read", {{"name", "kawira_auth_token"}}, "kawira://localhost", Permission::Allowed},
+        {"secret_write", {{"name", "kawira_auth_token"}, {"value", "sesi"}}, page, Permission::Allowed},
+        {"secret_forget", {{"name", "kawira_auth_token"}}, "kawira://localhost/?x#y", Permission::Allowed},
+        // Any other document, even one that starts like the private origin.
+        {"secret_read", {{"name", "kawira_api_token"}}, "http://localhost/index.html", Permission::Refused},
+        {"secret_read", {{"name", "kawira_api_token"}}, "kawira://localhost.evil/", Permission::Refused},
+        {"secret_read", {{"name", "kawira_api_token"}}, "https://perpustakaan.kawira.id/", Permission::Refused},
+        {"secret_read", {{"name", "kawira_api_token"}}, "", Permission::Refused},
+        // Only the two names, spelt exactly.
+        {"secret_read", {{"name", "kawira_user"}}, page, Permission::Refused},
+        {"secret_read", {{"name", "KAWIRA_API_TOKEN"}}, page, Permission::Refused},
+        {"secret_read", {{"name", 7}}, page, Permission::Refused},
+        {"secret_read", nlohmann::json::object(), page, Permission::Refused},
+        // A write needs its text value; a read or a forget takes none.
+        {"secret_write", {{"name", "kawira_auth_token"}}, page, Permission::Refused},
+        {"secret_write", {{"name", "kawira_auth_token"}, {"value", 5}}, page, Permission::Refused},
+        {"secret_read", {{"name", "kawira_auth_token"}, {"value", "x"}}, page, Permission::Refused},
+        {"secret_list", {{"name", "kawira_auth_token"}}, page, Permission::Refused},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(secretPermission(c.operation, c.args, c.sender), c.expected)
+            << c.operation << " " << c.args.dump() << " from " << c.sender;
+    }
+}
+
+TEST(HostBridge, KeepsTheSecretsThatThePageHandsIt) {
+    TemporaryFolder home;
+    FileSecretStore secrets(home.path() + "/secrets");
+    RecordingWindow window;
+    HostBridge bridge("main", window, &secrets);
+    const std::string page = "kawira://localhost/index.html";
+    const auto ask = [&](const std::string& request, std::string_view sender) {
+        return bridge.handle(request, sender);
+    };
+    EXPECT_EQ(ask(R"({"operation":"secret_read","args":{"name":"kawira_auth_token","label":"main"}})", page).value, "");
+    EXPECT_TRUE(ask(R"({"operation":"secret_write","args":{"name":"kawira_auth_token","value":"sesi-1"}})", page).ok);
+    EXPECT_EQ(ask(R"({"operation":"secret_read","args":{"name":"kawira_auth_token"}})", page).value, "sesi-1");
+    // A refused request never reaches the store: the stored value is neither read nor changed.
+    const BridgeReply foreign =
+        ask(R"({"operation":"secret_read","args":{"name":"kawira_auth_token"}})", "http://127.0.0.1:5173/");
+    EXPECT_FALSE(foreign.ok);
+    EXPECT_EQ(foreign.error, "secret_read not allowed");
+    EXPECT_FALSE(ask(R"({"operation":"secret_write","args":{"name":"kawira_user","value":"x"}})", page).ok);
+    EXPECT_FALSE(ask(R"({"operation":"secret_forget","args":{"name":"kawira_auth_token"}})", "").ok);
+    EXPECT_EQ(secrets.read("kawira_auth_token").value, "sesi-1");
+    EXPECT_TRUE(ask(R"({"operation":"secret_forget","args":{"name":"kawira_auth_token"}})", page).ok);
+    EXPECT_EQ(secrets.read("kawira_auth_token").value, "");
+    EXPECT_TRUE(window.performed.empty());
+}
+
+TEST(HostBridge, FailsTheSecretOperationsWithoutAStore) {
+    RecordingWindow window;
+    HostBridge bridge("main", window);
+    const BridgeReply reply =
+        bridge.handle(R"({"operation":"secret_read","args":{"name":"kawira_api_token"}})", "kawira://localhost/");
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.error, "no secret store");
 }
 
 }  // namespace

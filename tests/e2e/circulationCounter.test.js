@@ -166,6 +166,28 @@ describe('the counter without surprises', () => {
     await page.locator('.member-name', { hasText: member.name }).waitFor();
   });
 
+  it("after a sign-out the next operator finds an empty desk, not the last one's member and basket", async (t) => {
+    const page = await suite.deskPage({ closedAfter: t });
+    const [member, book] = [take('members'), take('books')];
+    await scan(page, memberField(page), member.nisn);
+    await scan(page, bookField(page), book.barcode);
+    await page.locator('.basket-row', { hasText: book.title }).waitFor();
+    await page.locator('[data-ribbon-tab=settings]').click();
+    await page.getByRole('button', { name: 'Keluar Sesi' }).click();
+    const dialog = await readDialog(page, 'Konfirmasi Keluar Sesi');
+    assert.match(dialog.text, /1 buku di keranjang yang belum dipinjamkan akan dikosongkan\./);
+    await page.locator('.swal2-confirm').click();
+    await page.getByText('Masuk Petugas Pustaka').waitFor();
+    await page.locator('input[name=login]').fill(demoSchool.login);
+    await page.locator('input[name=password]').fill(demoSchool.password);
+    await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
+    await page.locator('input[name=password]').waitFor({ state: 'detached' });
+    assert.equal(await page.locator('.member-name').count(), 0);
+    assert.equal(await page.locator('.basket-row').count(), 0);
+    assert.equal(await memberField(page).inputValue(), '');
+    await page.waitForFunction(() => document.activeElement?.name === 'memberCode');
+  });
+
   it('"Keluar Sesi" empties the password and keeps the login name', async (t) => {
     const page = await suite.deskPage({ closedAfter: t });
     await page.locator('[data-ribbon-tab=settings]').click();

@@ -236,7 +236,7 @@ describe('office frame', () => {
     assert.equal(await page.locator('.status-figures').isVisible(), true);
   });
 
-  it('sign-out asks first: "Batal" keeps the session, "Ya, Keluar" brings the sign-in back over the open tabs', async () => {
+  it('sign-out asks first: "Batal" keeps the session, "Ya, Keluar" closes the tabs under the sign-in', async () => {
     await page.locator('.tab-new').click();
     await ribbonTab('PENGATURAN').click();
     await command('Keluar Sesi').click();
@@ -249,7 +249,8 @@ describe('office frame', () => {
     await command('Keluar Sesi').click();
     await page.locator('.swal2-confirm', { hasText: 'Ya, Keluar' }).click();
     await page.getByText('Masuk Petugas Pustaka').waitFor();
-    assert.deepEqual(await tabTitles(), ['Meja Sirkulasi Kilat (F1)', 'Koleksi Buku Baru']);
+    // The next operator finds none of the previous one's tabs.
+    assert.deepEqual(await tabTitles(), ['Meja Sirkulasi Kilat (F1)']);
     assert.equal(await page.locator('.status-operator').innerText(), 'Petugas Pustaka');
     // The title bar stays usable above the sign-in dialog.
     await page.locator('.quick-circulation').click();

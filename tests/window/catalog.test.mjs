@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startDriver, openSession, setUpAndSignIn, until } from './webdriver.mjs';
+import { startDriver, openSession, host, setUpAndSignIn, until } from './webdriver.mjs';
 import { startLocalService, demoSchool } from '../e2e/harness.js';
 
 function browserStandIn() {
@@ -91,7 +91,7 @@ test('a title added in the form is listed by the service', async () => {
     () => session.run('return document.querySelector(".swal2-title")?.textContent === "Buku Berhasil Ditambahkan";'),
     'the notice',
   );
-  const token = await session.run('return localStorage.getItem("kawira_auth_token");');
+  const token = await host(session, 'secret_read', { name: 'kawira_auth_token' });
   const schoolId = await session.run('return localStorage.getItem("kawira_school_id");');
   const answer = await fetch(`${service.apiUrl}/modules/perpustakaan/books?search=${encodeURIComponent(title)}`, {
     headers: { Accept: 'application/json', Authorization: `Bearer ${token}`, 'X-School-Id': schoolId },

@@ -41,7 +41,8 @@ test('set-up and sign-in reach the local service from the private origin', async
   const stored = await session.run(
     'return { token: !!localStorage.getItem("kawira_auth_token"), url: localStorage.getItem("kawira_api_url") };',
   );
-  assert.deepEqual(stored, { token: true, url: service.apiUrl });
+  // The session token is kept by the host, not in the page's local storage.
+  assert.deepEqual(stored, { token: false, url: service.apiUrl });
 });
 
 test('the title bar buttons maximise, restore and minimise the window', async () => {

@@ -2,7 +2,9 @@
 // `apiClient`; answers are read with `payloadOf` / `readPage`, failures turned into text
 // with `failureText`.
 import axios from 'axios';
-import { defaultServiceUrl } from 'virtual:kawira-build-settings';
+import { defaultServiceUrl, releaseBuild } from 'virtual:kawira-build-settings';
+import { secrets } from '../lib/secrets.js';
+import { isUnencryptedRemote } from '../lib/serviceAddress.js';
 import { readStored, storageKeys, writeStored } from '../lib/storage.js';
 
 const REQUEST_TIMEOUT_MS = 15000;
@@ -23,8 +25,12 @@ apiClient.interceptors.request.use(
     if (absoluteAddress.test(config.url ?? '')) {
       throw new Error('Permintaan ditolak: alamat harus relatif terhadap alamat layanan.');
     }
+    // Nothing leaves for an unencrypted address the operator has not accepted, whatever asks.
+    if (awaitsUnencryptedConsent(config.baseURL)) {
+      throw new Error('Permintaan ditolak: koneksi tanpa enkripsi ke alamat ini belum dikonfirmasi.');
+    }
     // Read afresh for every request, so a sign-in, sign-out or school change applies at once.
-    const authToken = readStored(storageKeys.authToken);
+    const authToken = secrets.current(storageKeys.authToken);
     if (authToken) config.headers.set('Authorization', `Bearer ${authToken}`);
     const schoolId = readStored(storageKeys.schoolId);
     if (schoolId) config.headers.set('X-School-Id', schoolId);
@@ -34,12 +40,41 @@ apiClient.interceptors.request.use(
   { synchronous: true },
 );
 
+/** A typed service address as a base address ending in "/api". */
+export function baseUrlOf(address) {
+  const trimmed = address.replace(/\/+$/, '');
+  return trimmed.endsWith('/api') ? trimmed : `${trimmed}/api`;
+}
+
 /** Normalises a typed service address to a base ending in "/api", stores it and applies it. */
 export function applyServerUrl(address) {
-  const trimmed = address.replace(/\/+$/, '');
-  const baseUrl = trimmed.endsWith('/api') ? trimmed : `${trimmed}/api`;
+  const baseUrl = baseUrlOf(address);
   writeStored(storageKeys.apiUrl, baseUrl);
   apiClient.defaults.baseURL = baseUrl;
+}
+
+/** The base address requests go to now. */
+export function currentServiceUrl() {
+  return apiClient.defaults.baseURL;
+}
+
+/**
+ * Whether a release build must not talk to `address` yet: plain HTTP to another computer that
+ * the operator has not accepted at set-up. This computer's own service and any HTTPS
+ * address need no question; the dev and test builds ask none.
+ */
+export function awaitsUnencryptedConsent(address) {
+  return asksBeforeUnencrypted(address) && readStored(storageKeys.unencryptedApiUrl) !== baseUrlOf(address);
+}
+
+/** Whether the set-up must warn before verifying with `address` (asked at every verification). */
+export function asksBeforeUnencrypted(address) {
+  return releaseBuild && isUnencryptedRemote(address);
+}
+
+/** Records that the operator accepted the unencrypted `address` after the warning. */
+export function acceptUnencryptedAddress(address) {
+  writeStored(storageKeys.unencryptedApiUrl, baseUrlOf(address));
 }
 
 /** The payload of an answer: the `data` member of its JSON body (undefined when missing). */

@@ -3,9 +3,17 @@ import { apiClient, payloadOf } from './client.js';
 
 const SETTINGS = '/modules/perpustakaan/settings';
 
-/** Reads the rules; resolves to the answer's payload (the rules with their `version`). */
+/**
+ * Reads the rules; resolves to { rules, timeZone }: `rules` the answer's payload (the rules with
+ * their `version`) without the fields the service only reports, so a save never sends them
+ * back; `timeZone` the school's IANA zone ("Asia/Jakarta"), "" when the answer names none.
+ */
 export async function readSettings() {
-  return payloadOf(await apiClient.get(SETTINGS));
+  const payload = payloadOf(await apiClient.get(SETTINGS));
+  if (payload === null || typeof payload !== 'object' || Array.isArray(payload))
+    return { rules: payload, timeZone: '' };
+  const { time_zone: timeZone, ...rules } = payload;
+  return { rules, timeZone: typeof timeZone === 'string' ? timeZone : '' };
 }
 
 /** Saves the rules (with the `version` they were read at); resolves to the answer's payload. */

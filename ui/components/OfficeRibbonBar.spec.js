@@ -242,6 +242,17 @@ describe('dialogs', () => {
     expect(sent).toEqual([]);
   });
 
+  it('sign-out names the books still in the basket, which it empties', async () => {
+    const { auth, workspace } = mountRibbon();
+    auth.$patch({ token: 't', user: { name: 'Bu Ratna' } });
+    workspace.setDeskBasketCount(2);
+    await pressCommand('settings', 'Keluar Sesi');
+    await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
+    expect(dialog().text).toBe(
+      'Apakah Anda yakin ingin keluar dari sesi operator desktop? 2 buku di keranjang yang belum dipinjamkan akan dikosongkan.',
+    );
+  });
+
   it.each([
     ['"Batal"', '.swal2-cancel', true],
     ['"Ya, Keluar"', '.swal2-confirm', false],

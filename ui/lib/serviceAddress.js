@@ -7,6 +7,19 @@ const scheme = /^[a-z][a-z\d+.-]*:\/\//i;
 const loopbackHost = /^(localhost|127(\.\d{1,3}){3}|\[::1\])$/i;
 
 /**
+ * Whether `url` is reached over plain HTTP on another computer: what is sent to it (passwords,
+ * the school's token, the session token) crosses the network readable by anyone on it.
+ */
+export function isUnencryptedRemote(url) {
+  try {
+    const { protocol, hostname } = new URL(url);
+    return protocol === 'http:' && !loopbackHost.test(hostname);
+  } catch {
+    return false;
+  }
+}
+
+/**
  * `{ address }`: the typed text trimmed, with "https://" (or "http://" for a loopback host) in
  * front when it names no scheme; an empty text stays empty. `{ problem }`: what is missing or
  * wrong, when the text cannot name a service.

@@ -1,6 +1,8 @@
 // Every key the workstation keeps in the web view's local storage.
 export const storageKeys = Object.freeze({
   apiUrl: 'kawira_api_url',
+  // The unencrypted base address the operator accepted at set-up, in a release build.
+  unencryptedApiUrl: 'kawira_unencrypted_api_url',
   schoolCode: 'kawira_school_code',
   apiToken: 'kawira_api_token',
   schoolName: 'kawira_school_name',

@@ -1,8 +1,9 @@
-// The operator signed in at this workstation. The session survives restarts through local
-// storage; only `logout` ends it.
+// The operator signed in at this workstation. The session survives restarts: the token in the
+// secret store, the operator's records in local storage; only `logout` ends it.
 import { defineStore } from 'pinia';
 import { signIn } from '../api/session.js';
-import { readStored, readStoredRecord, removeStored, storageKeys, writeStored } from '../lib/storage.js';
+import { secrets } from '../lib/secrets.js';
+import { readStoredRecord, removeStored, storageKeys, writeStored } from '../lib/storage.js';
 import { useDeviceStore } from './device.js';
 
 function isRecord(value) {
@@ -14,11 +15,12 @@ function isRecord(value) {
 function storedSession() {
   const user = readStoredRecord(storageKeys.user);
   if (!user) {
-    for (const key of [storageKeys.authToken, storageKeys.user, storageKeys.school]) removeStored(key);
+    for (const key of [storageKeys.user, storageKeys.school]) removeStored(key);
+    if (secrets.current(storageKeys.authToken)) secrets.forget(storageKeys.authToken);
     return { token: '', user: null, school: null };
   }
   return {
-    token: readStored(storageKeys.authToken),
+    token: secrets.current(storageKeys.authToken),
     user,
     school: readStoredRecord(storageKeys.school),
   };
@@ -43,6 +45,18 @@ export const useAuthStore = defineStore('auth', {
   },
 
   actions: {
+    /**
+     * Takes the session token as the secret store holds it (read once at start-up). A token
+     * without a readable operator record is forgotten, so no request carries it.
+     */
+    resumeSession(token) {
+      if (token && this.user === null) {
+        secrets.forget(storageKeys.authToken);
+        return;
+      }
+      this.token = token;
+    },
+
     /** Signs in; resolves to the answer's payload, rejects with the failure. */
     async login(loginName, password) {
       const device = useDeviceStore();
@@ -62,7 +76,7 @@ export const useAuthStore = defineStore('auth', {
       this.token = payload.token;
       this.user = payload.user;
       this.school = school;
-      writeStored(storageKeys.authToken, payload.token);
+      secrets.keep(storageKeys.authToken, payload.token);
       writeStored(storageKeys.user, JSON.stringify(payload.user));
       writeStored(storageKeys.school, JSON.stringify(school));
       writeStored(storageKeys.schoolId, school?.id ?? '');
@@ -74,7 +88,7 @@ export const useAuthStore = defineStore('auth', {
       this.token = '';
       this.user = null;
       this.school = null;
-      removeStored(storageKeys.authToken);
+      secrets.forget(storageKeys.authToken);
       removeStored(storageKeys.user);
       removeStored(storageKeys.school);
     },

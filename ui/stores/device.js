@@ -1,8 +1,10 @@
 // The workstation's link to the library service: the school's connection settings, the
 // start-up check, the set-up verification and the ping that watches reachability.
 import { defineStore } from 'pinia';
-import { applyServerUrl } from '../api/client.js';
+import { applyServerUrl, awaitsUnencryptedConsent, currentServiceUrl } from '../api/client.js';
 import { pingService, verifySchool } from '../api/session.js';
+import { secrets } from '../lib/secrets.js';
+import { isUnencryptedRemote } from '../lib/serviceAddress.js';
 import { readStored, storageKeys, writeStored } from '../lib/storage.js';
 
 // The ping under way per store, shared by every caller until it ends: pings never overlap, so
@@ -27,16 +29,29 @@ export const useDeviceStore = defineStore('device', {
     isConfigured: false,
     schoolName: readStored(storageKeys.schoolName),
     schoolCode: readStored(storageKeys.schoolCode),
-    apiToken: readStored(storageKeys.apiToken),
+    apiToken: secrets.current(storageKeys.apiToken),
     pingLatency: 0,
     isOnline: true,
+    // The base address the client talks to; follows every address applied at set-up.
+    serviceUrl: currentServiceUrl(),
   }),
 
+  getters: {
+    // Plain HTTP to another computer: the frame says so for as long as that address is used.
+    isUnencrypted: (state) => isUnencryptedRemote(state.serviceUrl),
+  },
+
   actions: {
+    /** Takes the school's API token as the secret store holds it (read once at start-up). */
+    resumeApiToken(apiToken) {
+      this.apiToken = apiToken;
+    },
+
     /** Start-up check; resolves true when configured, never rejects. */
     async checkConnection() {
       this.isChecking = true;
-      if (!this.schoolCode || !this.apiToken) {
+      // An unencrypted address no one accepted yet goes back to the set-up, where the question is.
+      if (!this.schoolCode || !this.apiToken || awaitsUnencryptedConsent(this.serviceUrl)) {
         this.isConfigured = false;
         this.isChecking = false;
         return false;
@@ -53,7 +68,10 @@ export const useDeviceStore = defineStore('device', {
 
     /** Verifies the school with the service; resolves to the answer's school record. */
     async verifySchool(schoolIdentifier, apiToken, serviceAddress) {
-      if (serviceAddress) applyServerUrl(serviceAddress);
+      if (serviceAddress) {
+        applyServerUrl(serviceAddress);
+        this.serviceUrl = currentServiceUrl();
+      }
       const school = await verifySchool({ schoolIdentifier, apiToken });
       if (school === null || typeof school !== 'object') {
         throw new Error('Verifikasi sekolah gagal.');
@@ -70,7 +88,7 @@ export const useDeviceStore = defineStore('device', {
       this.apiToken = apiToken;
       this.schoolName = schoolName ?? '';
       writeStored(storageKeys.schoolCode, this.schoolCode);
-      writeStored(storageKeys.apiToken, this.apiToken);
+      secrets.keep(storageKeys.apiToken, this.apiToken);
       writeStored(storageKeys.schoolName, this.schoolName);
       this.isConfigured = true;
     },

@@ -37,6 +37,7 @@ describe('initial state', () => {
       apiToken: 'tok-sekolah',
       pingLatency: 0,
       isOnline: true,
+      serviceUrl: `${service.origin}/api`,
     });
   });
 

@@ -1,5 +1,6 @@
 // The office frame's shared state: ribbon tab and folding, the open document tabs with the
-// one in front, and the day's figures. Memory only; every start begins with the desk alone.
+// one in front, and the day's figures. Memory only; every start, and every sign-out, begins
+// with the desk alone.
 import { defineStore } from 'pinia';
 import { readFrameFigures } from '../api/dashboard.js';
 import { CIRCULATION_TAB_ID, hasView, tabRecord } from '../tabs/views.js';
@@ -20,6 +21,9 @@ export const useWorkspaceStore = defineStore('workspace', {
     unpaidFinesTotal: 0,
     // Books scanned at the desk and not lent yet: closing the program would lose them.
     deskBasketCount: 0,
+    // Counts the sign-outs of this run; the root builds every view anew for each, so no view
+    // keeps what the previous operator left in it.
+    shift: 0,
   }),
 
   getters: {
@@ -64,6 +68,17 @@ export const useWorkspaceStore = defineStore('workspace', {
       if (this.activeTabId !== id) return;
       const next = this.tabs[Math.max(index - 1, 0)];
       this.activeTabId = next ? next.id : CIRCULATION_TAB_ID;
+    },
+
+    /**
+     * A sign-out: the previous operator's tabs close and every view starts afresh, so the next
+     * operator finds the desk alone and empty rather than someone else's member or basket. The
+     * ribbon stays as it was laid out: it holds no one's work.
+     */
+    startNextShift() {
+      const { activeRibbonTab, isRibbonCollapsed, shift } = this;
+      this.$reset();
+      this.$patch({ activeRibbonTab, isRibbonCollapsed, shift: shift + 1 });
     },
 
     focusTab(id) {

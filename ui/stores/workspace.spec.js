@@ -34,8 +34,26 @@ it('starts with the pinned circulation desk alone', () => {
     overdueCount: 0,
     unpaidFinesTotal: 0,
     deskBasketCount: 0,
+    shift: 0,
   });
   expect(workspace.activeTab.id).toBe('circulation');
+});
+
+describe('startNextShift', () => {
+  it("closes the previous operator's tabs and clears what the frame showed for them, keeping the ribbon", () => {
+    const initial = JSON.parse(JSON.stringify(workspace.$state));
+    workspace.openTab(books);
+    workspace.openTab(members);
+    workspace.setActiveRibbonTab('members');
+    workspace.toggleRibbonCollapse();
+    workspace.updateMetrics({ overdue: 3, unpaidFines: 4500 });
+    workspace.setDeskBasketCount(2);
+    workspace.startNextShift();
+    expect(workspace.$state).toEqual({ ...initial, activeRibbonTab: 'members', isRibbonCollapsed: true, shift: 1 });
+    expect(workspace.activeTab.id).toBe('circulation');
+    workspace.startNextShift();
+    expect(workspace.shift).toBe(2);
+  });
 });
 
 describe('openTab', () => {

@@ -5,8 +5,9 @@ import { createServer } from 'node:http';
 /**
  * Starts a server; `routes` maps "METHOD /path" to (request, body) => { status, body } (or a
  * promise of it) or to 'hang' (never answers). Unknown routes answer 404 with a message.
+ * `host`: the address to listen on and to name in `origin` (this computer's loopback unless given).
  */
-export async function startServiceDouble(routes) {
+export async function startServiceDouble(routes, { host = '127.0.0.1' } = {}) {
   const requests = [];
   const hanging = new Set();
   const server = createServer((req, res) => {
@@ -33,11 +34,11 @@ export async function startServiceDouble(routes) {
       res.end(answer.body === undefined ? '' : JSON.stringify(answer.body));
     });
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(0, host, resolve));
   const { port } = server.address();
   return {
-    origin: `http://127.0.0.1:${port}`,
-    baseUrl: `http://127.0.0.1:${port}/api`,
+    origin: `http://${host}:${port}`,
+    baseUrl: `http://${host}:${port}/api`,
     requests,
     async stop() {
       for (const res of hanging) res.destroy();

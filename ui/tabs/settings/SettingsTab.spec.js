@@ -179,6 +179,12 @@ describe('saving', () => {
       null,
       { ...rules, ...noBlocking, version: 4 },
     ],
+    [
+      "the school's time zone, reported by the service, is not sent back",
+      { ...rules, ...noBlocking, time_zone: 'Asia/Makassar' },
+      null,
+      { ...rules, ...noBlocking },
+    ],
   ])('%s', async (_, record, edit, body) => {
     answers.read = () => ({ body: { data: record } });
     open();
@@ -272,6 +278,36 @@ describe('device section', () => {
     await wrapper.get('.section-device').trigger('click');
     await wrapper.get('.section-policy').trigger('click');
     expect(wrapper.get('input[name=fine_per_day]').element.value).toBe('1500');
+  });
+});
+
+describe("the school's time zone", () => {
+  it.each([
+    ['Asia/Jakarta', 'Asia/Jakarta (WIB)'],
+    ['Asia/Pontianak', 'Asia/Pontianak (WIB)'],
+    ['Asia/Makassar', 'Asia/Makassar (WITA)'],
+    ['Asia/Jayapura', 'Asia/Jayapura (WIT)'],
+    ['Europe/Amsterdam', 'Europe/Amsterdam'],
+  ])('%s is shown read-only as %s', async (timeZone, shown) => {
+    answers.read = () => ({ body: { data: { ...rules, time_zone: timeZone } } });
+    open();
+    await untilRead();
+    const row = wrapper.get('.school-time-zone');
+    expect(row.text()).toContain('Zona Waktu Sekolah:');
+    expect(row.get('.school-time-zone-name').text()).toBe(shown);
+    expect(row.find('input').exists()).toBe(false);
+  });
+
+  it.each([
+    ['a record without it', rules],
+    ['an empty name', { ...rules, time_zone: '' }],
+    ['a name that is not text', { ...rules, time_zone: 7 }],
+  ])('%s shows nothing', async (_, record) => {
+    answers.read = () => ({ body: { data: record } });
+    open();
+    await untilRead();
+    expect(wrapper.find('.school-time-zone').exists()).toBe(false);
+    expect(wrapper.text()).not.toContain('Zona Waktu Sekolah');
   });
 });
 

@@ -36,3 +36,17 @@ export function isRulesRecord(payload) {
 export function blocksLending(form) {
   return Number(form.block_lending_when_overdue) === 1;
 }
+
+// Indonesia's three zones by the names the country uses for them.
+const indonesianZones = Object.freeze({
+  'Asia/Jakarta': 'WIB',
+  'Asia/Pontianak': 'WIB',
+  'Asia/Makassar': 'WITA',
+  'Asia/Jayapura': 'WIT',
+});
+
+/** The school's time zone as shown: "Asia/Jakarta (WIB)", another zone by its IANA name alone. */
+export function timeZoneLabel(timeZone) {
+  const local = indonesianZones[timeZone];
+  return local ? `${timeZone} (${local})` : timeZone;
+}
