@@ -29,4 +29,6 @@ echo "== Browser end-to-end suite (chromium, local service)"
 KAWIRA_UI_DIR="$build/ui" KAWIRA_SERVICE_BIN="$build/kawira-service" bounded 30 node --test tests/e2e/
 
 echo "== The real window (WebKitWebDriver on a virtual display)"
-bounded 20 tools/with-display.sh env KAWIRA_BUILD_DIR="$build" node --test tests/window/
+# One file at a time: the files share one display and window manager, and a window that
+# another file raises or minimises would take the keys and the focus of this one's.
+bounded 20 tools/with-display.sh env KAWIRA_BUILD_DIR="$build" node --test --test-concurrency=1 tests/window/

@@ -40,10 +40,12 @@ it('an accepted unencrypted address is used without a new question, whatever its
   expect(asksBeforeUnencrypted('http://10.1.1.5:8080/api')).toBe(true);
 });
 
-describe('requests', () => {
-  const networkAddress = Object.values(networkInterfaces())
-    .flat()
-    .find((entry) => entry.family === 'IPv4' && !entry.internal)?.address;
+const networkAddress = Object.values(networkInterfaces())
+  .flat()
+  .find((entry) => entry.family === 'IPv4' && !entry.internal)?.address;
+
+// A machine with no network address but its loopback cannot host the double there.
+describe.skipIf(!networkAddress)('requests', () => {
   let service;
   beforeAll(async () => {
     service = await startServiceDouble({ 'GET /api/books': () => ({ body: { data: [] } }) }, { host: networkAddress });

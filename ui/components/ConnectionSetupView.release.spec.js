@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, beforeEach, expect, it, vi } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { networkInterfaces } from 'node:os';
 import Swal from 'sweetalert2';
 import { AudioFeedback } from '../audio/AudioFeedback.js';
@@ -19,73 +19,76 @@ const networkAddress = Object.values(networkInterfaces())
   .flat()
   .find((entry) => entry.family === 'IPv4' && !entry.internal)?.address;
 
-let service;
-let wrapper;
+// A machine with no network address but its loopback cannot host the double there.
+describe.skipIf(!networkAddress)('a service on the network', () => {
+  let service;
+  let wrapper;
 
-beforeAll(async () => {
-  service = await startServiceDouble(
-    {
-      'POST /api/perpustakaan/desktop/verify-school': () => ({
-        body: { data: { school_id: 12, school_name: 'SMP NEGERI 3 WANGKARA' } },
-      }),
-    },
-    { host: networkAddress },
-  );
-});
-afterAll(() => service.stop());
+  beforeAll(async () => {
+    service = await startServiceDouble(
+      {
+        'POST /api/perpustakaan/desktop/verify-school': () => ({
+          body: { data: { school_id: 12, school_name: 'SMP NEGERI 3 WANGKARA' } },
+        }),
+      },
+      { host: networkAddress },
+    );
+  });
+  afterAll(() => service.stop());
 
-beforeEach(() => {
-  localStorage.clear();
-  service.requests.length = 0;
-  vi.spyOn(AudioFeedback, 'playWarning').mockImplementation(() => {});
-  vi.spyOn(AudioFeedback, 'playSuccess').mockImplementation(() => {});
-});
-afterEach(() => {
-  wrapper?.unmount();
-  Swal.close();
-  vi.restoreAllMocks();
-});
+  beforeEach(() => {
+    localStorage.clear();
+    service.requests.length = 0;
+    vi.spyOn(AudioFeedback, 'playWarning').mockImplementation(() => {});
+    vi.spyOn(AudioFeedback, 'playSuccess').mockImplementation(() => {});
+  });
+  afterEach(() => {
+    wrapper?.unmount();
+    Swal.close();
+    vi.restoreAllMocks();
+  });
 
-const field = (name) => wrapper.get(`input[name=${name}]`);
-const dialogTitle = () => document.querySelector('.swal2-title')?.textContent;
+  const field = (name) => wrapper.get(`input[name=${name}]`);
+  const dialogTitle = () => document.querySelector('.swal2-title')?.textContent;
 
-async function submitWith(address) {
-  ({ wrapper } = mountWithStores(ConnectionSetupView));
-  await field('school-code').setValue('SMPN3WANGKARA');
-  await field('api-token').setValue('tok-sekolah');
-  await wrapper.get('button[type=button]').trigger('click');
-  await field('service-address').setValue(address);
-  await wrapper.get('form').trigger('submit');
-  await vi.waitFor(() => expect(dialogTitle()).toBe('Koneksi Tidak Terenkripsi'));
-}
+  async function submitWith(address) {
+    ({ wrapper } = mountWithStores(ConnectionSetupView));
+    await field('school-code').setValue('SMPN3WANGKARA');
+    await field('api-token').setValue('tok-sekolah');
+    await wrapper.get('button[type=button]').trigger('click');
+    await field('service-address').setValue(address);
+    await wrapper.get('form').trigger('submit');
+    await vi.waitFor(() => expect(dialogTitle()).toBe('Koneksi Tidak Terenkripsi'));
+  }
 
-it('warns before an unencrypted address and sends nothing when the operator refuses', async () => {
-  await submitWith(service.origin);
-  const text = document.querySelector('.swal2-html-container').textContent;
-  expect(text).toContain(`Alamat ${service.origin} memakai http:// tanpa enkripsi.`);
-  expect(text).toContain('Kata sandi petugas, token API sekolah, dan token sesi');
-  expect(AudioFeedback.playWarning).toHaveBeenCalledOnce();
-  // The cancel button has the focus: Enter or Escape refuse.
-  expect(document.activeElement).toBe(document.querySelector('.swal2-cancel'));
-  expect(document.querySelector('.swal2-cancel').textContent).toBe('Batal');
-  Swal.clickCancel();
-  await vi.waitFor(() => expect(document.querySelector('.swal2-container')).toBeNull());
-  expect(service.requests).toEqual([]);
-  expect(localStorage.getItem('kawira_api_url')).toBeNull();
-  expect(useDeviceStore().isConfigured).toBe(false);
-  expect(field('service-address').element.value).toBe(service.origin);
-});
+  it('warns before an unencrypted address and sends nothing when the operator refuses', async () => {
+    await submitWith(service.origin);
+    const text = document.querySelector('.swal2-html-container').textContent;
+    expect(text).toContain(`Alamat ${service.origin} memakai http:// tanpa enkripsi.`);
+    expect(text).toContain('Kata sandi petugas, token API sekolah, dan token sesi');
+    expect(AudioFeedback.playWarning).toHaveBeenCalledOnce();
+    // The cancel button has the focus: Enter or Escape refuse.
+    expect(document.activeElement).toBe(document.querySelector('.swal2-cancel'));
+    expect(document.querySelector('.swal2-cancel').textContent).toBe('Batal');
+    Swal.clickCancel();
+    await vi.waitFor(() => expect(document.querySelector('.swal2-container')).toBeNull());
+    expect(service.requests).toEqual([]);
+    expect(localStorage.getItem('kawira_api_url')).toBeNull();
+    expect(useDeviceStore().isConfigured).toBe(false);
+    expect(field('service-address').element.value).toBe(service.origin);
+  });
 
-it('verifies after the confirmation, and the status bar then says the link is unencrypted', async () => {
-  await submitWith(service.origin);
-  Swal.clickConfirm();
-  await vi.waitFor(() => expect(useDeviceStore().isConfigured).toBe(true));
-  expect(service.requests.map((r) => r.path)).toEqual(['/api/perpustakaan/desktop/verify-school']);
-  expect(localStorage.getItem('kawira_unencrypted_api_url')).toBe(`${service.origin}/api`);
-  // The frame that follows the set-up, on the address now in use.
-  wrapper.unmount();
-  ({ wrapper } = mountWithStores(OfficeStatusBar));
-  const badge = wrapper.get('.status-unencrypted');
-  expect(badge.text()).toBe('Tidak Terenkripsi');
-  expect(badge.find('i').classes()).toContain('fa-lock-open');
+  it('verifies after the confirmation, and the status bar then says the link is unencrypted', async () => {
+    await submitWith(service.origin);
+    Swal.clickConfirm();
+    await vi.waitFor(() => expect(useDeviceStore().isConfigured).toBe(true));
+    expect(service.requests.map((r) => r.path)).toEqual(['/api/perpustakaan/desktop/verify-school']);
+    expect(localStorage.getItem('kawira_unencrypted_api_url')).toBe(`${service.origin}/api`);
+    // The frame that follows the set-up, on the address now in use.
+    wrapper.unmount();
+    ({ wrapper } = mountWithStores(OfficeStatusBar));
+    const badge = wrapper.get('.status-unencrypted');
+    expect(badge.text()).toBe('Tidak Terenkripsi');
+    expect(badge.find('i').classes()).toContain('fa-lock-open');
+  });
 });
