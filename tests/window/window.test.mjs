@@ -75,7 +75,12 @@ test('minimise and toggle maximise through the window module change the real win
   assert.match(xdotool('getwindowgeometry', windowId()), /Geometry: 1[56]\d\dx/);
   await call('toggleMaximize');
   await until(async () => !(await host(session, 'is_maximized')), 'restored');
-  assert.deepEqual(await host(session, 'inner_size'), { width: 1280, height: 820 });
+  // The state changes before the window's new size reaches the web view.
+  let size;
+  await until(async () => {
+    size = await host(session, 'inner_size');
+    return size.width === 1280 && size.height === 820;
+  }, 'the size before maximising').catch(() => assert.deepEqual(size, { width: 1280, height: 820 }));
 
   await call('minimize');
   await until(() => host(session, 'is_minimized'), 'minimised');
