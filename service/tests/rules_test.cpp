@@ -17,6 +17,7 @@
 #include "domain/library_settings.hpp"
 #include "domain/plain_text.hpp"
 #include "domain/text.hpp"
+#include "domain/time_zone.hpp"
 #include "http/cors_policy.hpp"
 #include "http/host_policy.hpp"
 #include "http/peer_allow_list.hpp"
@@ -311,6 +312,43 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"0.0.0.0", "192.168.1.10:8787", true}, HostCase{"0.0.0.0", "evil.example:8787", false},
                       HostCase{"192.168.1.10", "192.168.1.10:8787", true},
                       HostCase{"192.168.1.10", "192.168.1.11", false}));
+
+struct ZoneOffsetCase {
+    const char* zone;
+    std::int64_t hours;
+};
+
+void PrintTo(const ZoneOffsetCase& c, std::ostream* os) {
+    *os << c.zone;
+}
+
+class ZoneOffsetTest : public ::testing::TestWithParam<ZoneOffsetCase> {};
+
+TEST_P(ZoneOffsetTest, ReadsTheZonesOffsetFromTheZoneDatabase) {
+    const auto zone = domain::TimeZone::named(GetParam().zone);
+    ASSERT_TRUE(zone.has_value());
+    const auto now = std::chrono::sys_seconds(*domain::parse_iso_date("2025-03-01")) + std::chrono::hours(20);
+    EXPECT_EQ(zone->offset_at(now), std::chrono::hours(GetParam().hours));
+    EXPECT_EQ(domain::format_iso_date(zone->date_at(now)), GetParam().hours >= 4 ? "2025-03-02" : "2025-03-01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneOffsetTest,
+                         ::testing::Values(ZoneOffsetCase{"Asia/Jakarta", 7}, ZoneOffsetCase{"Asia/Makassar", 8},
+                                           ZoneOffsetCase{"Asia/Jayapura", 9}, ZoneOffsetCase{"UTC", 0},
+                                           ZoneOffsetCase{"America/New_York", -5}));
+
+TEST(TimeZone, SummerTimeFollowsTheZonesTransitions) {
+    const auto zone = domain::TimeZone::named("Europe/Amsterdam");
+    ASSERT_TRUE(zone.has_value());
+    const auto july = std::chrono::sys_seconds(*domain::parse_iso_date("2025-07-01"));
+    EXPECT_EQ(zone->offset_at(july), std::chrono::hours(2));
+}
+
+TEST(TimeZone, RefusesNamesOutsideTheZoneDatabase) {
+    for (const char* name : {"", "Mars/Olympus", "../../etc/passwd", "/etc/localtime", "Asia//Jakarta", "Asia/"}) {
+        EXPECT_FALSE(domain::TimeZone::named(name).has_value()) << name;
+    }
+}
 
 }  // namespace
 }  // namespace kawira

@@ -8,6 +8,7 @@
 #include "db/database.hpp"
 #include "db/write_transaction.hpp"
 #include "domain/plain_text.hpp"
+#include "domain/time_zone.hpp"
 #include "security/secrets.hpp"
 
 namespace kawira::admin {
@@ -47,7 +48,7 @@ std::int64_t sole_operator(SQLite::Database& db, const db::School& school, const
 }
 
 void add_school(SQLite::Database& db, const AdminOptions& options) {
-    db::School school{0, checked_code(options.school), checked_text(options.name, "nama sekolah", 200), {}};
+    db::School school{0, checked_code(options.school), checked_text(options.name, "nama sekolah", 200), {}, {}};
     const std::string token = security::random_token("kwr_");
     school.api_token_digest = security::token_digest(token);
     db::WriteTransaction transaction(db);
@@ -121,9 +122,22 @@ void disable_operator(SQLite::Database& db, const AdminOptions& options) {
     std::cerr << "Petugas " << options.login << " dinonaktifkan; sesinya diakhiri.\n";
 }
 
+void set_school(SQLite::Database& db, const AdminOptions& options) {
+    if (!domain::TimeZone::named(options.time_zone)) {
+        throw Failure("zona waktu " + options.time_zone +
+                      " tidak dikenal; pakai nama IANA, mis. Asia/Jakarta, Asia/Makassar atau Asia/Jayapura");
+    }
+    db::WriteTransaction transaction(db);
+    const db::School school = school_named(db, options.school);
+    db::set_school_time_zone(db, school.id, options.time_zone);
+    transaction.commit();
+    std::cerr << "Zona waktu sekolah " << school.code << " sekarang " << options.time_zone << ".\n";
+}
+
 void list_accounts(SQLite::Database& db) {
     for (const db::School& school : db::all_schools(db)) {
-        std::cout << "sekolah\t" << school.code << "\t" << school.name << "\n";
+        std::cout << "sekolah\t" << school.code << "\t" << school.name << "\t"
+                  << (school.time_zone.empty() ? "zona bawaan layanan" : school.time_zone) << "\n";
     }
     for (const db::OperatorListing& op : db::all_operators(db)) {
         std::cout << "petugas\t" << op.school_code << "\t" << op.name << "\t" << op.email << "\t" << op.nip << "\t"
@@ -156,6 +170,13 @@ CLI::App* add_admin_commands(CLI::App& app, AdminOptions& options) {
     password->add_option("--school", options.school, "Kode sekolah")->required();
     password->add_option("--login", options.login, "Email, NIP atau nama pengguna petugas")->required();
 
+    CLI::App* school_settings = admin->add_subcommand("set-school", "Ubah pengaturan sekolah: zona waktu hari ini");
+    school_settings->add_option("--school", options.school, "Kode sekolah")->required();
+    school_settings
+        ->add_option("--time-zone", options.time_zone,
+                     "Zona waktu IANA sekolah: Asia/Jakarta (WIB), Asia/Makassar (WITA), Asia/Jayapura (WIT)")
+        ->required();
+
     CLI::App* rotate = admin->add_subcommand("rotate-token", "Ganti token API sekolah; mencetak token baru sekali");
     rotate->add_option("--school", options.school, "Kode sekolah")->required();
 
@@ -174,6 +195,7 @@ int run_admin_command(const CLI::App& admin, const AdminOptions& options) {
         if (chosen("add-school")) add_school(*db, options);
         if (chosen("add-operator")) add_operator(*db, options);
         if (chosen("set-password")) set_password(*db, options);
+        if (chosen("set-school")) set_school(*db, options);
         if (chosen("rotate-token")) rotate_token(*db, options);
         if (chosen("disable-operator")) disable_operator(*db, options);
         if (chosen("list")) list_accounts(*db);

@@ -5,11 +5,12 @@
 namespace kawira::db {
 
 std::vector<School> all_schools(SQLite::Database& db) {
-    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest FROM schools ORDER BY code");
+    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest, time_zone FROM schools ORDER BY code");
     std::vector<School> schools;
     while (query.executeStep()) {
         schools.push_back(School{query.getColumn(0).getInt64(), query.getColumn(1).getString(),
-                                 query.getColumn(2).getString(), query.getColumn(3).getString()});
+                                 query.getColumn(2).getString(), query.getColumn(3).getString(),
+                                 query.getColumn(4).isNull() ? "" : query.getColumn(4).getString()});
     }
     return schools;
 }

@@ -13,6 +13,7 @@ struct School {
     std::string code;
     std::string name;
     std::string api_token_digest;
+    std::string time_zone;  // IANA name; "" for the service's default
 };
 
 struct Operator {
@@ -35,6 +36,9 @@ std::optional<School> find_school_by_code(SQLite::Database& db, const std::strin
 std::optional<School> find_school(SQLite::Database& db, std::int64_t id);
 std::int64_t count_schools(SQLite::Database& db);
 std::int64_t insert_school(SQLite::Database& db, const School& school);
+// The school's own time zone; none when it has none (or there is no such school).
+std::optional<std::string> find_school_time_zone(SQLite::Database& db, std::int64_t school_id);
+void set_school_time_zone(SQLite::Database& db, std::int64_t school_id, const std::string& time_zone);
 
 // Sign-in name: e-mail (any case), NIP or username, within one school; a
 // disabled operator is not found.

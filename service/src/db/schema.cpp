@@ -225,6 +225,12 @@ DROP TRIGGER IF EXISTS figures_loan_update;
 DROP TRIGGER IF EXISTS figures_loan_delete;
 )sql";
 
+// Version 4 to 5: each school keeps the time zone its day is counted in; a
+// school without one (every school before this step) has the service's default.
+constexpr const char* kUpgradeTo5 = R"sql(
+ALTER TABLE schools ADD COLUMN time_zone TEXT;
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -236,6 +242,7 @@ constexpr std::array kUpgrades{
     Upgrade{2, kUpgradeTo2},
     Upgrade{3, kUpgradeTo3},
     Upgrade{4, kUpgradeTo4},
+    Upgrade{5, kUpgradeTo5},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 
