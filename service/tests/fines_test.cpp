@@ -298,6 +298,10 @@ CREATE TRIGGER figures_loan_update AFTER UPDATE OF status, fine_amount, fine_pai
 END;
 UPDATE school_figures SET fines_paid = 2000, fines_unpaid = 5000 WHERE school_id = 1;
 ALTER TABLE schools DROP COLUMN time_zone;
+ALTER TABLE schools DROP COLUMN credentials_version;
+ALTER TABLE operators DROP COLUMN credentials_version;
+ALTER TABLE sessions DROP COLUMN school_version;
+ALTER TABLE sessions DROP COLUMN operator_version;
 PRAGMA user_version = 3;
 )sql");
     }

@@ -103,22 +103,39 @@ std::int64_t insert_operator(SQLite::Database& db, const Operator& op) {
     return db.getLastInsertRowid();
 }
 
+std::optional<CredentialVersions> find_credential_versions(SQLite::Database& db, std::int64_t school_id,
+                                                           std::int64_t operator_id) {
+    PreparedStatement query(db,
+                            "SELECT s.credentials_version, o.credentials_version FROM schools s "
+                            "JOIN operators o ON o.school_id = s.id WHERE s.id = ? AND o.id = ? AND o.disabled = 0");
+    query.bind(1, school_id);
+    query.bind(2, operator_id);
+    if (!query.executeStep()) return std::nullopt;
+    return CredentialVersions{query.getColumn(0).getInt64(), query.getColumn(1).getInt64()};
+}
+
 void insert_session(SQLite::Database& db, const std::string& token_digest, const Session& session,
-                    std::int64_t expires_at) {
-    PreparedStatement insert(
-        db,
-        "INSERT INTO sessions (token_digest, operator_id, school_id, created_at, expires_at) VALUES (?, ?, ?, ?, ?)");
+                    const CredentialVersions& versions, std::int64_t expires_at) {
+    PreparedStatement insert(db,
+                             "INSERT INTO sessions (token_digest, operator_id, school_id, created_at, expires_at, "
+                             "school_version, operator_version) VALUES (?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, token_digest);
     insert.bind(2, session.operator_id);
     insert.bind(3, session.school_id);
     insert.bind(4, domain::now_iso_timestamp());
     insert.bind(5, expires_at);
+    insert.bind(6, versions.school);
+    insert.bind(7, versions.operator_account);
     insert.exec();
 }
 
 std::optional<Session> find_live_session(SQLite::Database& db, const std::string& token_digest, std::int64_t now) {
     PreparedStatement query(db,
-                            "SELECT operator_id, school_id FROM sessions WHERE token_digest = ? AND expires_at > ?");
+                            "SELECT se.operator_id, se.school_id FROM sessions se "
+                            "JOIN operators o ON o.id = se.operator_id JOIN schools s ON s.id = se.school_id "
+                            "WHERE se.token_digest = ? AND se.expires_at > ? AND o.disabled = 0 "
+                            "AND o.credentials_version = se.operator_version "
+                            "AND s.credentials_version = se.school_version");
     query.bind(1, token_digest);
     query.bind(2, now);
     if (!query.executeStep()) return std::nullopt;

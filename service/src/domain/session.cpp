@@ -47,13 +47,17 @@ std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::S
     }();
     if (request.password.empty()) throw DomainError(DomainErrorKind::invalid_input, "Kata sandi wajib diisi.");
     const auto op = db::find_operator_by_login(db, school.id, request.login);
+    // Taken before the password is checked: a password change, a new API token
+    // or a disabling that lands during the check leaves this sign-in behind.
+    const auto versions =
+        op ? db::find_credential_versions(db, school.id, op->id) : std::optional<db::CredentialVersions>();
     auto reservation = throttle.reserve(sign_in_key(school.id, op, request.login), request.peer);
     if (!reservation.attempt) return SignInHeldBack{reservation.wait_seconds};
     // An unknown login is checked against a stand-in hash, so it takes as long
     // as a wrong password and the answer time does not tell which logins exist.
     const bool password_matches =
         security::verify_password(op ? op->password_hash : stand_in_password_hash(), request.password);
-    if (!op || !password_matches) {
+    if (!op || !versions || !password_matches) {
         reservation.attempt->failed();
         throw DomainError(DomainErrorKind::unauthorized, "Email/NIP/nama pengguna atau kata sandi salah.");
     }
@@ -62,8 +66,13 @@ std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::S
     const std::string token = security::random_token("kwr_");
     const std::int64_t now = now_unix_seconds();
     db::WriteTransaction transaction(db);
+    if (db::find_credential_versions(db, school.id, op->id) != versions) {
+        throw DomainError(DomainErrorKind::unauthorized,
+                          "Akun petugas atau token API sekolah baru saja diubah. Silakan masuk kembali.");
+    }
     db::delete_expired_sessions(db, now);
-    db::insert_session(db, security::token_digest(token), db::Session{op->id, school.id}, now + session_seconds);
+    db::insert_session(db, security::token_digest(token), db::Session{op->id, school.id}, *versions,
+                       now + session_seconds);
     transaction.commit();
     return SignedIn{token, *op, school};
 }
