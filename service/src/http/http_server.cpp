@@ -11,6 +11,13 @@
 namespace kawira::http {
 namespace {
 
+// TLS 1.2 and 1.3 only, with forward-secret key exchange (ECDHE) and AEAD
+// ciphers: GnuTLS's own defaults still offer TLS 1.0/1.1 and CBC suites with
+// plain RSA key exchange, which an eavesdropper's recording could later decrypt.
+constexpr const char* kTlsPriorities =
+    "SECURE:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2:-CIPHER-ALL:+AES-256-GCM:+AES-128-GCM:+CHACHA20-POLY1305:"
+    "-MAC-ALL:+AEAD:-KX-ALL:+ECDHE-ECDSA:+ECDHE-RSA:%SERVER_PRECEDENCE";
+
 constexpr const char* kPayloadTooLarge = R"({"message":"Ukuran data yang dikirim melebihi batas 1 MiB."})";
 constexpr const char* kInternalError =
     R"({"message":"Terjadi kesalahan pada server perpustakaan. Silakan coba lagi."})";
@@ -203,6 +210,7 @@ HttpServer::StartResult HttpServer::start(const HttpServerConfig& config, HttpHa
         options.push_back(
             option(MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(server->config_.tls_certificate_pem.c_str())));
         options.push_back(option(MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(server->config_.tls_key_pem.c_str())));
+        options.push_back(option(MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(kTlsPriorities)));
     }
     options.push_back(option(MHD_OPTION_END, 0));
     server->daemon_ = MHD_start_daemon(flags, config.port, nullptr, nullptr, &on_request, server.get(),
