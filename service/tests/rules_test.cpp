@@ -21,6 +21,7 @@
 #include "http/cors_policy.hpp"
 #include "http/host_policy.hpp"
 #include "http/peer_allow_list.hpp"
+#include "http/request_target.hpp"
 
 namespace kawira {
 namespace {
@@ -349,6 +350,32 @@ TEST(TimeZone, RefusesNamesOutsideTheZoneDatabase) {
         EXPECT_FALSE(domain::TimeZone::named(name).has_value()) << name;
     }
 }
+
+struct TargetCase {
+    const char* target;
+    bool refused;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.target;
+}
+
+class RequestTargetTest : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(RequestTargetTest, FindsControlCharactersInThePathWrittenOutOrEncoded) {
+    EXPECT_EQ(http::path_has_control_character(GetParam().target), GetParam().refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RequestTargetTest,
+                         ::testing::Values(TargetCase{"/api/modules/perpustakaan/loans/12/return", false},
+                                           TargetCase{"/api/modules/perpustakaan/loans/%00/return", true},
+                                           TargetCase{"/api/modules/perpustakaan/loans%00", true},
+                                           TargetCase{"/api/x%0a", true}, TargetCase{"/api/x%0D", true},
+                                           TargetCase{"/api/x%7f", true}, TargetCase{"/api/x%c2%9F", true},
+                                           TargetCase{"/api/x\x01", true}, TargetCase{"/api/x\x7f", true},
+                                           TargetCase{"/api/buku%20lama", false}, TargetCase{"/api/%C3%A9", false},
+                                           TargetCase{"/api/x%2", false}, TargetCase{"/api/x%zz", false},
+                                           TargetCase{"/api/books?search=%00", false}));
 
 }  // namespace
 }  // namespace kawira

@@ -8,6 +8,8 @@
 #include <exception>
 #include <vector>
 
+#include "http/request_target.hpp"
+
 namespace kawira::http {
 namespace {
 
@@ -19,6 +21,8 @@ constexpr const char* kTlsPriorities =
     "-MAC-ALL:+AEAD:-KX-ALL:+ECDHE-ECDSA:+ECDHE-RSA:%SERVER_PRECEDENCE";
 
 constexpr const char* kPayloadTooLarge = R"({"message":"Ukuran data yang dikirim melebihi batas 1 MiB."})";
+constexpr const char* kControlInPath =
+    R"({"message":"Alamat permintaan berisi karakter kendali yang tidak diizinkan."})";
 constexpr const char* kInternalError =
     R"({"message":"Terjadi kesalahan pada server perpustakaan. Silakan coba lagi."})";
 
@@ -30,8 +34,8 @@ using ResponseHandle = std::unique_ptr<MHD_Response, ResponseDeleter>;
 // State of one request while its body arrives.
 struct PendingRequest {
     std::string body;
-    bool rejected = false;  // over the limit: further body bytes are dropped, the answer is 413
-    bool answered = false;  // the 413 went out before the body, on its declared length
+    bool rejected = false;  // over the limit (413) or a path it cannot route (400): further body bytes are dropped
+    bool answered = false;  // the refusal went out before the body
 };
 
 MHD_Result queue(MHD_Connection* connection, const HttpResponse& response) {
@@ -43,6 +47,21 @@ MHD_Result queue(MHD_Connection* connection, const HttpResponse& response) {
         MHD_add_response_header(handle.get(), name.c_str(), value.c_str());
     }
     return MHD_queue_response(connection, static_cast<unsigned>(response.status), handle.get());
+}
+
+// Marks, from the first sight of the request target, a request whose path holds a control character.
+char control_in_path_mark;
+
+void* on_request_target(void*, const char* uri, MHD_Connection*) {
+    return uri != nullptr && path_has_control_character(uri) ? &control_in_path_mark : nullptr;
+}
+
+MHD_Result queue_control_in_path(MHD_Connection* connection) {
+    HttpResponse response;
+    response.status = 400;
+    response.body = kControlInPath;
+    response.headers.emplace_back("Connection", "close");
+    return queue(connection, response);
 }
 
 MHD_Result queue_payload_too_large(MHD_Connection* connection) {
@@ -101,9 +120,15 @@ MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, co
     auto* server = static_cast<HttpServer*>(cls);
     const std::size_t limit = server->config().max_body_bytes;
 
-    if (*request_state == nullptr) {
+    if (*request_state == nullptr || *request_state == &control_in_path_mark) {
+        const bool control_in_path = *request_state == &control_in_path_mark;
         auto* pending = new PendingRequest();
         *request_state = pending;
+        if (control_in_path) {
+            pending->rejected = true;
+            pending->answered = true;
+            return queue_control_in_path(connection);
+        }
         if (declared_body_too_large(connection, limit)) {
             pending->rejected = true;
             pending->answered = true;
@@ -200,6 +225,7 @@ HttpServer::StartResult HttpServer::start(const HttpServerConfig& config, HttpHa
         option(MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(config.connection_memory_limit)),
         option(MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&on_completed), server.get()),
         option(MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&on_connection), server.get()),
+        option(MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&on_request_target), nullptr),
     };
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO;
     if (!config.tls_certificate_pem.empty()) {
