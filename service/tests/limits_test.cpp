@@ -92,6 +92,34 @@ TEST(Limits, TricklingConnectionsFromOnePeerLeaveTheOthersAnswered) {
     while (trickle_all(trickling) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
+TEST(Limits, PeersHoldingManyConnectionsLeaveSlotsForAPeerWithFew) {
+    // The request deadline (10 s) outlasts the test: no held slot comes free by itself.
+    TestService service;
+    const std::string probe =
+        "GET /api/modules/perpustakaan/settings HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Connection: close\r\nAuthorization: Bearer " +
+        service.token() + "\r\n\r\n";
+    struct Held {
+        std::string peer;
+        std::unique_ptr<TricklingConnection> connection;
+    };
+    std::vector<Held> held;
+    for (const char* peer : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"}) {
+        for (int i = 0; i < 60; ++i)
+            held.push_back({peer, std::make_unique<TricklingConnection>(service.port(), peer)});
+    }
+    for (int round = 0; round < 5; ++round) {
+        // A connection that was closed or refused is opened again at once, as a flood would.
+        for (Held& connection : held) {
+            if (!connection.connection->trickle())
+                connection.connection = std::make_unique<TricklingConnection>(service.port(), connection.peer.c_str());
+        }
+        const HttpResult answer = http_exchange(service.port(), probe, "127.0.0.7", 5000);
+        EXPECT_EQ(answer.status, 200) << "probe " << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+}
+
 HttpResult attempt_from(TestService& service, const std::string& source, const std::string& school,
                         const std::string& api_token, const std::string& login, const std::string& password) {
     const std::string body =

@@ -18,6 +18,7 @@
 #include "domain/plain_text.hpp"
 #include "domain/text.hpp"
 #include "domain/time_zone.hpp"
+#include "http/connection_slots.hpp"
 #include "http/cors_policy.hpp"
 #include "http/host_policy.hpp"
 #include "http/peer_allow_list.hpp"
@@ -376,6 +377,47 @@ INSTANTIATE_TEST_SUITE_P(Targets, RequestTargetTest,
                                            TargetCase{"/api/buku%20lama", false}, TargetCase{"/api/%C3%A9", false},
                                            TargetCase{"/api/x%2", false}, TargetCase{"/api/x%zz", false},
                                            TargetCase{"/api/books?search=%00", false}));
+
+struct SlotCase {
+    const char* name;
+    std::vector<std::pair<std::string, unsigned>> held;  // open connections by peer
+    std::string newcomer;
+    bool admitted;
+};
+
+void PrintTo(const SlotCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConnectionSlotsTest : public ::testing::TestWithParam<SlotCase> {};
+
+// 20 slots, 8 per peer, the last 5 kept for peers holding fewer than 2.
+TEST_P(ConnectionSlotsTest, KeepsAShareForPeersHoldingFewConnections) {
+    http::ConnectionSlots slots(http::ConnectionSlots::Limits{20, 8, 5, 2});
+    for (const auto& [peer, count] : GetParam().held) {
+        for (unsigned i = 0; i < count; ++i) slots.opened(peer);
+    }
+    EXPECT_EQ(slots.admits(GetParam().newcomer), GetParam().admitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, ConnectionSlotsTest,
+    ::testing::Values(
+        SlotCase{"empty", {}, "a", true}, SlotCase{"peer_at_its_cap", {{"a", 8}}, "a", false},
+        SlotCase{"common_part_full_busy_peer", {{"a", 8}, {"b", 7}}, "b", false},
+        SlotCase{"common_part_full_new_peer", {{"a", 8}, {"b", 7}}, "c", true},
+        SlotCase{"common_part_full_peer_with_one", {{"a", 8}, {"b", 7}, {"c", 1}}, "c", true},
+        SlotCase{"all_slots_full", {{"a", 8}, {"b", 7}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}, {"g", 1}}, "h", false},
+        SlotCase{"below_the_common_bound", {{"a", 8}, {"b", 6}}, "b", true}));
+
+TEST(ConnectionSlots, AClosedConnectionGivesItsSlotBack) {
+    http::ConnectionSlots slots(http::ConnectionSlots::Limits{20, 2, 5, 2});
+    slots.opened("a");
+    slots.opened("a");
+    EXPECT_FALSE(slots.admits("a"));
+    slots.closed("a");
+    EXPECT_TRUE(slots.admits("a"));
+}
 
 }  // namespace
 }  // namespace kawira

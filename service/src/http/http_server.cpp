@@ -89,17 +89,24 @@ MHD_Result collect_header(void* cls, MHD_ValueKind, const char* key, size_t key_
     return MHD_YES;
 }
 
-std::string peer_address(MHD_Connection* connection) {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (info == nullptr || info->client_addr == nullptr) return {};
+std::string address_text(const sockaddr* addr) {
+    if (addr == nullptr) return {};
     char text[INET6_ADDRSTRLEN] = {};
-    const sockaddr* addr = info->client_addr;
     if (addr->sa_family == AF_INET) {
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, text, sizeof text);
     } else if (addr->sa_family == AF_INET6) {
         inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, text, sizeof text);
     }
     return text;
+}
+
+std::string peer_address(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info != nullptr ? address_text(info->client_addr) : std::string();
+}
+
+MHD_Result on_accept(void* cls, const sockaddr* addr, socklen_t) {
+    return static_cast<HttpServer*>(cls)->slots().admits(address_text(addr)) ? MHD_YES : MHD_NO;
 }
 
 bool declared_body_too_large(MHD_Connection* connection, std::size_t limit) {
@@ -172,13 +179,21 @@ void on_completed(void* cls, MHD_Connection* connection, void** request_state, M
     *request_state = nullptr;
 }
 
-void on_connection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
-    auto& deadline = static_cast<HttpServer*>(cls)->deadline();
+// The peer's address is kept with the connection, so its slot is given back under the name it was taken.
+void on_connection(void* cls, MHD_Connection* connection, void** socket_context, MHD_ConnectionNotificationCode code) {
+    auto* server = static_cast<HttpServer*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        deadline.opened(connection, info != nullptr ? info->connect_fd : -1);
+        server->deadline().opened(connection, info != nullptr ? info->connect_fd : -1);
+        auto* peer = new std::string(peer_address(connection));
+        server->slots().opened(*peer);
+        *socket_context = peer;
     } else {
-        deadline.closed(connection);
+        server->deadline().closed(connection);
+        auto* peer = static_cast<std::string*>(*socket_context);
+        if (peer != nullptr) server->slots().closed(*peer);
+        delete peer;
+        *socket_context = nullptr;
     }
 }
 
@@ -187,7 +202,9 @@ void on_connection(void* cls, MHD_Connection* connection, void**, MHD_Connection
 HttpServer::HttpServer(HttpServerConfig config, HttpHandler handler)
     : config_(std::move(config)),
       handler_(std::move(handler)),
-      deadline_(std::chrono::seconds(config_.request_timeout_seconds)) {}
+      deadline_(std::chrono::seconds(config_.request_timeout_seconds)),
+      slots_(ConnectionSlots::Limits{config_.connection_limit, config_.connections_per_peer,
+                                     config_.reserved_connections, config_.few_connections}) {}
 
 HttpServer::~HttpServer() {
     if (daemon_ != nullptr) MHD_stop_daemon(daemon_);
@@ -220,7 +237,6 @@ HttpServer::StartResult HttpServer::start(const HttpServerConfig& config, HttpHa
         option(MHD_OPTION_SOCK_ADDR, 0, &address),
         option(MHD_OPTION_THREAD_POOL_SIZE, config.threads),
         option(MHD_OPTION_CONNECTION_LIMIT, config.connection_limit),
-        option(MHD_OPTION_PER_IP_CONNECTION_LIMIT, config.connections_per_peer),
         option(MHD_OPTION_CONNECTION_TIMEOUT, config.connection_timeout_seconds),
         option(MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(config.connection_memory_limit)),
         option(MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&on_completed), server.get()),
@@ -239,7 +255,7 @@ HttpServer::StartResult HttpServer::start(const HttpServerConfig& config, HttpHa
         options.push_back(option(MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(kTlsPriorities)));
     }
     options.push_back(option(MHD_OPTION_END, 0));
-    server->daemon_ = MHD_start_daemon(flags, config.port, nullptr, nullptr, &on_request, server.get(),
+    server->daemon_ = MHD_start_daemon(flags, config.port, &on_accept, server.get(), &on_request, server.get(),
                                        MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     if (server->daemon_ == nullptr) {
         return {nullptr, "tidak dapat membuka " + config.address + ":" + std::to_string(config.port) +
