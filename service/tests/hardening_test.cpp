@@ -106,15 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
     Hardening, RefusedRequest,
     ::testing::Values(
         Refusal{"nul_in_a_return_path_is_no_loan",
-                [](Library& l) { return l.service.raw("POST", kLoans + "/%00/return", l.loan(json::object()).dump()); }, 400},
+                [](Library& l) { return l.service.raw("POST", kLoans + "/%00/return", l.loan(json::object()).dump()); },
+                400},
         Refusal{"nul_after_the_loans_path",
                 [](Library& l) { return l.service.raw("POST", kLoans + "%00", l.loan(json::object()).dump()); }, 400},
         Refusal{"unit_separator_in_a_path",
-                [](Library& l) { return l.service.raw("POST", kLoans + "/%1f/return", l.loan(json::object()).dump()); }, 400},
-        Refusal{"del_in_a_path", [](Library& l) { return l.service.raw("POST", kLoans + "/%7F", l.loan(json::object()).dump()); },
+                [](Library& l) { return l.service.raw("POST", kLoans + "/%1f/return", l.loan(json::object()).dump()); },
                 400},
+        Refusal{"del_in_a_path",
+                [](Library& l) { return l.service.raw("POST", kLoans + "/%7F", l.loan(json::object()).dump()); }, 400},
         Refusal{"c1_control_in_a_path",
-                [](Library& l) { return l.service.raw("POST", kLoans + "/%C2%85", l.loan(json::object()).dump()); }, 400},
+                [](Library& l) { return l.service.raw("POST", kLoans + "/%C2%85", l.loan(json::object()).dump()); },
+                400},
         Refusal{"loan_dated_9999",
                 [](Library& l) {
                     return l.service.post(kLoans, l.loan({{"loan_date", "9999-12-31"}}));

@@ -250,11 +250,8 @@ struct Upgrade {
     const char* sql;
 };
 constexpr std::array kUpgrades{
-    Upgrade{2, kUpgradeTo2},
-    Upgrade{3, kUpgradeTo3},
-    Upgrade{4, kUpgradeTo4},
-    Upgrade{5, kUpgradeTo5},
-    Upgrade{6, kUpgradeTo6},
+    Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4},
+    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 
