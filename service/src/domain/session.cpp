@@ -1,5 +1,6 @@
 #include "domain/session.hpp"
 
+#include "db/transaction.hpp"
 #include "db/write_transaction.hpp"
 
 #include "domain/calendar.hpp"
@@ -37,6 +38,9 @@ std::string sign_in_key(std::int64_t school_id, const std::optional<db::Operator
 std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::SignInThrottle& throttle,
                                                const SignInRequest& request, std::int64_t session_seconds) {
     if (const std::int64_t wait = throttle.peer_wait_seconds(request.peer); wait > 0) return SignInHeldBack{wait};
+    // The token, the operator and the versions are read from one snapshot, so
+    // the versions are those the verified token and operator stood under.
+    db::Transaction snapshot(db, db::Transaction::Begin::deferred);
     const db::School school = [&] {
         try {
             return authenticate_school(db, request.school);
@@ -51,6 +55,7 @@ std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::S
     // or a disabling that lands during the check leaves this sign-in behind.
     const auto versions =
         op ? db::find_credential_versions(db, school.id, op->id) : std::optional<db::CredentialVersions>();
+    snapshot.commit();
     auto reservation = throttle.reserve(sign_in_key(school.id, op, request.login), request.peer);
     if (!reservation.attempt) return SignInHeldBack{reservation.wait_seconds};
     // An unknown login is checked against a stand-in hash, so it takes as long
