@@ -16,7 +16,7 @@
 #include "api/library_api.hpp"
 #include "db/backup.hpp"
 #include "db/database.hpp"
-#include "domain/calendar.hpp"
+#include "domain/school_day.hpp"
 #include "http/http_server.hpp"
 #include "seed/demo_account.hpp"
 #include "seed/demo_seed.hpp"
@@ -68,13 +68,6 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
-// A time-zone name the C library knows (a file of the zone database).
-bool is_known_time_zone(const std::string& name) {
-    const char* tzdir = std::getenv("TZDIR");
-    const std::filesystem::path base = tzdir != nullptr && *tzdir != '\0' ? tzdir : "/usr/share/zoneinfo";
-    return !name.empty() && name.find("..") == std::string::npos && std::filesystem::is_regular_file(base / name);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,7 +103,7 @@ int main(int argc, char** argv) {
     std::string tls_certificate;
     std::string tls_key;
     std::vector<std::string> server_names;
-    std::string time_zone;
+    std::string time_zone(kawira::domain::kDefaultTimeZone);
     app.add_option("--tls-cert", tls_certificate, "Sertifikat TLS (PEM): layanan melayani HTTPS")
         ->check(CLI::ExistingFile);
     app.add_option("--tls-key", tls_key, "Kunci privat sertifikat TLS (PEM)")->check(CLI::ExistingFile);
@@ -118,7 +111,9 @@ int main(int argc, char** argv) {
                    "Nama server yang dipakai workstation untuk alamat layanan, mis. perpustakaan.sekolah.sch.id "
                    "(selain alamat --listen dan localhost)");
     app.add_option("--time-zone", time_zone,
-                   "Zona waktu sekolah untuk tanggal hari ini, mis. Asia/Jakarta (bawaan: zona waktu sistem)");
+                   "Zona waktu bawaan untuk tanggal hari ini, bagi sekolah yang belum diberi zona sendiri "
+                   "(admin set-school --time-zone)")
+        ->capture_default_str();
 
     kawira::admin::AdminOptions admin_options;
     CLI::App* admin = kawira::admin::add_admin_commands(app, admin_options);
@@ -173,14 +168,12 @@ int main(int argc, char** argv) {
         std::cerr << "kawira-service: --tls-cert dan --tls-key harus diberikan bersama\n";
         return 2;
     }
-    if (!time_zone.empty()) {
-        if (!is_known_time_zone(time_zone)) {
-            std::cerr << "kawira-service: zona waktu tidak dikenal: " << time_zone << "\n";
-            return 2;
-        }
-        setenv("TZ", time_zone.c_str(), 1);
+    if (auto zone = kawira::domain::TimeZone::named(time_zone)) {
+        kawira::domain::set_default_time_zone(std::move(*zone));
+    } else {
+        std::cerr << "kawira-service: zona waktu tidak dikenal: " << time_zone << "\n";
+        return 2;
     }
-    tzset();
     std::string error;
     auto export_peers = kawira::http::PeerAllowList::parse(export_allow, error);
     if (!export_peers) {
@@ -207,7 +200,7 @@ int main(int argc, char** argv) {
         kawira::db::ConnectionPool pool(database, threads);
         if (app.count("--seed-demo") > 0) {
             auto lease = pool.acquire();
-            const auto today = kawira::domain::local_today();
+            const auto today = kawira::domain::default_time_zone().date_at(kawira::domain::clock_now());
             if (kawira::seed::seed_demo_library(*lease, kawira::seed::kDemoAccount, today)) {
                 spdlog::info("data demo sekolah {} dibuat", kawira::seed::kDemoAccount.school_code);
                 if (seed_demo == "large") {

@@ -246,7 +246,7 @@ TEST(BookCopies, AnUnknownTitleOrAnotherSchoolsIsNotFound) {
     std::int64_t other_title = 0;
     {
         SQLite::Transaction transaction(service.db());
-        const auto other_school = db::insert_school(service.db(), db::School{0, "SMPLAIN", "SMP Lain", "digest"});
+        const auto other_school = db::insert_school(service.db(), db::School{0, "SMPLAIN", "SMP Lain", "digest", {}});
         domain::BookFields fields;
         fields.title = "Buku Sekolah Lain";
         other_title = db::insert_book(service.db(), other_school, fields);

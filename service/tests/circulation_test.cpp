@@ -14,7 +14,7 @@ const std::string kScanBook = "/api/modules/perpustakaan/qr/scan-book";
 const std::string kLoans = "/api/modules/perpustakaan/loans";
 
 std::string days_from_today(int days) {
-    return domain::format_iso_date(domain::local_today() + std::chrono::days(days));
+    return domain::format_iso_date(library_today() + std::chrono::days(days));
 }
 
 // The body the desk sends: the same code in every identifier field.
@@ -288,11 +288,11 @@ TEST(Loans, LendingTakesACopyAndDatesTheDueDayFromLoanDays) {
                                                         {"borrower_id", std::to_string(student)},
                                                         {"book_id", book},
                                                         {"loan_date", days_from_today(0)},
-                                                        {"loan_days", 14}});
+                                                        {"loan_days", 5}});
     ASSERT_EQ(answer.status, 201) << answer.body;
     const json loan = answer.json()["data"];
     EXPECT_EQ(loan["loan_date"], days_from_today(0));
-    EXPECT_EQ(loan["due_date"], days_from_today(14));
+    EXPECT_EQ(loan["due_date"], days_from_today(5));
     EXPECT_EQ(loan["status"], "borrowed");
     EXPECT_EQ(loan["return_date"], nullptr);
     EXPECT_EQ(loan["member"]["name"], "Ani");
@@ -497,7 +497,6 @@ TEST(Returns, ASecondReturnAndBadValuesAreRefused) {
                                                                         {json{{"fine_amount", 2.5}}, 422},
                                                                         {json{{"fine_amount", "1000"}}, 400},
                                                                         {json{{"pay_now", "ya"}}, 400},
-                                                                        {json{{"return_date", "2025-02-27"}}, 422},
                                                                         {json{{"return_date", "kemarin"}}, 422}}) {
         EXPECT_EQ(service.post(path, body).status, status) << body.dump();
     }

@@ -20,7 +20,7 @@ namespace {
 TEST(DemoCodes, ACallNumberSharedByTitlesNamesEveryOneByTitleThenId) {
     TempDir dir;
     const auto db = db::open_database((dir.path() / "demo.db").string());
-    seed::seed_demo_library(*db, seed::kDemoAccount, domain::today_utc());
+    seed::seed_demo_library(*db, seed::kDemoAccount, library_today());
     const std::int64_t school_id = db->execAndGet("SELECT id FROM schools").getInt64();
     SQLite::Statement shared(*db,
                              "SELECT call_number, COUNT(*) FROM titles WHERE school_id = ? AND call_number <> '' "

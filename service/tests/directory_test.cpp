@@ -12,7 +12,7 @@ namespace kawira::testing {
 namespace {
 
 std::string days_from_today(int days) {
-    return domain::format_iso_date(domain::local_today() + std::chrono::days(days));
+    return domain::format_iso_date(library_today() + std::chrono::days(days));
 }
 
 class MemberListTest : public ::testing::Test {
@@ -215,7 +215,8 @@ TEST(Settings, AnswersTheRulesWithTheirDefaultsAtTheFirstVersion) {
                                            {"grace_period_days", 0},
                                            {"block_lending_when_overdue", 0},
                                            {"block_lending_fine_above", 0},
-                                           {"version", 1}}));
+                                           {"version", 1},
+                                           {"time_zone", "Asia/Jakarta"}}));
 }
 
 TEST(Settings, StoresKnownKeysOnlyAndAppliesThemToLoans) {
@@ -228,7 +229,8 @@ TEST(Settings, StoresKnownKeysOnlyAndAppliesThemToLoans) {
                                                      {"fine_per_day", 500},
                                                      {"grace_period_days", 2},
                                                      {"id", 9},
-                                                     {"school_name", "abaikan"}});
+                                                     {"school_name", "abaikan"},
+                                                     {"time_zone", "Asia/Jayapura"}});
     ASSERT_EQ(saved.status, 200) << saved.body;
     EXPECT_EQ(service.db()
                   .execAndGet("SELECT COUNT(*) FROM settings WHERE key NOT IN ('student_loan_duration', "
@@ -237,6 +239,8 @@ TEST(Settings, StoresKnownKeysOnlyAndAppliesThemToLoans) {
                   .getInt(),
               0);
     EXPECT_EQ(service.get("/api/modules/perpustakaan/settings").json()["data"]["fine_per_day"], 500);
+    // The zone is the serving PC's to set; a save does not move it.
+    EXPECT_EQ(service.get("/api/modules/perpustakaan/settings").json()["data"]["time_zone"], "Asia/Jakarta");
 
     const auto ani = service.add_student("Ani", "0011111111");
     const auto book = service.add_book("Laskar Pelangi", 3);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <optional>
 #include <ostream>
@@ -23,7 +24,7 @@ const std::string kDashboard = "/api/modules/perpustakaan/dashboard";
 const std::string kKey = "a1b2c3d4e5f60718293a4b5c6d7e8f90";
 
 std::string days_from_today(int days) {
-    return domain::format_iso_date(domain::local_today() + std::chrono::days(days));
+    return domain::format_iso_date(library_today() + std::chrono::days(days));
 }
 
 std::string payments_path(std::int64_t member) {
@@ -56,11 +57,15 @@ FinedMember fined_member(TestService& service, const std::string& name, const st
     member.id = service.add_student(name, nisn);
     const auto book = service.add_book("Buku " + name, 2);
     member.newer_fine_loan = service.lend(member.id, book, days_from_today(-12), 7);
-    member.older_fine_loan = service.lend(member.id, book, days_from_today(-10), 7);
-    const HttpResult older =
-        service.post(return_path(member.older_fine_loan), json{{"return_date", days_from_today(-1)}});
+    member.older_fine_loan = service.lend(member.id, book, days_from_today(-9), 7);
+    const HttpResult older = service.post(return_path(member.older_fine_loan), json::object());
     const HttpResult newer = service.post(return_path(member.newer_fine_loan), json::object());
     if (older.status != 200 || newer.status != 200) throw std::runtime_error(older.body + newer.body);
+    // The service returns only on its own day; the older fine's return is then moved back a day.
+    SQLite::Statement backdate(service.db(), "UPDATE loans SET return_date = ? WHERE id = ?");
+    backdate.bind(1, days_from_today(-1));
+    backdate.bind(2, member.older_fine_loan);
+    backdate.exec();
     return member;
 }
 
@@ -292,6 +297,11 @@ CREATE TRIGGER figures_loan_update AFTER UPDATE OF status, fine_amount, fine_pai
         WHERE school_id = NEW.school_id;
 END;
 UPDATE school_figures SET fines_paid = 2000, fines_unpaid = 5000 WHERE school_id = 1;
+ALTER TABLE schools DROP COLUMN time_zone;
+ALTER TABLE schools DROP COLUMN credentials_version;
+ALTER TABLE operators DROP COLUMN credentials_version;
+ALTER TABLE sessions DROP COLUMN school_version;
+ALTER TABLE sessions DROP COLUMN operator_version;
 PRAGMA user_version = 3;
 )sql");
     }
@@ -302,7 +312,7 @@ PRAGMA user_version = 3;
                   .getString(),
               "1:returned:2000:1:2000 2:returned:5000:0:0 3:borrowed:0:0:0");
     EXPECT_EQ(db::find_member(*db, 1, 1)->unpaid_fines_total, 5000);
-    const std::string today = domain::format_iso_date(domain::today_utc());
+    const std::string today = domain::format_iso_date(library_today());
     db::LibraryFigures figures = db::library_figures(*db, 1, today);
     EXPECT_EQ(figures.fines_collected, 2000);  // the fine paid before payments were recorded
     EXPECT_EQ(figures.fines_unpaid, 5000);

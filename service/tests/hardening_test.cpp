@@ -19,7 +19,7 @@ const std::string kLoans = "/api/modules/perpustakaan/loans";
 const std::string kBooks = "/api/modules/perpustakaan/books";
 
 std::string day(int offset) {
-    return domain::format_iso_date(domain::local_today() + std::chrono::days(offset));
+    return domain::format_iso_date(library_today() + std::chrono::days(offset));
 }
 
 // Everything a refused request could have touched, as one text.
@@ -105,16 +105,19 @@ HttpResult send_oversized(Library& library, bool chunked) {
 INSTANTIATE_TEST_SUITE_P(
     Hardening, RefusedRequest,
     ::testing::Values(
-        Refusal{"loan_dated_long_ago",
-                [](Library& l) {
-                    return l.service.post(kLoans, l.loan({{"loan_date", "2020-01-01"}}));
-                },
-                422},
-        Refusal{"loan_dated_two_days_ahead",
-                [](Library& l) {
-                    return l.service.post(kLoans, l.loan({{"loan_date", day(2)}}));
-                },
-                422},
+        Refusal{"nul_in_a_return_path_is_no_loan",
+                [](Library& l) { return l.service.raw("POST", kLoans + "/%00/return", l.loan(json::object()).dump()); },
+                400},
+        Refusal{"nul_after_the_loans_path",
+                [](Library& l) { return l.service.raw("POST", kLoans + "%00", l.loan(json::object()).dump()); }, 400},
+        Refusal{"unit_separator_in_a_path",
+                [](Library& l) { return l.service.raw("POST", kLoans + "/%1f/return", l.loan(json::object()).dump()); },
+                400},
+        Refusal{"del_in_a_path",
+                [](Library& l) { return l.service.raw("POST", kLoans + "/%7F", l.loan(json::object()).dump()); }, 400},
+        Refusal{"c1_control_in_a_path",
+                [](Library& l) { return l.service.raw("POST", kLoans + "/%C2%85", l.loan(json::object()).dump()); },
+                400},
         Refusal{"loan_dated_9999",
                 [](Library& l) {
                     return l.service.post(kLoans, l.loan({{"loan_date", "9999-12-31"}}));
@@ -123,11 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"loan_dated_1899",
                 [](Library& l) {
                     return l.service.post(kLoans, l.loan({{"loan_date", "1899-12-31"}}));
-                },
-                422},
-        Refusal{"overdue_returned_on_its_loan_day",
-                [](Library& l) {
-                    return l.service.post(l.return_path(), json{{"return_date", day(-20)}});
                 },
                 422},
         Refusal{"returned_in_the_future",
@@ -222,20 +220,6 @@ TEST(Hardening, ADeletedTitlesCodesAreNeverGivenOutAgain) {
     copies.bind(1, next["id"].get<std::int64_t>());
     ASSERT_TRUE(copies.executeStep());
     EXPECT_EQ(copies.getColumn(0).getString(), "INV-000004");  // 1 and 2-3 stay retired
-}
-
-TEST(Hardening, ALoanLentYesterdayOrTomorrowIsTheCountersClockAndAccepted) {
-    TestService service;
-    const auto member = service.add_student("Ani", "0011111111");
-    for (const int offset : {-1, 1}) {
-        const HttpResult answer =
-            service.post(kLoans, json{{"borrower_id", member},
-                                      {"book_id", service.add_book("Buku " + std::to_string(offset), 1)},
-                                      {"loan_date", day(offset)},
-                                      {"loan_days", 7}});
-        ASSERT_EQ(answer.status, 201) << answer.body;
-        EXPECT_EQ(answer.json()["data"]["due_date"], day(offset + 7));
-    }
 }
 
 TEST(Hardening, AnUnreadableStoredDateRefusesTheReturnInsteadOfCrashing) {

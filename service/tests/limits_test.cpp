@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "support/test_service.hpp"
@@ -90,11 +92,136 @@ TEST(Limits, TricklingConnectionsFromOnePeerLeaveTheOthersAnswered) {
     while (trickle_all(trickling) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
+TEST(Limits, PeersHoldingManyConnectionsLeaveSlotsForAPeerWithFew) {
+    // The request deadline (10 s) outlasts the test: no held slot comes free by itself.
+    TestService service;
+    const std::string probe =
+        "GET /api/modules/perpustakaan/settings HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Connection: close\r\nAuthorization: Bearer " +
+        service.token() + "\r\n\r\n";
+    struct Held {
+        std::string peer;
+        std::unique_ptr<TricklingConnection> connection;
+    };
+    std::vector<Held> held;
+    for (const char* peer : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"}) {
+        for (int i = 0; i < 60; ++i)
+            held.push_back({peer, std::make_unique<TricklingConnection>(service.port(), peer)});
+    }
+    for (int round = 0; round < 5; ++round) {
+        // A connection that was closed or refused is opened again at once, as a flood would.
+        for (Held& connection : held) {
+            if (!connection.connection->trickle())
+                connection.connection = std::make_unique<TricklingConnection>(service.port(), connection.peer.c_str());
+        }
+        const HttpResult answer = http_exchange(service.port(), probe, "127.0.0.7", 5000);
+        EXPECT_EQ(answer.status, 200) << "probe " << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+}
+
+HttpResult attempt_from(TestService& service, const std::string& source, const std::string& school,
+                        const std::string& api_token, const std::string& login, const std::string& password) {
+    const std::string body =
+        json{{"school_identifier", school}, {"api_token", api_token}, {"login", login}, {"password", password}}.dump();
+    return http_exchange(service.port(),
+                         "POST /api/perpustakaan/desktop/login HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                         "Content-Type: application/json\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body,
+                         source, 10000);
+}
+
 HttpResult attempt(TestService& service, const std::string& login, const std::string& password) {
-    return service.anonymous(
-        "POST", "/api/perpustakaan/desktop/login",
-        json{{"school_identifier", kSchoolCode}, {"api_token", kSchoolToken}, {"login", login}, {"password", password}}
-            .dump());
+    return attempt_from(service, "127.0.0.1", kSchoolCode, kSchoolToken, login, password);
+}
+
+struct Guess {
+    std::string school;
+    std::string api_token;
+    std::string login;
+};
+
+struct LockoutCase {
+    const char* name;
+    std::vector<Guess> wrong_passwords;  // sent from another address before the operator signs in
+    int operators_status;
+};
+
+void PrintTo(const LockoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<Guess> five(const Guess& guess) {
+    return std::vector<Guess>(5, guess);
+}
+
+class LockoutTest : public ::testing::TestWithParam<LockoutCase> {};
+
+TEST_P(LockoutTest, CountsOnlyGuessesWithTheSchoolsTokenAndOnePerOperator) {
+    TestService service;
+    for (const Guess& guess : GetParam().wrong_passwords) {
+        const HttpResult refused =
+            attempt_from(service, "127.0.0.2", guess.school, guess.api_token, guess.login, "salah");
+        EXPECT_EQ(refused.status, 401) << refused.body;
+    }
+    const HttpResult own = attempt(service, kOperatorEmail, kOperatorPassword);
+    EXPECT_EQ(own.status, GetParam().operators_status) << own.body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignIn, LockoutTest,
+    ::testing::Values(LockoutCase{"wrong_api_token", five({kSchoolCode, "bukan-token", kOperatorEmail}), 200},
+                      LockoutCase{"unknown_school", five({"SMPLAIN", kSchoolToken, kOperatorEmail}), 200},
+                      LockoutCase{"no_api_token_any_alias",
+                                  {{kSchoolCode, "x", kOperatorEmail},
+                                   {kSchoolCode, "x", "petugas"},
+                                   {kSchoolCode, "x", "198001012005011001"},
+                                   {kSchoolCode, "x", "PETUGAS@SMPUJI.SCH.ID"},
+                                   {kSchoolCode, "y", "petugas"}},
+                                  200},
+                      LockoutCase{"four_guesses", std::vector<Guess>(4, {kSchoolCode, kSchoolToken, kOperatorEmail}),
+                                  200},
+                      LockoutCase{"five_guesses", five({kSchoolCode, kSchoolToken, kOperatorEmail}), 429},
+                      LockoutCase{"padded_school_codes",
+                                  {{std::string(kSchoolCode) + " ", kSchoolToken, kOperatorEmail},
+                                   {std::string(kSchoolCode) + "  ", kSchoolToken, kOperatorEmail},
+                                   {" " + std::string(kSchoolCode), kSchoolToken, kOperatorEmail},
+                                   {std::string(kSchoolCode) + "\t", kSchoolToken, kOperatorEmail},
+                                   {kSchoolCode, kSchoolToken, kOperatorEmail}},
+                                  429},
+                      LockoutCase{"every_alias_of_one_operator",
+                                  {{kSchoolCode, kSchoolToken, kOperatorEmail},
+                                   {kSchoolCode, kSchoolToken, "PETUGAS@smpuji.sch.id"},
+                                   {kSchoolCode, kSchoolToken, "petugas"},
+                                   {kSchoolCode, kSchoolToken, "198001012005011001"},
+                                   {kSchoolCode, kSchoolToken, " petugas "}},
+                                  429}));
+
+TEST(Limits, GuessesSentAtOnceCheckAtMostFivePasswords) {
+    TestService service;
+    constexpr int kGuesses = 30;
+    std::vector<int> statuses(kGuesses);
+    std::vector<std::thread> guessers;
+    for (int i = 0; i < kGuesses; ++i) {
+        guessers.emplace_back([&, i] {
+            statuses[i] = attempt_from(service, "127.0.0.2", kSchoolCode, kSchoolToken, kOperatorEmail,
+                                       "salah-" + std::to_string(i))
+                              .status;
+        });
+    }
+    for (std::thread& guesser : guessers) guesser.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 401), 5);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), kGuesses - 5);
+}
+
+TEST(Limits, ASignInElsewhereDoesNotGiveAGuesserMoreTries) {
+    TestService service;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(attempt_from(service, "127.0.0.2", kSchoolCode, kSchoolToken, kOperatorEmail, "salah").status, 401);
+    }
+    EXPECT_EQ(attempt(service, kOperatorEmail, kOperatorPassword).status, 200);
+    EXPECT_EQ(attempt_from(service, "127.0.0.2", kSchoolCode, kSchoolToken, kOperatorEmail, "salah").status, 401);
+    EXPECT_EQ(attempt_from(service, "127.0.0.2", kSchoolCode, kSchoolToken, kOperatorEmail, "salah").status, 429);
 }
 
 TEST(Limits, RepeatedWrongPasswordsForALoginAreThrottled) {
@@ -104,10 +231,11 @@ TEST(Limits, RepeatedWrongPasswordsForALoginAreThrottled) {
     EXPECT_EQ(throttled.status, 429);
     EXPECT_GT(std::stoi(throttled.header("retry-after")), 0);
     EXPECT_FALSE(throttled.json().value("message", "").empty());
-    // The same login in another case is the same login.
+    // The same login in another case, or another of the operator's names, is the same operator.
     EXPECT_EQ(attempt(service, "PETUGAS@smpuji.sch.id", kOperatorPassword).status, 429);
-    // Another login of the same peer is not held back by it.
-    EXPECT_EQ(attempt(service, "petugas", kOperatorPassword).status, 200);
+    EXPECT_EQ(attempt(service, "petugas", kOperatorPassword).status, 429);
+    // Another operator of the same peer is not held back by it.
+    service.add_operator("kepala", "admin");
 }
 
 TEST(Limits, APeerTryingManyLoginsIsThrottled) {

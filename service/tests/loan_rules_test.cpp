@@ -17,7 +17,7 @@ constexpr const char* kStale =
     "Aturan peminjaman sudah diubah oleh petugas lain sejak dibuka. Muat ulang untuk melihat aturan terbaru.";
 
 std::string days_from_today(int days) {
-    return domain::format_iso_date(domain::local_today() + std::chrono::days(days));
+    return domain::format_iso_date(library_today() + std::chrono::days(days));
 }
 
 TEST(RulesVersion, EverySaveRaisesItAndAFormLoadedBeforeAnotherSaveIsRefused) {

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <thread>
 
@@ -107,6 +109,100 @@ TEST(Operations, AccountsMadeFromTheCommandLineSignInAndChangeAsTold) {
     EXPECT_EQ(http_request(service.port(), "GET", "/api/modules/perpustakaan/settings", {}, second_bearer).status, 401);
     EXPECT_EQ(sign_in(service.port(), "SMPBARU", new_token, "sari", "kata-sandi-sari-2").status, 401);
     EXPECT_NE(admin(database, {"list"}).out.find("nonaktif"), std::string::npos);
+}
+
+struct AccessChange {
+    const char* name;
+    std::vector<std::string> command;  // an admin command on the running service's database; none: SQL below
+    std::string input;
+    std::string sql;  // a change made behind the commands' back
+};
+
+void PrintTo(const AccessChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndedAccessTest : public ::testing::TestWithParam<AccessChange> {};
+
+TEST_P(EndedAccessTest, RefusesEverySessionOpenedBefore) {
+    TestService service;
+    const std::string token = service.token();
+    const std::string settings = "/api/modules/perpustakaan/settings";
+    ASSERT_EQ(service.request_as(token, "GET", settings).status, 200);
+    const std::string database = service.database_path().string();
+    EXPECT_NE(admin(database, {"list"}).out.find("\taktif\t1 sesi terbuka\n"), std::string::npos);
+
+    if (GetParam().command.empty()) {
+        service.db().exec(GetParam().sql);
+    } else {
+        const ProgramResult changed = admin(database, GetParam().command, GetParam().input);
+        ASSERT_EQ(changed.exit_code, 0) << changed.err;
+    }
+    EXPECT_EQ(service.request_as(token, "GET", settings).status, 401);
+    EXPECT_NE(admin(database, {"list"}).out.find("\t0 sesi terbuka\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, EndedAccessTest,
+    ::testing::Values(
+        AccessChange{
+            "set_password", {"set-password", "--school", kSchoolCode, "--login", "petugas"}, "kata-sandi-baru-1\n", {}},
+        AccessChange{"rotate_token", {"rotate-token", "--school", kSchoolCode}, {}, {}},
+        AccessChange{
+            "disable_operator", {"disable-operator", "--school", kSchoolCode, "--login", kOperatorEmail}, {}, {}},
+        AccessChange{"end_sessions_of_the_school", {"end-sessions", "--school", kSchoolCode}, {}, {}},
+        AccessChange{"end_sessions_of_one_operator",
+                     {"end-sessions", "--school", kSchoolCode, "--login", "198001012005011001"},
+                     {},
+                     {}},
+        AccessChange{"disabled_in_the_database", {}, {}, "UPDATE operators SET disabled = 1"},
+        AccessChange{"token_version_raised_in_the_database",
+                     {},
+                     {},
+                     "UPDATE schools SET credentials_version = credentials_version + 1"}));
+
+TEST(Operations, EndingOneOperatorsSessionsLeavesTheOthersSignedIn) {
+    TestService service;
+    const std::string token = service.token();
+    const std::string other = service.add_operator("kepala", "admin");
+    ASSERT_EQ(admin(service.database_path().string(), {"end-sessions", "--school", kSchoolCode, "--login", "kepala"})
+                  .exit_code,
+              0);
+    EXPECT_EQ(service.request_as(other, "GET", "/api/modules/perpustakaan/settings").status, 401);
+    EXPECT_EQ(service.request_as(token, "GET", "/api/modules/perpustakaan/settings").status, 200);
+}
+
+TEST(Operations, ASignInUnderWayWhenTheOperatorIsDisabledOpensNoSessionThatAnswers) {
+    TestService service;
+    // The disabling is written but not yet committed while the sign-in reads the
+    // accounts, so the sign-in starts before it lands and finishes after it.
+    SQLite::Database admin_db(service.database_path().string(), SQLite::OPEN_READWRITE);
+    admin_db.exec("BEGIN IMMEDIATE");
+    admin_db.exec(
+        "UPDATE operators SET disabled = 1, credentials_version = credentials_version + 1 WHERE username = 'petugas'");
+    std::promise<HttpResult> signed_in;
+    std::thread sign_in_thread([&] {
+        signed_in.set_value(service.anonymous("POST", "/api/perpustakaan/desktop/login",
+                                              json{{"school_identifier", kSchoolCode},
+                                                   {"api_token", kSchoolToken},
+                                                   {"login", kOperatorEmail},
+                                                   {"password", kOperatorPassword}}
+                                                  .dump()));
+    });
+    // Whichever comes first, the sign-in's read or this commit, no session may answer;
+    // the pause only makes the later, harder order the likely one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    admin_db.exec("DELETE FROM sessions");
+    admin_db.exec("COMMIT");
+    sign_in_thread.join();
+    const HttpResult answer = signed_in.get_future().get();
+    if (answer.status == 200) {
+        const std::string token = answer.json()["data"]["token"].get<std::string>();
+        EXPECT_EQ(service.request_as(token, "GET", "/api/modules/perpustakaan/settings").status, 401);
+    } else {
+        EXPECT_EQ(answer.status, 401) << answer.body;
+    }
+    EXPECT_EQ(service.db().execAndGet("SELECT COUNT(*) FROM sessions").getInt(), 0);
 }
 
 TEST(Operations, TheDatabaseFolderAndFilesAreTheOwnersOnly) {

@@ -17,9 +17,12 @@
 #include "domain/library_settings.hpp"
 #include "domain/plain_text.hpp"
 #include "domain/text.hpp"
+#include "domain/time_zone.hpp"
+#include "http/connection_slots.hpp"
 #include "http/cors_policy.hpp"
 #include "http/host_policy.hpp"
 #include "http/peer_allow_list.hpp"
+#include "http/request_target.hpp"
 
 namespace kawira {
 namespace {
@@ -311,6 +314,110 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"0.0.0.0", "192.168.1.10:8787", true}, HostCase{"0.0.0.0", "evil.example:8787", false},
                       HostCase{"192.168.1.10", "192.168.1.10:8787", true},
                       HostCase{"192.168.1.10", "192.168.1.11", false}));
+
+struct ZoneOffsetCase {
+    const char* zone;
+    std::int64_t hours;
+};
+
+void PrintTo(const ZoneOffsetCase& c, std::ostream* os) {
+    *os << c.zone;
+}
+
+class ZoneOffsetTest : public ::testing::TestWithParam<ZoneOffsetCase> {};
+
+TEST_P(ZoneOffsetTest, ReadsTheZonesOffsetFromTheZoneDatabase) {
+    const auto zone = domain::TimeZone::named(GetParam().zone);
+    ASSERT_TRUE(zone.has_value());
+    const auto now = std::chrono::sys_seconds(*domain::parse_iso_date("2025-03-01")) + std::chrono::hours(20);
+    EXPECT_EQ(zone->offset_at(now), std::chrono::hours(GetParam().hours));
+    EXPECT_EQ(domain::format_iso_date(zone->date_at(now)), GetParam().hours >= 4 ? "2025-03-02" : "2025-03-01");
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneOffsetTest,
+                         ::testing::Values(ZoneOffsetCase{"Asia/Jakarta", 7}, ZoneOffsetCase{"Asia/Makassar", 8},
+                                           ZoneOffsetCase{"Asia/Jayapura", 9}, ZoneOffsetCase{"UTC", 0},
+                                           ZoneOffsetCase{"America/New_York", -5}));
+
+TEST(TimeZone, SummerTimeFollowsTheZonesTransitions) {
+    const auto zone = domain::TimeZone::named("Europe/Amsterdam");
+    ASSERT_TRUE(zone.has_value());
+    const auto july = std::chrono::sys_seconds(*domain::parse_iso_date("2025-07-01"));
+    EXPECT_EQ(zone->offset_at(july), std::chrono::hours(2));
+}
+
+TEST(TimeZone, RefusesNamesOutsideTheZoneDatabase) {
+    for (const char* name : {"", "Mars/Olympus", "../../etc/passwd", "/etc/localtime", "Asia//Jakarta", "Asia/"}) {
+        EXPECT_FALSE(domain::TimeZone::named(name).has_value()) << name;
+    }
+}
+
+struct TargetCase {
+    const char* target;
+    bool refused;
+};
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.target;
+}
+
+class RequestTargetTest : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(RequestTargetTest, FindsControlCharactersInThePathWrittenOutOrEncoded) {
+    EXPECT_EQ(http::path_has_control_character(GetParam().target), GetParam().refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RequestTargetTest,
+                         ::testing::Values(TargetCase{"/api/modules/perpustakaan/loans/12/return", false},
+                                           TargetCase{"/api/modules/perpustakaan/loans/%00/return", true},
+                                           TargetCase{"/api/modules/perpustakaan/loans%00", true},
+                                           TargetCase{"/api/x%0a", true}, TargetCase{"/api/x%0D", true},
+                                           TargetCase{"/api/x%7f", true}, TargetCase{"/api/x%c2%9F", true},
+                                           TargetCase{"/api/x\x01", true}, TargetCase{"/api/x\x7f", true},
+                                           TargetCase{"/api/buku%20lama", false}, TargetCase{"/api/%C3%A9", false},
+                                           TargetCase{"/api/x%2", false}, TargetCase{"/api/x%zz", false},
+                                           TargetCase{"/api/books?search=%00", false}));
+
+struct SlotCase {
+    const char* name;
+    std::vector<std::pair<std::string, unsigned>> held;  // open connections by peer
+    std::string newcomer;
+    bool admitted;
+};
+
+void PrintTo(const SlotCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConnectionSlotsTest : public ::testing::TestWithParam<SlotCase> {};
+
+// 20 slots, 8 per peer, the last 5 kept for peers holding fewer than 2.
+TEST_P(ConnectionSlotsTest, KeepsAShareForPeersHoldingFewConnections) {
+    http::ConnectionSlots slots(http::ConnectionSlots::Limits{20, 8, 5, 2});
+    for (const auto& [peer, count] : GetParam().held) {
+        for (unsigned i = 0; i < count; ++i) slots.opened(peer);
+    }
+    EXPECT_EQ(slots.admits(GetParam().newcomer), GetParam().admitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, ConnectionSlotsTest,
+    ::testing::Values(
+        SlotCase{"empty", {}, "a", true}, SlotCase{"peer_at_its_cap", {{"a", 8}}, "a", false},
+        SlotCase{"common_part_full_busy_peer", {{"a", 8}, {"b", 7}}, "b", false},
+        SlotCase{"common_part_full_new_peer", {{"a", 8}, {"b", 7}}, "c", true},
+        SlotCase{"common_part_full_peer_with_one", {{"a", 8}, {"b", 7}, {"c", 1}}, "c", true},
+        SlotCase{"all_slots_full", {{"a", 8}, {"b", 7}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}, {"g", 1}}, "h", false},
+        SlotCase{"below_the_common_bound", {{"a", 8}, {"b", 6}}, "b", true}));
+
+TEST(ConnectionSlots, AClosedConnectionGivesItsSlotBack) {
+    http::ConnectionSlots slots(http::ConnectionSlots::Limits{20, 2, 5, 2});
+    slots.opened("a");
+    slots.opened("a");
+    EXPECT_FALSE(slots.admits("a"));
+    slots.closed("a");
+    EXPECT_TRUE(slots.admits("a"));
+}
 
 }  // namespace
 }  // namespace kawira

@@ -118,7 +118,7 @@ private:
 class DemoLibrary : public ::testing::Test {
 protected:
     DemoLibrary() : db_(db::open_database((dir_.path() / "demo.db").string())) {
-        seed::seed_demo_library(*db_, seed::kDemoAccount, domain::today_utc());
+        seed::seed_demo_library(*db_, seed::kDemoAccount, library_today());
         school_id_ = db_->execAndGet("SELECT id FROM schools").getInt64();
     }
     std::int64_t book_total(const std::string& search, const std::string& ddc_class = "") {
@@ -282,7 +282,7 @@ protected:
     static constexpr const char* kCode = "SMPUJI-BESAR";
     LargeSchool() {
         const seed::DemoAccount account{kCode, "SMP Uji Besar", kSchoolToken, kOperatorEmail, kOperatorPassword};
-        seed::seed_large_school(service_.db(), account, domain::today_utc(), seed::LargeSchoolSize{1000, 200, 20000});
+        seed::seed_large_school(service_.db(), account, library_today(), seed::LargeSchoolSize{1000, 200, 20000});
         school_id_ =
             service_.db().execAndGet(std::string("SELECT id FROM schools WHERE code = '") + kCode + "'").getInt64();
         const HttpResult signed_in = service_.anonymous("POST", "/api/perpustakaan/desktop/login",
@@ -309,7 +309,7 @@ protected:
     // The dashboard against the same figures counted over every row.
     void expect_dashboard_counted_the_slow_way() {
         const json figures = call("GET", "/api/modules/perpustakaan/dashboard").json()["data"];
-        const std::string today = domain::format_iso_date(domain::today_utc());
+        const std::string today = domain::format_iso_date(library_today());
         EXPECT_EQ(figures["total_books"], count("SELECT COUNT(*) FROM titles WHERE school_id = ?1"));
         EXPECT_EQ(figures["total_copies"],
                   count("SELECT COUNT(*) FROM copies WHERE school_id = ?1 AND status <> 'lost'"));

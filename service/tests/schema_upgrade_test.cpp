@@ -193,13 +193,15 @@ TEST(SchemaUpgrade, AVersionTwoLibraryKeepsItsRecordsAndTakesRequestKeys) {
               "INV-000001:borrowed,INV-000002:available");
     EXPECT_EQ(db->execAndGet("SELECT name FROM members WHERE member_code = 'SIS-0001'").getString(), "Ani");
     EXPECT_EQ(db->execAndGet("SELECT value FROM settings WHERE key = 'fine_per_day'").getInt(), 500);
+    // The old school has no zone of its own: its day is the service's default zone's.
+    EXPECT_TRUE(db->execAndGet("SELECT time_zone FROM schools WHERE id = 1").isNull());
     EXPECT_EQ(db->execAndGet("SELECT title FROM titles WHERE barcode = 'BK-00001'").getString(), "Laskar Pelangi");
 
     // The old school lends under a key at once, and a key names one loan of the school.
     domain::LendRequest request;
     request.member_id = 1;
     request.title_id = 1;
-    request.loan_date = domain::local_today();
+    request.loan_date = library_today();
     request.request_key = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
     const domain::LoanAnswer lent = domain::lend_book(*db, 1, request);
     EXPECT_FALSE(lent.repeat);

@@ -63,7 +63,7 @@ protected:
         service_ = new TestService();
         member_ = service_->add_employee("Bu Ratna", "", "3204123456789012", "PEG-0042");
         book_ = service_->add_book("Bumi Manusia", 2, "899", "978-979-97312-3-4", "899 TOE b");
-        service_->lend(member_, book_, domain::format_iso_date(domain::local_today()));
+        service_->lend(member_, book_, domain::format_iso_date(library_today()));
         db::insert_request(service_->db(), db::NewBorrowRequest{service_->school_id(), member_, book_, "Untuk kelas",
                                                                 "pending", "2025-03-01T08:00:00Z"});
     }

@@ -100,7 +100,8 @@ export function backdateLoan(service, loanId, daysBack, loanDays = 7) {
     '-cmd',
     '.timeout 5000',
     service.dbPath,
-    `UPDATE loans SET loan_date = date('now', '-${back} days'), due_date = date('now', '-${back - days} days') WHERE id = ${id};`,
+    // Counted from the loan's own date, the school's day, which need not be today in UTC.
+    `UPDATE loans SET loan_date = date(loan_date, '-${back} days'), due_date = date(loan_date, '-${back - days} days') WHERE id = ${id};`,
   ]);
 }
 

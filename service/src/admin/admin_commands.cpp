@@ -7,7 +7,9 @@
 #include "db/account_admin.hpp"
 #include "db/database.hpp"
 #include "db/write_transaction.hpp"
+#include "domain/calendar.hpp"
 #include "domain/plain_text.hpp"
+#include "domain/time_zone.hpp"
 #include "security/secrets.hpp"
 
 namespace kawira::admin {
@@ -47,7 +49,7 @@ std::int64_t sole_operator(SQLite::Database& db, const db::School& school, const
 }
 
 void add_school(SQLite::Database& db, const AdminOptions& options) {
-    db::School school{0, checked_code(options.school), checked_text(options.name, "nama sekolah", 200), {}};
+    db::School school{0, checked_code(options.school), checked_text(options.name, "nama sekolah", 200), {}, {}};
     const std::string token = security::random_token("kwr_");
     school.api_token_digest = security::token_digest(token);
     db::WriteTransaction transaction(db);
@@ -96,7 +98,7 @@ void set_password(SQLite::Database& db, const AdminOptions& options) {
     db::WriteTransaction transaction(db);
     const std::int64_t id = sole_operator(db, school_named(db, options.school), options.login);
     db::set_operator_password_hash(db, id, hash);
-    db::delete_operator_sessions(db, id);  // whoever knew the old password is signed out
+    db::end_operator_sessions(db, id);  // whoever knew the old password is signed out
     transaction.commit();
     std::cerr << "Kata sandi " << options.login << " diganti; sesi yang terbuka diakhiri.\n";
 }
@@ -106,6 +108,7 @@ void rotate_token(SQLite::Database& db, const AdminOptions& options) {
     db::WriteTransaction transaction(db);
     const db::School school = school_named(db, options.school);
     db::set_school_token_digest(db, school.id, security::token_digest(token));
+    db::end_school_sessions(db, school.id);  // sessions opened with the old token end with it
     transaction.commit();
     std::cerr << "Token API sekolah " << school.code
               << " diganti; token lama tidak berlaku lagi. Token baru (simpan sekarang, tidak ditampilkan lagi):\n";
@@ -116,18 +119,45 @@ void disable_operator(SQLite::Database& db, const AdminOptions& options) {
     db::WriteTransaction transaction(db);
     const std::int64_t id = sole_operator(db, school_named(db, options.school), options.login);
     db::set_operator_disabled(db, id, true);
-    db::delete_operator_sessions(db, id);
+    db::end_operator_sessions(db, id);
     transaction.commit();
     std::cerr << "Petugas " << options.login << " dinonaktifkan; sesinya diakhiri.\n";
 }
 
+void set_school(SQLite::Database& db, const AdminOptions& options) {
+    if (!domain::TimeZone::named(options.time_zone)) {
+        throw Failure("zona waktu " + options.time_zone +
+                      " tidak dikenal; pakai nama IANA, mis. Asia/Jakarta, Asia/Makassar atau Asia/Jayapura");
+    }
+    db::WriteTransaction transaction(db);
+    const db::School school = school_named(db, options.school);
+    db::set_school_time_zone(db, school.id, options.time_zone);
+    transaction.commit();
+    std::cerr << "Zona waktu sekolah " << school.code << " sekarang " << options.time_zone << ".\n";
+}
+
+void end_sessions(SQLite::Database& db, const AdminOptions& options) {
+    db::WriteTransaction transaction(db);
+    const db::School school = school_named(db, options.school);
+    if (options.login.empty()) {
+        db::end_school_sessions(db, school.id);
+    } else {
+        db::end_operator_sessions(db, sole_operator(db, school, options.login));
+    }
+    transaction.commit();
+    std::cerr << "Sesi " << (options.login.empty() ? "semua petugas sekolah " + school.code : options.login)
+              << " diakhiri.\n";
+}
+
 void list_accounts(SQLite::Database& db) {
     for (const db::School& school : db::all_schools(db)) {
-        std::cout << "sekolah\t" << school.code << "\t" << school.name << "\n";
+        std::cout << "sekolah\t" << school.code << "\t" << school.name << "\t"
+                  << (school.time_zone.empty() ? "zona bawaan layanan" : school.time_zone) << "\n";
     }
-    for (const db::OperatorListing& op : db::all_operators(db)) {
+    for (const db::OperatorListing& op : db::all_operators(db, domain::now_unix_seconds())) {
         std::cout << "petugas\t" << op.school_code << "\t" << op.name << "\t" << op.email << "\t" << op.nip << "\t"
-                  << op.username << "\t" << op.role << "\t" << (op.disabled ? "nonaktif" : "aktif") << "\n";
+                  << op.username << "\t" << op.role << "\t" << (op.disabled ? "nonaktif" : "aktif") << "\t"
+                  << op.open_sessions << " sesi terbuka\n";
     }
 }
 
@@ -156,6 +186,13 @@ CLI::App* add_admin_commands(CLI::App& app, AdminOptions& options) {
     password->add_option("--school", options.school, "Kode sekolah")->required();
     password->add_option("--login", options.login, "Email, NIP atau nama pengguna petugas")->required();
 
+    CLI::App* school_settings = admin->add_subcommand("set-school", "Ubah pengaturan sekolah: zona waktu hari ini");
+    school_settings->add_option("--school", options.school, "Kode sekolah")->required();
+    school_settings
+        ->add_option("--time-zone", options.time_zone,
+                     "Zona waktu IANA sekolah: Asia/Jakarta (WIB), Asia/Makassar (WITA), Asia/Jayapura (WIT)")
+        ->required();
+
     CLI::App* rotate = admin->add_subcommand("rotate-token", "Ganti token API sekolah; mencetak token baru sekali");
     rotate->add_option("--school", options.school, "Kode sekolah")->required();
 
@@ -163,7 +200,13 @@ CLI::App* add_admin_commands(CLI::App& app, AdminOptions& options) {
     disable->add_option("--school", options.school, "Kode sekolah")->required();
     disable->add_option("--login", options.login, "Email, NIP atau nama pengguna petugas")->required();
 
-    admin->add_subcommand("list", "Tampilkan sekolah dan petugas (tanpa token atau kata sandi)");
+    CLI::App* sessions =
+        admin->add_subcommand("end-sessions", "Akhiri sesi petugas sekolah (semua, atau satu petugas)");
+    sessions->add_option("--school", options.school, "Kode sekolah")->required();
+    sessions->add_option("--login", options.login, "Email, NIP atau nama pengguna petugas (bila hanya satu)");
+
+    admin->add_subcommand("list",
+                          "Tampilkan sekolah dan petugas dengan jumlah sesi terbukanya (tanpa token atau kata sandi)");
     return admin;
 }
 
@@ -174,8 +217,10 @@ int run_admin_command(const CLI::App& admin, const AdminOptions& options) {
         if (chosen("add-school")) add_school(*db, options);
         if (chosen("add-operator")) add_operator(*db, options);
         if (chosen("set-password")) set_password(*db, options);
+        if (chosen("set-school")) set_school(*db, options);
         if (chosen("rotate-token")) rotate_token(*db, options);
         if (chosen("disable-operator")) disable_operator(*db, options);
+        if (chosen("end-sessions")) end_sessions(*db, options);
         if (chosen("list")) list_accounts(*db);
     } catch (const std::exception& failure) {
         std::cerr << "kawira-service admin: " << failure.what() << "\n";

@@ -18,6 +18,7 @@ struct AdminOptions {
     std::string username;
     std::string role = "librarian";
     std::string login;
+    std::string time_zone;
 };
 
 // Adds the admin subcommand and its commands to `app`; returns the admin subcommand.

@@ -6,10 +6,10 @@
 #include "api/wire_records.hpp"
 #include "db/account_repository.hpp"
 #include "db/book_repository.hpp"
-#include "domain/calendar.hpp"
 #include "domain/catalogue.hpp"
 #include "domain/catalogue_csv.hpp"
 #include "domain/ddc_standard.hpp"
+#include "domain/school_day.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::api {
@@ -104,9 +104,9 @@ http::HttpResponse export_books(RequestContext& context) {
     http::HttpResponse response;
     response.content_type = "text/csv; charset=utf-8";
     response.body = domain::catalogue_csv(db::all_books(context.db, school->id));
-    response.headers.emplace_back("Content-Disposition", "attachment; filename=\"katalog-buku-" +
-                                                             file_name_part(school->code) + "-" +
-                                                             domain::format_iso_date(domain::today_utc()) + ".csv\"");
+    response.headers.emplace_back("Content-Disposition",
+                                  "attachment; filename=\"katalog-buku-" + file_name_part(school->code) + "-" +
+                                      domain::format_iso_date(domain::school_today(context.db, school->id)) + ".csv\"");
     response.headers.emplace_back("Cache-Control", "no-store");
     return response;
 }

@@ -16,28 +16,15 @@ bool is_return_condition(const std::string& condition) {
     return condition == "good" || condition == "minor_damage" || condition == "major_damage" || condition == "lost";
 }
 
-std::optional<domain::Date> optional_date(const json& body, const char* key, std::string_view label) {
+// A counter still sends the date of its own clock (often UTC, a day behind
+// before 07:00 WIB). It must be a date, but the loan or the return is dated by
+// the school's day, so a counter's clock or a chosen date cannot move a due
+// date or shorten a fine.
+void read_counter_date(const json& body, const char* key, std::string_view label) {
     const auto text = optional_text(body, key, label);
-    if (!text || text->empty()) return std::nullopt;
-    const auto date = domain::parse_iso_date(*text);
-    if (!date)
-        throw ApiError(ErrorKind::unprocessable,
-                       std::string(label) + " harus tanggal yang benar berformat YYYY-MM-DD (tahun 1900-2100).");
-    return date;
-}
-
-// Loan and return dates come from the counter's clock; the fine, the stock and
-// the quota follow them, so they may differ from the library's own day only by
-// the time-zone gap between the counter and the library.
-domain::Date counter_date(const json& body, const char* key, std::string_view label) {
-    const domain::Date today = domain::local_today();
-    const domain::Date date = optional_date(body, key, label).value_or(today);
-    if (date < today - std::chrono::days(1) || date > today + std::chrono::days(1)) {
-        throw ApiError(ErrorKind::unprocessable, std::string(label) + " harus tanggal hari ini (" +
-                                                     domain::format_iso_date(today) +
-                                                     "); periksa tanggal dan jam komputer ini.");
-    }
-    return date;
+    if (!text || text->empty() || domain::parse_iso_date(*text)) return;
+    throw ApiError(ErrorKind::unprocessable,
+                   std::string(label) + " harus tanggal yang benar berformat YYYY-MM-DD (tahun 1900-2100).");
 }
 
 }  // namespace
@@ -49,7 +36,7 @@ http::HttpResponse create_loan(RequestContext& context) {
     request.title_id = required_id(body, "book_id", "ID buku");
     request.member_type = optional_text(body, "borrower_type", "Jenis anggota");
     if (request.member_type && request.member_type->empty()) request.member_type.reset();
-    request.loan_date = counter_date(body, "loan_date", "Tanggal pinjam");
+    read_counter_date(body, "loan_date", "Tanggal pinjam");
     request.loan_days = optional_integer(body, "loan_days", "Lama pinjam (hari)", 1, 365);
     request.copy_barcode = optional_text(body, "copy_barcode", "Kode eksemplar").value_or("");
     request.request_key = optional_request_key(body);
@@ -91,7 +78,7 @@ http::HttpResponse return_loan(RequestContext& context) {
         request.condition = *condition;
     }
     request.extra_fine = optional_integer(body, "fine_amount", "Denda tambahan", 0, 100000000).value_or(0);
-    request.return_date = counter_date(body, "return_date", "Tanggal kembali");
+    read_counter_date(body, "return_date", "Tanggal kembali");
     request.pay_now = optional_bool(body, "pay_now", "Bayar sekarang").value_or(false);
     request.operator_id = context.session.operator_id;
     request.request_key = optional_request_key(body);

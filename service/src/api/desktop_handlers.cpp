@@ -40,22 +40,20 @@ http::HttpResponse login(RequestContext& context) {
     domain::SignInRequest request;
     request.peer = context.request.peer_address;
     request.login = required_text(body, "login", "Email, NIP atau nama pengguna");
-    const json school_code = body.value("school_identifier", json());
-    request.throttle_key = domain::sign_in_key(
-        school_code.is_string() ? school_code.get<std::string>() : school_code.dump(), request.login);
-    security::SignInThrottle& throttle = *context.config.sign_in_throttle;
-    if (const std::int64_t wait = throttle.wait_seconds(request.throttle_key, request.peer); wait > 0) {
+    request.school = school_credentials(body);
+    if (const auto password = body.find("password"); password != body.end() && password->is_string()) {
+        request.password = password->get<std::string>();
+    }
+    const auto outcome =
+        domain::sign_in(context.db, *context.config.sign_in_throttle, request, context.config.session_ttl_seconds);
+    if (const auto* held_back = std::get_if<domain::SignInHeldBack>(&outcome)) {
+        const std::int64_t wait = held_back->wait_seconds;
         http::HttpResponse refused = error_response(429, "Terlalu banyak percobaan masuk yang gagal. Coba lagi dalam " +
                                                              std::to_string((wait + 59) / 60) + " menit.");
         refused.headers.emplace_back("Retry-After", std::to_string(wait));
         return refused;
     }
-    request.school = school_credentials(body);
-    if (const auto password = body.find("password"); password != body.end() && password->is_string()) {
-        request.password = password->get<std::string>();
-    }
-    const domain::SignedIn signed_in =
-        domain::sign_in(context.db, throttle, request, context.config.session_ttl_seconds);
+    const domain::SignedIn& signed_in = std::get<domain::SignedIn>(outcome);
     const db::Operator& op = signed_in.operator_account;
     const json user{{"id", op.id},   {"name", op.name},         {"email", op.email},
                     {"nip", op.nip}, {"username", op.username}, {"roles", json::array({op.role})}};

@@ -1,8 +1,8 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "db/dashboard_repository.hpp"
-#include "domain/calendar.hpp"
 #include "domain/ddc_standard.hpp"
+#include "domain/school_day.hpp"
 
 namespace kawira::api {
 
@@ -47,7 +47,7 @@ json loans_by_ddc(RequestContext& context) {
 }  // namespace
 
 http::HttpResponse dashboard(RequestContext& context) {
-    const domain::Date today = domain::today_utc();
+    const domain::Date today = domain::school_today(context.db, context.school_id());
     const db::LibraryFigures figures =
         db::library_figures(context.db, context.school_id(), domain::format_iso_date(today));
     return envelope(json{{"total_books", figures.titles},

@@ -69,7 +69,8 @@ http::HttpResponse scan_member(RequestContext& context) {
     policy.add("max_borrow_books", settings.max_books_for(type));
     ObjectText data;
     data.add("active_loans", wire_list(loans));
-    data.add("lending_blocked_reason", domain::lending_blocked_reason(context.db, *member, settings));
+    data.add("lending_blocked_reason",
+             domain::lending_blocked_reason(context.db, context.school_id(), *member, settings));
     data.add("member", desk_member_record(*member));
     data.add("policy", policy);
     return envelope(data, "Anggota ditemukan.");

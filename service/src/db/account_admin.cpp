@@ -5,25 +5,30 @@
 namespace kawira::db {
 
 std::vector<School> all_schools(SQLite::Database& db) {
-    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest FROM schools ORDER BY code");
+    SQLite::Statement query(db, "SELECT id, code, name, api_token_digest, time_zone FROM schools ORDER BY code");
     std::vector<School> schools;
     while (query.executeStep()) {
         schools.push_back(School{query.getColumn(0).getInt64(), query.getColumn(1).getString(),
-                                 query.getColumn(2).getString(), query.getColumn(3).getString()});
+                                 query.getColumn(2).getString(), query.getColumn(3).getString(),
+                                 query.getColumn(4).isNull() ? "" : query.getColumn(4).getString()});
     }
     return schools;
 }
 
-std::vector<OperatorListing> all_operators(SQLite::Database& db) {
+std::vector<OperatorListing> all_operators(SQLite::Database& db, std::int64_t now) {
     SQLite::Statement query(db,
-                            "SELECT o.id, s.code, o.name, o.email, o.nip, o.username, o.role, o.disabled "
+                            "SELECT o.id, s.code, o.name, o.email, o.nip, o.username, o.role, o.disabled, "
+                            "(SELECT COUNT(*) FROM sessions se WHERE se.operator_id = o.id AND se.expires_at > ?1 "
+                            "AND o.disabled = 0 AND se.operator_version = o.credentials_version "
+                            "AND se.school_version = s.credentials_version) "
                             "FROM operators o JOIN schools s ON s.id = o.school_id ORDER BY s.code, o.id");
+    query.bind(1, now);
     std::vector<OperatorListing> operators;
     while (query.executeStep()) {
-        operators.push_back(OperatorListing{query.getColumn(0).getInt64(), query.getColumn(1).getString(),
-                                            query.getColumn(2).getString(), query.getColumn(3).getString(),
-                                            query.getColumn(4).getString(), query.getColumn(5).getString(),
-                                            query.getColumn(6).getString(), query.getColumn(7).getInt() != 0});
+        operators.push_back(OperatorListing{
+            query.getColumn(0).getInt64(), query.getColumn(1).getString(), query.getColumn(2).getString(),
+            query.getColumn(3).getString(), query.getColumn(4).getString(), query.getColumn(5).getString(),
+            query.getColumn(6).getString(), query.getColumn(7).getInt() != 0, query.getColumn(8).getInt64()});
     }
     return operators;
 }
@@ -65,9 +70,21 @@ void set_operator_disabled(SQLite::Database& db, std::int64_t operator_id, bool 
     update.exec();
 }
 
-void delete_operator_sessions(SQLite::Database& db, std::int64_t operator_id) {
+void end_operator_sessions(SQLite::Database& db, std::int64_t operator_id) {
+    SQLite::Statement raise(db, "UPDATE operators SET credentials_version = credentials_version + 1 WHERE id = ?");
+    raise.bind(1, operator_id);
+    raise.exec();
     SQLite::Statement remove(db, "DELETE FROM sessions WHERE operator_id = ?");
     remove.bind(1, operator_id);
+    remove.exec();
+}
+
+void end_school_sessions(SQLite::Database& db, std::int64_t school_id) {
+    SQLite::Statement raise(db, "UPDATE schools SET credentials_version = credentials_version + 1 WHERE id = ?");
+    raise.bind(1, school_id);
+    raise.exec();
+    SQLite::Statement remove(db, "DELETE FROM sessions WHERE school_id = ?");
+    remove.bind(1, school_id);
     remove.exec();
 }
 

@@ -22,10 +22,11 @@ struct OperatorListing {
     std::string username;
     std::string role;
     bool disabled = false;
+    std::int64_t open_sessions = 0;  // live sessions, as a lookup would still answer them
 };
 
 std::vector<School> all_schools(SQLite::Database& db);
-std::vector<OperatorListing> all_operators(SQLite::Database& db);
+std::vector<OperatorListing> all_operators(SQLite::Database& db, std::int64_t now);
 
 // Operators of the school answering to any of these sign-in names, disabled ones included.
 std::vector<std::int64_t> operators_answering(SQLite::Database& db, std::int64_t school_id,
@@ -34,6 +35,9 @@ std::vector<std::int64_t> operators_answering(SQLite::Database& db, std::int64_t
 void set_school_token_digest(SQLite::Database& db, std::int64_t school_id, const std::string& digest);
 void set_operator_password_hash(SQLite::Database& db, std::int64_t operator_id, const std::string& hash);
 void set_operator_disabled(SQLite::Database& db, std::int64_t operator_id, bool disabled);
-void delete_operator_sessions(SQLite::Database& db, std::int64_t operator_id);
+// Ends every session of the operator, or of the whole school, and raises the
+// credentials' version, so a sign-in still under way opens none that answers.
+void end_operator_sessions(SQLite::Database& db, std::int64_t operator_id);
+void end_school_sessions(SQLite::Database& db, std::int64_t school_id);
 
 }  // namespace kawira::db

@@ -9,20 +9,22 @@ namespace {
 
 School school_from(SQLite::Statement& row) {
     return School{row.getColumn(0).getInt64(), row.getColumn(1).getString(), row.getColumn(2).getString(),
-                  row.getColumn(3).getString()};
+                  row.getColumn(3).getString(), row.getColumn(4).isNull() ? "" : row.getColumn(4).getString()};
 }
+
+constexpr const char* kSchoolColumns = "SELECT id, code, name, api_token_digest, time_zone FROM schools ";
 
 }  // namespace
 
 std::optional<School> find_school_by_code(SQLite::Database& db, const std::string& code) {
-    PreparedStatement query(db, "SELECT id, code, name, api_token_digest FROM schools WHERE code = ?");
+    PreparedStatement query(db, std::string(kSchoolColumns) + "WHERE code = ?");
     query.bind(1, code);
     if (!query.executeStep()) return std::nullopt;
     return school_from(query);
 }
 
 std::optional<School> find_school(SQLite::Database& db, std::int64_t id) {
-    PreparedStatement query(db, "SELECT id, code, name, api_token_digest FROM schools WHERE id = ?");
+    PreparedStatement query(db, std::string(kSchoolColumns) + "WHERE id = ?");
     query.bind(1, id);
     if (!query.executeStep()) return std::nullopt;
     return school_from(query);
@@ -33,12 +35,31 @@ std::int64_t count_schools(SQLite::Database& db) {
 }
 
 std::int64_t insert_school(SQLite::Database& db, const School& school) {
-    PreparedStatement insert(db, "INSERT INTO schools (code, name, api_token_digest) VALUES (?, ?, ?)");
+    PreparedStatement insert(db, "INSERT INTO schools (code, name, api_token_digest, time_zone) VALUES (?, ?, ?, ?)");
     insert.bind(1, school.code);
     insert.bind(2, school.name);
     insert.bind(3, school.api_token_digest);
+    if (school.time_zone.empty()) {
+        insert.bind(4);
+    } else {
+        insert.bind(4, school.time_zone);
+    }
     insert.exec();
     return db.getLastInsertRowid();
+}
+
+std::optional<std::string> find_school_time_zone(SQLite::Database& db, std::int64_t school_id) {
+    PreparedStatement query(db, "SELECT time_zone FROM schools WHERE id = ? AND time_zone IS NOT NULL");
+    query.bind(1, school_id);
+    if (!query.executeStep()) return std::nullopt;
+    return query.getColumn(0).getString();
+}
+
+void set_school_time_zone(SQLite::Database& db, std::int64_t school_id, const std::string& time_zone) {
+    PreparedStatement update(db, "UPDATE schools SET time_zone = ? WHERE id = ?");
+    update.bind(1, time_zone);
+    update.bind(2, school_id);
+    update.exec();
 }
 
 std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_t school_id, const std::string& login) {
@@ -82,22 +103,39 @@ std::int64_t insert_operator(SQLite::Database& db, const Operator& op) {
     return db.getLastInsertRowid();
 }
 
+std::optional<CredentialVersions> find_credential_versions(SQLite::Database& db, std::int64_t school_id,
+                                                           std::int64_t operator_id) {
+    PreparedStatement query(db,
+                            "SELECT s.credentials_version, o.credentials_version FROM schools s "
+                            "JOIN operators o ON o.school_id = s.id WHERE s.id = ? AND o.id = ? AND o.disabled = 0");
+    query.bind(1, school_id);
+    query.bind(2, operator_id);
+    if (!query.executeStep()) return std::nullopt;
+    return CredentialVersions{query.getColumn(0).getInt64(), query.getColumn(1).getInt64()};
+}
+
 void insert_session(SQLite::Database& db, const std::string& token_digest, const Session& session,
-                    std::int64_t expires_at) {
-    PreparedStatement insert(
-        db,
-        "INSERT INTO sessions (token_digest, operator_id, school_id, created_at, expires_at) VALUES (?, ?, ?, ?, ?)");
+                    const CredentialVersions& versions, std::int64_t expires_at) {
+    PreparedStatement insert(db,
+                             "INSERT INTO sessions (token_digest, operator_id, school_id, created_at, expires_at, "
+                             "school_version, operator_version) VALUES (?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, token_digest);
     insert.bind(2, session.operator_id);
     insert.bind(3, session.school_id);
     insert.bind(4, domain::now_iso_timestamp());
     insert.bind(5, expires_at);
+    insert.bind(6, versions.school);
+    insert.bind(7, versions.operator_account);
     insert.exec();
 }
 
 std::optional<Session> find_live_session(SQLite::Database& db, const std::string& token_digest, std::int64_t now) {
     PreparedStatement query(db,
-                            "SELECT operator_id, school_id FROM sessions WHERE token_digest = ? AND expires_at > ?");
+                            "SELECT se.operator_id, se.school_id FROM sessions se "
+                            "JOIN operators o ON o.id = se.operator_id JOIN schools s ON s.id = se.school_id "
+                            "WHERE se.token_digest = ? AND se.expires_at > ? AND o.disabled = 0 "
+                            "AND o.credentials_version = se.operator_version "
+                            "AND s.credentials_version = se.school_version");
     query.bind(1, token_digest);
     query.bind(2, now);
     if (!query.executeStep()) return std::nullopt;
@@ -115,10 +153,9 @@ void delete_expired_sessions(SQLite::Database& db, std::int64_t now) {
 namespace kawira::db {
 
 std::optional<School> sole_school(SQLite::Database& db) {
-    PreparedStatement query(db, "SELECT id, code, name, api_token_digest FROM schools ORDER BY id LIMIT 2");
+    PreparedStatement query(db, std::string(kSchoolColumns) + "ORDER BY id LIMIT 2");
     if (!query.executeStep()) return std::nullopt;
-    School school{query.getColumn(0).getInt64(), query.getColumn(1).getString(), query.getColumn(2).getString(),
-                  query.getColumn(3).getString()};
+    School school = school_from(query);
     if (query.executeStep()) return std::nullopt;
     return school;
 }

@@ -13,6 +13,7 @@ struct School {
     std::string code;
     std::string name;
     std::string api_token_digest;
+    std::string time_zone;  // IANA name; "" for the service's default
 };
 
 struct Operator {
@@ -31,10 +32,22 @@ struct Session {
     std::int64_t school_id = 0;
 };
 
+// The versions of a school's and an operator's credentials; each change of
+// them (API token, password, disabling, ended sessions) raises one.
+struct CredentialVersions {
+    std::int64_t school = 0;
+    std::int64_t operator_account = 0;
+
+    bool operator==(const CredentialVersions&) const = default;
+};
+
 std::optional<School> find_school_by_code(SQLite::Database& db, const std::string& code);
 std::optional<School> find_school(SQLite::Database& db, std::int64_t id);
 std::int64_t count_schools(SQLite::Database& db);
 std::int64_t insert_school(SQLite::Database& db, const School& school);
+// The school's own time zone; none when it has none (or there is no such school).
+std::optional<std::string> find_school_time_zone(SQLite::Database& db, std::int64_t school_id);
+void set_school_time_zone(SQLite::Database& db, std::int64_t school_id, const std::string& time_zone);
 
 // Sign-in name: e-mail (any case), NIP or username, within one school; a
 // disabled operator is not found.
@@ -43,8 +56,13 @@ std::int64_t insert_operator(SQLite::Database& db, const Operator& op);
 // The operator behind a session: its name for the records it writes, its role for what it may change.
 std::optional<Operator> find_operator(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 
+// The versions now, for an operator of the school who is not disabled; none otherwise.
+std::optional<CredentialVersions> find_credential_versions(SQLite::Database& db, std::int64_t school_id,
+                                                           std::int64_t operator_id);
 void insert_session(SQLite::Database& db, const std::string& token_digest, const Session& session,
-                    std::int64_t expires_at);
+                    const CredentialVersions& versions, std::int64_t expires_at);
+// A session that has not expired, of an operator who is not disabled, opened
+// under the credentials as they still stand.
 std::optional<Session> find_live_session(SQLite::Database& db, const std::string& token_digest, std::int64_t now);
 void delete_expired_sessions(SQLite::Database& db, std::int64_t now);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "db/settings_repository.hpp"
+#include "domain/school_day.hpp"
 
 namespace kawira::db {
 namespace {
@@ -61,7 +62,7 @@ domain::Loan loan_from(SQLite::Statement& row, const LoanClock& clock) {
 }  // namespace
 
 LoanClock LoanClock::now(SQLite::Database& db, std::int64_t school_id) {
-    const domain::Date today = domain::today_utc();
+    const domain::Date today = domain::school_today(db, school_id);
     return LoanClock{today, domain::format_iso_date(today), load_settings(db, school_id)};
 }
 

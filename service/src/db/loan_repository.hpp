@@ -23,8 +23,8 @@ struct LoanFilter {
     std::string request_key;     // "" for any loan
 };
 
-// What a loan record's lateness is measured against: today (UTC) and the
-// school's fine rules.
+// What a loan record's lateness is measured against: the school's today and
+// its fine rules.
 struct LoanClock {
     domain::Date today;
     std::string today_text;

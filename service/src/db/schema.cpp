@@ -225,6 +225,23 @@ DROP TRIGGER IF EXISTS figures_loan_update;
 DROP TRIGGER IF EXISTS figures_loan_delete;
 )sql";
 
+// Version 4 to 5: each school keeps the time zone its day is counted in; a
+// school without one (every school before this step) has the service's default.
+constexpr const char* kUpgradeTo5 = R"sql(
+ALTER TABLE schools ADD COLUMN time_zone TEXT;
+)sql";
+
+// Version 5 to 6: a session remembers the versions of the school's and the
+// operator's credentials it was opened under; a new API token, a new
+// password, a disabled operator or ended sessions raise them, so every
+// session opened before, even by a sign-in still under way, stops answering.
+constexpr const char* kUpgradeTo6 = R"sql(
+ALTER TABLE schools ADD COLUMN credentials_version INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE operators ADD COLUMN credentials_version INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN school_version INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN operator_version INTEGER NOT NULL DEFAULT 0;
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -233,9 +250,8 @@ struct Upgrade {
     const char* sql;
 };
 constexpr std::array kUpgrades{
-    Upgrade{2, kUpgradeTo2},
-    Upgrade{3, kUpgradeTo3},
-    Upgrade{4, kUpgradeTo4},
+    Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4},
+    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

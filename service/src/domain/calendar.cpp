@@ -1,7 +1,6 @@
 #include "domain/calendar.hpp"
 
-#include <time.h>
-
+#include <atomic>
 #include <cstdio>
 
 #include "domain/text.hpp"
@@ -43,20 +42,24 @@ std::string format_iso_date(Date date) {
     return text;
 }
 
-Date today_utc() {
-    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+namespace {
+
+std::atomic<std::int64_t> test_clock_shift{0};  // seconds added to the system's clock
+
+}  // namespace
+
+std::chrono::sys_seconds clock_now() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) +
+           std::chrono::seconds(test_clock_shift.load());
 }
 
-Date local_today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return Date{std::chrono::year{local.tm_year + 1900} / std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
-                std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+void set_test_clock(std::optional<std::chrono::sys_seconds> start) {
+    const auto system_now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    test_clock_shift = start ? (*start - system_now).count() : 0;
 }
 
 std::string now_iso_timestamp() {
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto now = clock_now();
     const auto day = std::chrono::floor<std::chrono::days>(now);
     const std::chrono::hh_mm_ss time{now - day};
     char text[32];
@@ -67,8 +70,7 @@ std::string now_iso_timestamp() {
 }
 
 std::int64_t now_unix_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return clock_now().time_since_epoch().count();
 }
 
 std::int64_t days_between(Date from, Date to) {

@@ -14,10 +14,12 @@ using Date = std::chrono::sys_days;
 // keeps its date part.
 std::optional<Date> parse_iso_date(std::string_view text);
 std::string format_iso_date(Date date);
-Date today_utc();
-// The calendar day of the library's own clock in its time zone (the process's
-// TZ, which --time-zone sets).
-Date local_today();
+// The instant the service's clock reads: every date and timestamp the service
+// records comes from it (a school's day through school_today).
+std::chrono::sys_seconds clock_now();
+// Tests move the clock: it reads `start` now and runs on from there; none
+// gives the system's clock back.
+void set_test_clock(std::optional<std::chrono::sys_seconds> start);
 std::string now_iso_timestamp();  // YYYY-MM-DDTHH:MM:SSZ
 std::int64_t now_unix_seconds();
 std::int64_t days_between(Date from, Date to);

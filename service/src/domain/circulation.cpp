@@ -8,6 +8,7 @@
 #include "db/settings_repository.hpp"
 #include "domain/domain_error.hpp"
 #include "domain/fine_payments.hpp"
+#include "domain/school_day.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::domain {
@@ -32,11 +33,11 @@ std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school
 
 }  // namespace
 
-std::optional<std::string> lending_blocked_reason(SQLite::Database& db, const Member& member,
+std::optional<std::string> lending_blocked_reason(SQLite::Database& db, std::int64_t school_id, const Member& member,
                                                   const LibrarySettings& settings) {
     // The loans are looked at only while the rule is on.
-    const bool overdue =
-        settings.block_lending_when_overdue != 0 && db::has_overdue_loan(db, member.id, format_iso_date(today_utc()));
+    const bool overdue = settings.block_lending_when_overdue != 0 &&
+                         db::has_overdue_loan(db, member.id, format_iso_date(school_today(db, school_id)));
     return lending_block(settings, member.name, overdue, member.unpaid_fines_total);
 }
 
@@ -52,7 +53,7 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
     const std::string& title = book->title;
 
     const LibrarySettings settings = db::load_settings(db, school_id);
-    if (const auto blocked = lending_blocked_reason(db, *member, settings)) {
+    if (const auto blocked = lending_blocked_reason(db, school_id, *member, settings)) {
         throw DomainError(DomainErrorKind::conflict, *blocked);
     }
     const std::int64_t quota = settings.max_books_for(member_type);
@@ -66,13 +67,20 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
         throw DomainError(DomainErrorKind::conflict,
                           "Seluruh eksemplar buku \"" + title + "\" sedang dipinjam atau tidak tersedia.");
     }
-    const std::int64_t loan_days = request.loan_days.value_or(settings.loan_days_for(member_type));
-    const Date due_date = request.loan_date + std::chrono::days(loan_days);
+    // A shorter loan is the operator's choice; a longer one would bend the rule.
+    const std::int64_t rule_days = settings.loan_days_for(member_type);
+    if (request.loan_days && *request.loan_days > rule_days) {
+        throw DomainError(DomainErrorKind::invalid_input,
+                          "Lama pinjam untuk " + member->name + " paling lama " + std::to_string(rule_days) + " hari.");
+    }
+    const std::int64_t loan_days = request.loan_days.value_or(rule_days);
+    const Date loan_date = request.loan_date.value_or(school_today(db, school_id));
+    const Date due_date = loan_date + std::chrono::days(loan_days);
 
     const std::int64_t loan_id =
         db::insert_loan(db,
                         db::NewLoan{school_id, request.member_id, request.title_id, copy->id, title, book->call_number,
-                                    copy->barcode, format_iso_date(request.loan_date), format_iso_date(due_date)},
+                                    copy->barcode, format_iso_date(loan_date), format_iso_date(due_date)},
                         request.request_key);
     db::set_copy_status(db, copy->id, "borrowed");
     return loan_id;
@@ -105,7 +113,7 @@ bool return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
         if (request.request_key && loan->return_request_key == request.request_key) return true;
         throw DomainError(DomainErrorKind::conflict, "Buku pada peminjaman ini sudah dikembalikan sebelumnya.");
     }
-    const Date return_date = request.return_date.value_or(local_today());
+    const Date return_date = request.return_date.value_or(school_today(db, school_id));
     const auto loan_date = parse_iso_date(loan->loan_date);
     const auto due_date = parse_iso_date(loan->due_date);
     if (!loan_date || !due_date) {

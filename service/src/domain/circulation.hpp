@@ -16,14 +16,14 @@ struct LendRequest {
     std::int64_t member_id = 0;
     std::int64_t title_id = 0;
     std::optional<std::string> member_type;  // when sent, must be the member's
-    Date loan_date{};
-    std::optional<std::int64_t> loan_days;   // the member type's rule when absent
+    std::optional<Date> loan_date;           // the school's day when absent
+    std::optional<std::int64_t> loan_days;   // the member type's rule when absent; never more
     std::string copy_barcode;                // this copy of the title; "" for the lowest free one
     std::optional<std::string> request_key;  // the desk's key for this loan, unique in the school
 };
 
 struct ReturnRequest {
-    std::optional<Date> return_date;  // the library's day when absent
+    std::optional<Date> return_date;  // the school's day when absent
     std::string condition = "good";
     std::int64_t extra_fine = 0;
     bool pay_now = false;                    // the fine is paid at the return, recorded as a payment
@@ -53,7 +53,7 @@ LoanAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_
 
 // Why the loan rules refuse the member a new loan today (see lending_block);
 // none when they allow it. The lending and the member's scan both ask it.
-std::optional<std::string> lending_blocked_reason(SQLite::Database& db, const Member& member,
+std::optional<std::string> lending_blocked_reason(SQLite::Database& db, std::int64_t school_id, const Member& member,
                                                   const LibrarySettings& settings);
 
 // The same two steps for a caller that already holds a write transaction

@@ -8,6 +8,7 @@
 #include "db/fine_payment_repository.hpp"
 #include "db/member_repository.hpp"
 #include "domain/domain_error.hpp"
+#include "domain/school_day.hpp"
 #include "domain/text.hpp"
 
 namespace kawira::domain {
@@ -57,8 +58,9 @@ FinePaymentAnswer pay_fines(SQLite::Database& db, std::int64_t school_id, const 
         db::settle_fine(db, fine.loan_id, settled);
         left -= settled;
     }
-    const std::int64_t payment_id = insert_payment(db, school_id, request.member_id, request.amount, local_today(),
-                                                   request.operator_id, request.request_key);
+    const std::int64_t payment_id =
+        insert_payment(db, school_id, request.member_id, request.amount, school_today(db, school_id),
+                       request.operator_id, request.request_key);
     FinePaymentAnswer answer{*db::find_fine_payment(db, school_id, payment_id),
                              unpaid_total(db, school_id, request.member_id), false};
     transaction.commit();

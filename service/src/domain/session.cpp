@@ -1,5 +1,6 @@
 #include "domain/session.hpp"
 
+#include "db/transaction.hpp"
 #include "db/write_transaction.hpp"
 
 #include "domain/calendar.hpp"
@@ -29,37 +30,54 @@ db::School authenticate_school(SQLite::Database& db, const SchoolCredentials& cr
     return *school;
 }
 
-std::string sign_in_key(std::string_view school_code, std::string_view login) {
-    return to_lower_ascii(std::string(school_code)) + "\n" + to_lower_ascii(std::string(login));
+std::string sign_in_key(std::int64_t school_id, const std::optional<db::Operator>& op, std::string_view login) {
+    if (op) return "operator\n" + std::to_string(op->id);
+    return "login\n" + std::to_string(school_id) + "\n" + to_lower_ascii(trim(std::string(login)));
 }
 
-SignedIn sign_in(SQLite::Database& db, security::SignInThrottle& throttle, const SignInRequest& request,
-                 std::int64_t session_seconds) {
+std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::SignInThrottle& throttle,
+                                               const SignInRequest& request, std::int64_t session_seconds) {
+    if (const std::int64_t wait = throttle.peer_wait_seconds(request.peer); wait > 0) return SignInHeldBack{wait};
+    // The token, the operator and the versions are read from one snapshot, so
+    // the versions are those the verified token and operator stood under.
+    db::Transaction snapshot(db, db::Transaction::Begin::deferred);
     const db::School school = [&] {
         try {
             return authenticate_school(db, request.school);
         } catch (const DomainError&) {
-            throttle.record_failure(request.throttle_key, request.peer);
+            throttle.record_peer_failure(request.peer);
             throw;
         }
     }();
     if (request.password.empty()) throw DomainError(DomainErrorKind::invalid_input, "Kata sandi wajib diisi.");
     const auto op = db::find_operator_by_login(db, school.id, request.login);
+    // Taken before the password is checked: a password change, a new API token
+    // or a disabling that lands during the check leaves this sign-in behind.
+    const auto versions =
+        op ? db::find_credential_versions(db, school.id, op->id) : std::optional<db::CredentialVersions>();
+    snapshot.commit();
+    auto reservation = throttle.reserve(sign_in_key(school.id, op, request.login), request.peer);
+    if (!reservation.attempt) return SignInHeldBack{reservation.wait_seconds};
     // An unknown login is checked against a stand-in hash, so it takes as long
     // as a wrong password and the answer time does not tell which logins exist.
     const bool password_matches =
         security::verify_password(op ? op->password_hash : stand_in_password_hash(), request.password);
-    if (!op || !password_matches) {
-        throttle.record_failure(request.throttle_key, request.peer);
+    if (!op || !versions || !password_matches) {
+        reservation.attempt->failed();
         throw DomainError(DomainErrorKind::unauthorized, "Email/NIP/nama pengguna atau kata sandi salah.");
     }
-    throttle.record_success(request.throttle_key);
+    reservation.attempt->succeeded();
 
     const std::string token = security::random_token("kwr_");
     const std::int64_t now = now_unix_seconds();
     db::WriteTransaction transaction(db);
+    if (db::find_credential_versions(db, school.id, op->id) != versions) {
+        throw DomainError(DomainErrorKind::unauthorized,
+                          "Akun petugas atau token API sekolah baru saja diubah. Silakan masuk kembali.");
+    }
     db::delete_expired_sessions(db, now);
-    db::insert_session(db, security::token_digest(token), db::Session{op->id, school.id}, now + session_seconds);
+    db::insert_session(db, security::token_digest(token), db::Session{op->id, school.id}, *versions,
+                       now + session_seconds);
     transaction.commit();
     return SignedIn{token, *op, school};
 }

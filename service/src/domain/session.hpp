@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include <SQLiteCpp/Database.h>
 
@@ -18,8 +19,7 @@ struct SchoolCredentials {
 };
 
 struct SignInRequest {
-    std::string throttle_key;  // see sign_in_key
-    std::string peer;          // the workstation's address, counted apart from the login
+    std::string peer;  // the workstation's address, counted apart from the login
     SchoolCredentials school;
     std::string login;     // e-mail, NIP or username
     std::string password;  // "" when none was sent
@@ -35,14 +35,21 @@ struct SignedIn {
 // are refused alike (unauthorized).
 db::School authenticate_school(SQLite::Database& db, const SchoolCredentials& credentials);
 
-// What refused sign-ins are counted against: the school and the login name as
-// sent, in any case.
-std::string sign_in_key(std::string_view school_code, std::string_view login);
+// A sign-in the throttle holds back: the seconds until the next may be made.
+struct SignInHeldBack {
+    std::int64_t wait_seconds = 0;
+};
 
-// Checks the school, then the operator's password, counting each refusal in
-// the throttle, and opens a session of `session_seconds`. The caller has
-// already turned away an attempt the throttle holds back.
-SignedIn sign_in(SQLite::Database& db, security::SignInThrottle& throttle, const SignInRequest& request,
-                 std::int64_t session_seconds);
+// What refused sign-ins of a login are counted against: the operator it names
+// (every alias of one operator shares one count), else the login's text in any
+// case, within the school.
+std::string sign_in_key(std::int64_t school_id, const std::optional<db::Operator>& op, std::string_view login);
+
+// Checks the school, then the operator's password, and opens a session of
+// `session_seconds`. A refusal counts against the operator only once the
+// school's API token has been verified, and each check of a password is
+// counted before it starts.
+std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::SignInThrottle& throttle,
+                                               const SignInRequest& request, std::int64_t session_seconds);
 
 }  // namespace kawira::domain

@@ -8,10 +8,21 @@
 #include <exception>
 #include <vector>
 
+#include "http/request_target.hpp"
+
 namespace kawira::http {
 namespace {
 
+// TLS 1.2 and 1.3 only, with forward-secret key exchange (ECDHE) and AEAD
+// ciphers: GnuTLS's own defaults still offer TLS 1.0/1.1 and CBC suites with
+// plain RSA key exchange, which an eavesdropper's recording could later decrypt.
+constexpr const char* kTlsPriorities =
+    "SECURE:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2:-CIPHER-ALL:+AES-256-GCM:+AES-128-GCM:+CHACHA20-POLY1305:"
+    "-MAC-ALL:+AEAD:-KX-ALL:+ECDHE-ECDSA:+ECDHE-RSA:%SERVER_PRECEDENCE";
+
 constexpr const char* kPayloadTooLarge = R"({"message":"Ukuran data yang dikirim melebihi batas 1 MiB."})";
+constexpr const char* kControlInPath =
+    R"({"message":"Alamat permintaan berisi karakter kendali yang tidak diizinkan."})";
 constexpr const char* kInternalError =
     R"({"message":"Terjadi kesalahan pada server perpustakaan. Silakan coba lagi."})";
 
@@ -23,8 +34,8 @@ using ResponseHandle = std::unique_ptr<MHD_Response, ResponseDeleter>;
 // State of one request while its body arrives.
 struct PendingRequest {
     std::string body;
-    bool rejected = false;  // over the limit: further body bytes are dropped, the answer is 413
-    bool answered = false;  // the 413 went out before the body, on its declared length
+    bool rejected = false;  // over the limit (413) or a path it cannot route (400): further body bytes are dropped
+    bool answered = false;  // the refusal went out before the body
 };
 
 MHD_Result queue(MHD_Connection* connection, const HttpResponse& response) {
@@ -36,6 +47,21 @@ MHD_Result queue(MHD_Connection* connection, const HttpResponse& response) {
         MHD_add_response_header(handle.get(), name.c_str(), value.c_str());
     }
     return MHD_queue_response(connection, static_cast<unsigned>(response.status), handle.get());
+}
+
+// Marks, from the first sight of the request target, a request whose path holds a control character.
+char control_in_path_mark;
+
+void* on_request_target(void*, const char* uri, MHD_Connection*) {
+    return uri != nullptr && path_has_control_character(uri) ? &control_in_path_mark : nullptr;
+}
+
+MHD_Result queue_control_in_path(MHD_Connection* connection) {
+    HttpResponse response;
+    response.status = 400;
+    response.body = kControlInPath;
+    response.headers.emplace_back("Connection", "close");
+    return queue(connection, response);
 }
 
 MHD_Result queue_payload_too_large(MHD_Connection* connection) {
@@ -63,17 +89,24 @@ MHD_Result collect_header(void* cls, MHD_ValueKind, const char* key, size_t key_
     return MHD_YES;
 }
 
-std::string peer_address(MHD_Connection* connection) {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (info == nullptr || info->client_addr == nullptr) return {};
+std::string address_text(const sockaddr* addr) {
+    if (addr == nullptr) return {};
     char text[INET6_ADDRSTRLEN] = {};
-    const sockaddr* addr = info->client_addr;
     if (addr->sa_family == AF_INET) {
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, text, sizeof text);
     } else if (addr->sa_family == AF_INET6) {
         inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, text, sizeof text);
     }
     return text;
+}
+
+std::string peer_address(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info != nullptr ? address_text(info->client_addr) : std::string();
+}
+
+MHD_Result on_accept(void* cls, const sockaddr* addr, socklen_t) {
+    return static_cast<HttpServer*>(cls)->slots().admits(address_text(addr)) ? MHD_YES : MHD_NO;
 }
 
 bool declared_body_too_large(MHD_Connection* connection, std::size_t limit) {
@@ -94,9 +127,15 @@ MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, co
     auto* server = static_cast<HttpServer*>(cls);
     const std::size_t limit = server->config().max_body_bytes;
 
-    if (*request_state == nullptr) {
+    if (*request_state == nullptr || *request_state == &control_in_path_mark) {
+        const bool control_in_path = *request_state == &control_in_path_mark;
         auto* pending = new PendingRequest();
         *request_state = pending;
+        if (control_in_path) {
+            pending->rejected = true;
+            pending->answered = true;
+            return queue_control_in_path(connection);
+        }
         if (declared_body_too_large(connection, limit)) {
             pending->rejected = true;
             pending->answered = true;
@@ -140,13 +179,21 @@ void on_completed(void* cls, MHD_Connection* connection, void** request_state, M
     *request_state = nullptr;
 }
 
-void on_connection(void* cls, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
-    auto& deadline = static_cast<HttpServer*>(cls)->deadline();
+// The peer's address is kept with the connection, so its slot is given back under the name it was taken.
+void on_connection(void* cls, MHD_Connection* connection, void** socket_context, MHD_ConnectionNotificationCode code) {
+    auto* server = static_cast<HttpServer*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        deadline.opened(connection, info != nullptr ? info->connect_fd : -1);
+        server->deadline().opened(connection, info != nullptr ? info->connect_fd : -1);
+        auto* peer = new std::string(peer_address(connection));
+        server->slots().opened(*peer);
+        *socket_context = peer;
     } else {
-        deadline.closed(connection);
+        server->deadline().closed(connection);
+        auto* peer = static_cast<std::string*>(*socket_context);
+        if (peer != nullptr) server->slots().closed(*peer);
+        delete peer;
+        *socket_context = nullptr;
     }
 }
 
@@ -155,7 +202,9 @@ void on_connection(void* cls, MHD_Connection* connection, void**, MHD_Connection
 HttpServer::HttpServer(HttpServerConfig config, HttpHandler handler)
     : config_(std::move(config)),
       handler_(std::move(handler)),
-      deadline_(std::chrono::seconds(config_.request_timeout_seconds)) {}
+      deadline_(std::chrono::seconds(config_.request_timeout_seconds)),
+      slots_(ConnectionSlots::Limits{config_.connection_limit, config_.connections_per_peer,
+                                     config_.reserved_connections, config_.few_connections}) {}
 
 HttpServer::~HttpServer() {
     if (daemon_ != nullptr) MHD_stop_daemon(daemon_);
@@ -188,11 +237,11 @@ HttpServer::StartResult HttpServer::start(const HttpServerConfig& config, HttpHa
         option(MHD_OPTION_SOCK_ADDR, 0, &address),
         option(MHD_OPTION_THREAD_POOL_SIZE, config.threads),
         option(MHD_OPTION_CONNECTION_LIMIT, config.connection_limit),
-        option(MHD_OPTION_PER_IP_CONNECTION_LIMIT, config.connections_per_peer),
         option(MHD_OPTION_CONNECTION_TIMEOUT, config.connection_timeout_seconds),
         option(MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<intptr_t>(config.connection_memory_limit)),
         option(MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&on_completed), server.get()),
         option(MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&on_connection), server.get()),
+        option(MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&on_request_target), nullptr),
     };
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO;
     if (!config.tls_certificate_pem.empty()) {
@@ -203,9 +252,10 @@ HttpServer::StartResult HttpServer::start(const HttpServerConfig& config, HttpHa
         options.push_back(
             option(MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(server->config_.tls_certificate_pem.c_str())));
         options.push_back(option(MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(server->config_.tls_key_pem.c_str())));
+        options.push_back(option(MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(kTlsPriorities)));
     }
     options.push_back(option(MHD_OPTION_END, 0));
-    server->daemon_ = MHD_start_daemon(flags, config.port, nullptr, nullptr, &on_request, server.get(),
+    server->daemon_ = MHD_start_daemon(flags, config.port, &on_accept, server.get(), &on_request, server.get(),
                                        MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     if (server->daemon_ == nullptr) {
         return {nullptr, "tidak dapat membuka " + config.address + ":" + std::to_string(config.port) +

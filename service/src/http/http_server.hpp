@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "http/connection_slots.hpp"
 #include "http/http_message.hpp"
 #include "http/request_deadline.hpp"
 
@@ -18,7 +19,9 @@ struct HttpServerConfig {
     std::uint16_t port = 0;             // 0 lets the system choose a free port
     unsigned threads = 4;
     unsigned connection_limit = 256;
-    unsigned connections_per_peer = 64;        // one address cannot take the others' places
+    unsigned connections_per_peer = 64;  // one address cannot take the others' places
+    unsigned reserved_connections = 64;  // kept for peers holding fewer than few_connections
+    unsigned few_connections = 4;
     unsigned connection_timeout_seconds = 15;  // silence on an open connection
     unsigned request_timeout_seconds = 10;     // a request's header and body, however they trickle
     std::size_t connection_memory_limit = 64 * 1024;
@@ -47,6 +50,7 @@ public:
     // Used by the C callbacks only.
     HttpResponse dispatch(const HttpRequest& request) const;
     RequestDeadline& deadline() { return deadline_; }
+    ConnectionSlots& slots() { return slots_; }
 
 private:
     HttpServer(HttpServerConfig config, HttpHandler handler);
@@ -54,6 +58,7 @@ private:
     HttpServerConfig config_;
     HttpHandler handler_;
     RequestDeadline deadline_;
+    ConnectionSlots slots_;
     MHD_Daemon* daemon_ = nullptr;
     std::uint16_t port_ = 0;
 };

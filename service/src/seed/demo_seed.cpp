@@ -204,7 +204,7 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t opera
         const std::int64_t loan_id = try_lend(lend);
         if (loan_id == 0) continue;
         domain::ReturnRequest back;
-        back.return_date = std::min(today, lend.loan_date + std::chrono::days(2 + random.below(days + 10)));
+        back.return_date = std::min(today, *lend.loan_date + std::chrono::days(2 + random.below(days + 10)));
         if (i % 9 == 4) {
             back.condition = "minor_damage";
             back.extra_fine = 5000;
@@ -412,9 +412,11 @@ std::vector<std::string> drop_loaded_indexes(SQLite::Database& db) {
 
 // The school with its administrator and the first DDC classes, as both demo schools start.
 std::int64_t insert_demo_school(SQLite::Database& db, const DemoAccount& account) {
-    const std::int64_t school_id =
-        db::insert_school(db, db::School{0, std::string(account.school_code), std::string(account.school_name),
-                                         security::token_digest(account.api_token)});
+    const std::int64_t school_id = db::insert_school(db, db::School{0,
+                                                                    std::string(account.school_code),
+                                                                    std::string(account.school_name),
+                                                                    security::token_digest(account.api_token),
+                                                                    {}});
     db::Operator admin;
     admin.school_id = school_id;
     admin.name = "Administrator Perpustakaan";

@@ -28,13 +28,13 @@ ServiceProcess::ServiceProcess(const std::string& program, const std::vector<std
     std::string line;
     char c = 0;
     pollfd poller{output[0], POLLIN, 0};
-    while (line.find("listening on http://") == std::string::npos || line.back() != '\n') {
+    while (line.find("listening on http") == std::string::npos || line.back() != '\n') {
         if (poll(&poller, 1, 60000) <= 0 || read(output[0], &c, 1) != 1) break;
         line += c;
     }
     close(output[0]);
     const auto colon = line.rfind(':');
-    if (line.find("listening on http://") == std::string::npos || colon == std::string::npos) {
+    if (line.find("listening on http") == std::string::npos || colon == std::string::npos) {
         stop(SIGKILL);
         throw std::runtime_error("service did not start: " + line);
     }

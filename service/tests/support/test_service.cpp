@@ -30,7 +30,7 @@ TestService::TestService(TestServiceOptions options) : database_path_(dir_.path(
     {
         SQLite::Transaction transaction(*db_);
         school_id_ =
-            db::insert_school(*db_, db::School{0, kSchoolCode, "SMP UJI 01", security::token_digest(kSchoolToken)});
+            db::insert_school(*db_, db::School{0, kSchoolCode, "SMP UJI 01", security::token_digest(kSchoolToken), {}});
         db::Operator op;
         op.school_id = school_id_;
         op.name = "Petugas Uji";

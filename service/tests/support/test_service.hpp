@@ -11,6 +11,7 @@
 
 #include "api/library_api.hpp"
 #include "db/database.hpp"
+#include "domain/school_day.hpp"
 #include "http/http_server.hpp"
 #include "support/http_client.hpp"
 
@@ -29,6 +30,20 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Today for a school without a zone of its own (the test school): the service's default zone.
+inline domain::Date library_today() {
+    return domain::default_time_zone().date_at(domain::clock_now());
+}
+
+// The service's clock set to an instant for the life of this object, then the system's again.
+class TestClock {
+public:
+    explicit TestClock(std::chrono::sys_seconds now) { domain::set_test_clock(now); }
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+    ~TestClock() { domain::set_test_clock(std::nullopt); }
 };
 
 // The school and operator every service test starts with.
