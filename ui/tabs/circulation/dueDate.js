@@ -1,5 +1,5 @@
-// The due date a loan made now would get, counted in local calendar days, while the service is
-// sent today's date in UTC as the loan date: before 07:00 WIB these are different days.
+// The due date a loan made now would get, counted in local calendar days: the service dates the
+// loan by the school's own day, which is the counter's local day, whatever loan date it is sent.
 import { addLocalDays, formatDate } from '../../lib/format.js';
 import { deskDefaults } from './deskDefaults.js';
 
