@@ -166,6 +166,22 @@ describe('the counter without surprises', () => {
     await page.locator('.member-name', { hasText: member.name }).waitFor();
   });
 
+  /** "Keluar Sesi" from the settings ribbon, confirmed; resolves with the question once the sign-in shows. */
+  async function signOut(page) {
+    await page.getByRole('button', { name: 'Keluar Sesi' }).click();
+    const dialog = await readDialog(page, 'Konfirmasi Keluar Sesi');
+    await page.locator('.swal2-confirm').click();
+    await page.getByText('Masuk Petugas Pustaka').waitFor();
+    return dialog;
+  }
+
+  async function signInAsDemoAdmin(page) {
+    await page.locator('input[name=login]').fill(demoSchool.login);
+    await page.locator('input[name=password]').fill(demoSchool.password);
+    await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
+    await page.locator('input[name=password]').waitFor({ state: 'detached' });
+  }
+
   it("after a sign-out the next operator finds an empty desk, not the last one's member and basket", async (t) => {
     const page = await suite.deskPage({ closedAfter: t });
     const [member, book] = [take('members'), take('books')];
@@ -173,15 +189,9 @@ describe('the counter without surprises', () => {
     await scan(page, bookField(page), book.barcode);
     await page.locator('.basket-row', { hasText: book.title }).waitFor();
     await page.locator('[data-ribbon-tab=settings]').click();
-    await page.getByRole('button', { name: 'Keluar Sesi' }).click();
-    const dialog = await readDialog(page, 'Konfirmasi Keluar Sesi');
+    const dialog = await signOut(page);
     assert.match(dialog.text, /1 buku di keranjang yang belum dipinjamkan akan dikosongkan\./);
-    await page.locator('.swal2-confirm').click();
-    await page.getByText('Masuk Petugas Pustaka').waitFor();
-    await page.locator('input[name=login]').fill(demoSchool.login);
-    await page.locator('input[name=password]').fill(demoSchool.password);
-    await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
-    await page.locator('input[name=password]').waitFor({ state: 'detached' });
+    await signInAsDemoAdmin(page);
     assert.equal(await page.locator('.member-name').count(), 0);
     assert.equal(await page.locator('.basket-row').count(), 0);
     assert.equal(await memberField(page).inputValue(), '');
@@ -191,18 +201,9 @@ describe('the counter without surprises', () => {
   it('"Keluar Sesi" empties the password and keeps the login name', async (t) => {
     const page = await suite.deskPage({ closedAfter: t });
     await page.locator('[data-ribbon-tab=settings]').click();
-    await page.getByRole('button', { name: 'Keluar Sesi' }).click();
-    await readDialog(page, 'Konfirmasi Keluar Sesi');
-    await page.locator('.swal2-confirm').click();
-    await page.getByText('Masuk Petugas Pustaka').waitFor();
-    await page.locator('input[name=login]').fill(demoSchool.login);
-    await page.locator('input[name=password]').fill(demoSchool.password);
-    await page.getByRole('button', { name: 'Buka Sesi Perpustakaan' }).click();
-    await page.locator('input[name=password]').waitFor({ state: 'detached' });
-    await page.getByRole('button', { name: 'Keluar Sesi' }).click();
-    await readDialog(page, 'Konfirmasi Keluar Sesi');
-    await page.locator('.swal2-confirm').click();
-    await page.getByText('Masuk Petugas Pustaka').waitFor();
+    await signOut(page);
+    await signInAsDemoAdmin(page);
+    await signOut(page);
     assert.equal(await page.locator('input[name=password]').inputValue(), '');
     assert.equal(await page.locator('input[name=login]').inputValue(), demoSchool.login);
   });
