@@ -138,6 +138,33 @@ describe('the list', () => {
     expect(wrapper.find('.table-failure-row').exists()).toBe(false);
   });
 
+  it.each([
+    ['its rows', { body: { data: [pending(1), pending(2)] } }],
+    ['its failure', { status: 503, body: { message: 'Basis data sedang sibuk.' } }],
+  ])('keeps the rows of the newer filter when the older one is answered last with %s', async (_, oldAnswer) => {
+    let releaseOld;
+    answers.list = (body, req) => {
+      const status = new URL(req.url, 'http://x').searchParams.get('status');
+      if (status === 'pending') return new Promise((resolve) => (releaseOld = () => resolve(oldAnswer)));
+      return { body: { data: [pending(3, { status: 'approved' })], meta: { total: 1, last_page: 1 } } };
+    };
+    await open();
+    await wrapper.get('select[name="statusFilter"]').setValue('pending');
+    await vi.waitFor(() => expect(releaseOld).toBeTypeOf('function'));
+    await wrapper.get('select[name="statusFilter"]').setValue('approved');
+    await vi.waitFor(() => expect(wrapper.find('.table-loading-row').exists()).toBe(false));
+    await flushPromises();
+    expect(rows().map((row) => row.get('.status-pill').text())).toEqual(['Disetujui']);
+
+    releaseOld();
+    await window.happyDOM.waitUntilComplete();
+    await flushPromises();
+    expect(rows().map((row) => row.get('.status-pill').text())).toEqual(['Disetujui']);
+    expect(wrapper.find('.table-failure-row').exists()).toBe(false);
+    expect(counters()).toEqual(['0', '1', '0']);
+    expect(console.error).not.toHaveBeenCalledWith('Fetch requests error:', expect.anything());
+  });
+
   it('reads the nested page shape and counts only the page on screen', async () => {
     answers.list = (body, req) => {
       const page = Number(new URL(req.url, 'http://x').searchParams.get('page'));
