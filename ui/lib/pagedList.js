@@ -11,11 +11,23 @@ import { failureText } from '../api/client.js';
  * - `searchDelay`: ms of quiet after the last key before `typeSearch` loads page 1;
  * - `failureLog`: the console prefix of a failed load ("Fetch books error:"), none when absent;
  * - `failureFallback`: the text of a failure that carries none of its own;
- * - `clearRowsOnFailure`: whether a failed load empties the list instead of keeping it.
+ * - `clearRowsOnFailure`: whether a failed load empties the list instead of keeping it;
+ * - `pageFollowsAnswer`: whether `page` changes only when the asked page arrives (a list that
+ *   shows its rows while it loads keeps their page number beside them);
+ * - `emptyPageStepsBack`: whether a page past the first that arrives empty is asked for again
+ *   one page earlier (a list that shrinks under the operator, as returns empty its last page).
  */
 export function usePagedList(
   fetchPage,
-  { query, searchDelay = 0, failureLog, failureFallback = '', clearRowsOnFailure = false },
+  {
+    query,
+    searchDelay = 0,
+    failureLog,
+    failureFallback = '',
+    clearRowsOnFailure = false,
+    pageFollowsAnswer = false,
+    emptyPageStepsBack = false,
+  },
 ) {
   const searchText = ref('');
   const page = ref(1);
@@ -31,12 +43,17 @@ export function usePagedList(
 
   async function load(pageNumber = page.value) {
     const request = ++newestRequest;
-    page.value = pageNumber;
+    if (!pageFollowsAnswer) page.value = pageNumber;
     isLoading.value = true;
     try {
       const answer = await fetchPage(query({ page: pageNumber, searchText: searchText.value }));
       if (request !== newestRequest) return;
+      if (emptyPageStepsBack && answer?.rows.length === 0 && pageNumber > 1) {
+        load(pageNumber - 1);
+        return;
+      }
       if (answer) {
+        page.value = pageNumber;
         rows.value = answer.rows;
         total.value = answer.total;
         lastPage.value = answer.lastPage;

@@ -34,10 +34,13 @@ beforeEach(() => {
   answerFor = (query) => page(['Buku', query.get('search'), query.get('page')].filter(Boolean).join(' '));
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
-afterEach(() => {
-  scope?.stop();
-  for (const { release } of held) release();
+// Every request a case sent is answered before the next case starts, so none reaches another.
+afterEach(async () => {
   vi.useRealTimers();
+  scope?.stop();
+  await vi.waitFor(() => expect(held).toHaveLength(sent.length));
+  for (const { release } of held) release();
+  await vi.waitFor(() => expect(settled).toBe(sent.length));
   vi.restoreAllMocks();
 });
 
@@ -201,20 +204,62 @@ describe('pages', () => {
   });
 });
 
+describe('a list that shrinks under the operator', () => {
+  const shrinking = { pageFollowsAnswer: true, emptyPageStepsBack: true };
+
+  it('keeps the page of the rows on screen until the asked page arrives, also when it fails', async () => {
+    const list = openList(shrinking);
+    list.load(2);
+    await vi.waitFor(() => expect(held).toHaveLength(1));
+    expect(list.page.value).toBe(1);
+    held[0].release();
+    await answered(1);
+    expect([list.page.value, ...titles(list)]).toEqual([2, 'Buku 2']);
+
+    answerFor = () => ({ status: 503, body: { message: 'Basis data sedang sibuk.' } });
+    list.load(3);
+    await vi.waitFor(() => expect(held).toHaveLength(2));
+    held[1].release();
+    await answered(2);
+    expect([list.page.value, ...titles(list)]).toEqual([2, 'Buku 2']);
+    expect(list.failure.value).toBe('Basis data sedang sibuk.');
+    list.load();
+    expect(sent.at(-1).page).toBe(2);
+  });
+
+  it.each([
+    ['steps back from an emptied page to the one before it', shrinking, 3, [3, 2], 2, ['Buku 2']],
+    ['shows an empty first page as it is', shrinking, 1, [1], 1, []],
+    ['shows an emptied page when the list does not step back', {}, 3, [3], 3, []],
+  ])('%s', async (_, options, asked, pagesSent, pageShown, rowsShown) => {
+    answerFor = (query) => (query.get('page') === String(asked) ? page() : page(`Buku ${query.get('page')}`));
+    const list = openList(options);
+    list.load(asked);
+    for (const [step] of pagesSent.entries()) {
+      await vi.waitFor(() => expect(held).toHaveLength(step + 1));
+      held[step].release();
+      await answered(step + 1);
+    }
+    expect(sent.map((params) => params.page)).toEqual(pagesSent);
+    expect(list.page.value).toBe(pageShown);
+    expect(titles(list)).toEqual(rowsShown);
+    expect(list.isLoading.value).toBe(false);
+  });
+});
+
 describe('the search pause', () => {
   it('sends one search for page 1 once the typing pauses, with the last text', () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const list = openList();
     list.load(3);
-    sent.length = 0;
     for (const text of ['A', 'An', 'Ani ']) {
       list.typeSearch(text);
       vi.advanceTimersByTime(349);
     }
-    expect(sent).toEqual([]);
+    expect(sent).toEqual([{ page: 3 }]);
     expect(list.searchText.value).toBe('Ani ');
     vi.advanceTimersByTime(1);
-    expect(sent).toEqual([{ page: 1, search: 'Ani' }]);
+    expect(sent).toEqual([{ page: 3 }, { page: 1, search: 'Ani' }]);
     expect(list.page.value).toBe(1);
   });
 
