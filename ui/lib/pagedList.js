@@ -15,7 +15,10 @@ import { failureText } from '../api/client.js';
  * - `pageFollowsAnswer`: whether `page` changes only when the asked page arrives (a list that
  *   shows its rows while it loads keeps their page number beside them);
  * - `emptyPageStepsBack`: whether a page past the first that arrives empty is asked for again
- *   one page earlier (a list that shrinks under the operator, as returns empty its last page).
+ *   one page earlier (a list that shrinks under the operator, as returns empty its last page);
+ * - `matchesFieldText`: whether the list shows only answers to the text now in the field: a
+ *   blank text empties it at once and asks nothing, and an answer to text since changed is
+ *   dropped even before the next search leaves (a short pick list under a field).
  */
 export function usePagedList(
   fetchPage,
@@ -27,6 +30,7 @@ export function usePagedList(
     clearRowsOnFailure = false,
     pageFollowsAnswer = false,
     emptyPageStepsBack = false,
+    matchesFieldText = false,
   },
 ) {
   const searchText = ref('');
@@ -45,9 +49,11 @@ export function usePagedList(
     const request = ++newestRequest;
     if (!pageFollowsAnswer) page.value = pageNumber;
     isLoading.value = true;
+    const asked = searchText.value;
     try {
-      const answer = await fetchPage(query({ page: pageNumber, searchText: searchText.value }));
+      const answer = await fetchPage(query({ page: pageNumber, searchText: asked }));
       if (request !== newestRequest) return;
+      if (matchesFieldText && searchText.value.trim() !== asked.trim()) return;
       if (emptyPageStepsBack && answer?.rows.length === 0 && pageNumber > 1) {
         load(pageNumber - 1);
         return;
@@ -75,6 +81,12 @@ export function usePagedList(
   function typeSearch(text) {
     searchText.value = text;
     clearTimeout(pauseTimer);
+    if (matchesFieldText && !text.trim()) {
+      newestRequest++;
+      rows.value = [];
+      isLoading.value = false;
+      return;
+    }
     pauseTimer = setTimeout(() => {
       pauseTimer = null;
       load(1);

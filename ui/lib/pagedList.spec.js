@@ -247,6 +247,39 @@ describe('a list that shrinks under the operator', () => {
   });
 });
 
+describe('a pick list that follows its field', () => {
+  it.each([
+    ['a blank text empties it at once and drops the answer on its way', '  ', [], []],
+    [
+      'an answer to text since changed is dropped before the next search leaves',
+      'lasx',
+      ['Buku las 1'],
+      ['Buku las 1'],
+    ],
+  ])('%s', async (_, typed, rowsAtOnce, rowsAfter) => {
+    const list = openList({ matchesFieldText: true });
+    (await startLoad(list, 'las')).release();
+    await answered(1);
+    const older = await startLoad(list, 'lask');
+    list.typeSearch(typed);
+    expect(titles(list)).toEqual(rowsAtOnce);
+    older.release();
+    await answered(2);
+    expect(titles(list)).toEqual(rowsAfter);
+    expect(list.searchText.value).toBe(typed);
+  });
+
+  it('asks nothing for a blank text', () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    const list = openList({ matchesFieldText: true });
+    list.typeSearch('las');
+    list.typeSearch(' ');
+    vi.advanceTimersByTime(1000);
+    expect(sent).toEqual([]);
+    expect(list.isLoading.value).toBe(false);
+  });
+});
+
 describe('the search pause', () => {
   it('sends one search for page 1 once the typing pauses, with the last text', () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
