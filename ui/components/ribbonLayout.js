@@ -2,7 +2,7 @@
 // right. A command's `run` receives the ribbon's actions (open a frame tab, send a window
 // event, the dialogs); a group of kind 'quickScan' holds the quick-scan field instead.
 import { windowEvents } from '../lib/events.js';
-import { tabRecord } from '../tabs/views.js';
+import { tabRecord } from '../tabs/tabRecords.js';
 
 export const ribbonTabs = Object.freeze([
   { key: 'home', label: 'BERANDA', icon: 'fas fa-house' },

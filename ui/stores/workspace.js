@@ -3,7 +3,7 @@
 // with the desk alone.
 import { defineStore } from 'pinia';
 import { readFrameFigures } from '../api/dashboard.js';
-import { CIRCULATION_TAB_ID, hasView, tabRecord } from '../tabs/views.js';
+import { CIRCULATION_TAB_ID, hasView, tabRecord } from '../tabs/tabRecords.js';
 
 export { CIRCULATION_TAB_ID };
 
