@@ -14,6 +14,13 @@ School school_from(SQLite::Statement& row) {
 
 constexpr const char* kSchoolColumns = "SELECT id, code, name, api_token_digest, time_zone FROM schools ";
 
+// A row of the operator columns both operator lookups select, in their order.
+Operator operator_from(SQLite::Statement& row) {
+    return Operator{row.getColumn(0).getInt64(),  row.getColumn(1).getInt64(),  row.getColumn(2).getString(),
+                    row.getColumn(3).getString(), row.getColumn(4).getString(), row.getColumn(5).getString(),
+                    row.getColumn(6).getString(), row.getColumn(7).getString()};
+}
+
 }  // namespace
 
 std::optional<School> find_school_by_code(SQLite::Database& db, const std::string& code) {
@@ -71,9 +78,7 @@ std::optional<Operator> find_operator_by_login(SQLite::Database& db, std::int64_
     query.bind(1, school_id);
     query.bind(2, login);
     if (!query.executeStep()) return std::nullopt;
-    return Operator{query.getColumn(0).getInt64(),  query.getColumn(1).getInt64(),  query.getColumn(2).getString(),
-                    query.getColumn(3).getString(), query.getColumn(4).getString(), query.getColumn(5).getString(),
-                    query.getColumn(6).getString(), query.getColumn(7).getString()};
+    return operator_from(query);
 }
 
 std::optional<Operator> find_operator(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
@@ -83,9 +88,7 @@ std::optional<Operator> find_operator(SQLite::Database& db, std::int64_t school_
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
-    return Operator{query.getColumn(0).getInt64(),  query.getColumn(1).getInt64(),  query.getColumn(2).getString(),
-                    query.getColumn(3).getString(), query.getColumn(4).getString(), query.getColumn(5).getString(),
-                    query.getColumn(6).getString(), query.getColumn(7).getString()};
+    return operator_from(query);
 }
 
 std::int64_t insert_operator(SQLite::Database& db, const Operator& op) {

@@ -56,18 +56,12 @@ void* on_request_target(void*, const char* uri, MHD_Connection*) {
     return uri != nullptr && path_has_control_character(uri) ? &control_in_path_mark : nullptr;
 }
 
-MHD_Result queue_control_in_path(MHD_Connection* connection) {
+// A refusal at the edge, before any handler: the connection ends after it, since the rest of
+// what the peer sent is not read.
+MHD_Result queue_and_close(MHD_Connection* connection, int status, const char* body) {
     HttpResponse response;
-    response.status = 400;
-    response.body = kControlInPath;
-    response.headers.emplace_back("Connection", "close");
-    return queue(connection, response);
-}
-
-MHD_Result queue_payload_too_large(MHD_Connection* connection) {
-    HttpResponse response;
-    response.status = 413;
-    response.body = kPayloadTooLarge;
+    response.status = status;
+    response.body = body;
     response.headers.emplace_back("Connection", "close");
     return queue(connection, response);
 }
@@ -134,12 +128,12 @@ MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, co
         if (control_in_path) {
             pending->rejected = true;
             pending->answered = true;
-            return queue_control_in_path(connection);
+            return queue_and_close(connection, 400, kControlInPath);
         }
         if (declared_body_too_large(connection, limit)) {
             pending->rejected = true;
             pending->answered = true;
-            return queue_payload_too_large(connection);
+            return queue_and_close(connection, 413, kPayloadTooLarge);
         }
         return MHD_YES;
     }
@@ -161,7 +155,7 @@ MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, co
     }
     server->deadline().request_received(connection);
     if (pending->answered) return MHD_YES;
-    if (pending->rejected) return queue_payload_too_large(connection);
+    if (pending->rejected) return queue_and_close(connection, 413, kPayloadTooLarge);
 
     HttpRequest request;
     request.method = method;
