@@ -1,13 +1,15 @@
-// The library's loan and fine rules by their keys, with the values the workstation assumes
-// until the service's own have been read. The one place on the client where they are written:
-// the settings form starts with them and the desk falls back on the pupils' quota and loan days.
-export const loanRuleDefaults = Object.freeze({
-  student_loan_duration: 7,
-  student_max_books: 3,
-  employee_loan_duration: 14,
-  employee_max_books: 5,
-  fine_per_day: 1000,
-  grace_period_days: 0,
-  block_lending_when_overdue: 0,
-  block_lending_fine_above: 0,
-});
+// The library's loan and fine rules as the workstation knows them before the service's own have
+// been read: each key's label, default and range, from the one file the service reads too. The
+// settings form starts with the defaults and takes its labels and spinners from here; the desk
+// falls back on the pupils' quota and loan days.
+import loanRuleFile from '../../config/loan-rules.json';
+
+/** Each rule's `label`, `default`, `min`, `max` and `step`, by its key, in the file's order. */
+export const loanRules = Object.freeze(
+  Object.fromEntries(loanRuleFile.rules.map(({ key, ...rule }) => [key, Object.freeze(rule)])),
+);
+
+/** Each rule's default value by its key. */
+export const loanRuleDefaults = Object.freeze(
+  Object.fromEntries(Object.entries(loanRules).map(([key, rule]) => [key, rule.default])),
+);
