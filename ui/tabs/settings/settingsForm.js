@@ -1,17 +1,13 @@
-// The library's loan and fine rules as the form edits them: each key's label and spinner bounds,
-// the form before the service's record has arrived, and how a record is laid over the form.
+// The library's loan and fine rules as the form edits them: how the fields are grouped, the form
+// before the service's record has arrived, and how a record is laid over the form.
 import { loanRuleDefaults } from '../../lib/loanRules.js';
 
-export const ruleFields = Object.freeze({
-  student_loan_duration: { label: 'Durasi Peminjaman Siswa (Hari)', min: 1, step: 1 },
-  student_max_books: { label: 'Batas Maksimal Buku Siswa (Eksemplar)', min: 1, step: 1 },
-  employee_loan_duration: { label: 'Durasi Peminjaman Guru / Pegawai (Hari)', min: 1, step: 1 },
-  employee_max_books: { label: 'Batas Maksimal Buku Guru / Pegawai', min: 1, step: 1 },
-  fine_per_day: { label: 'Nominal Denda Per Hari (Rp)', min: 0, step: 500 },
-  grace_period_days: { label: 'Masa Tenggang Bebas Denda (Hari)', min: 0, step: 1 },
-  block_lending_when_overdue: { label: 'Tolak peminjaman bila ada keterlambatan' },
-  block_lending_fine_above: { label: 'Batas Denda Belum Lunas untuk Meminjam (Rp)', min: 0, max: 100000000, step: 500 },
-});
+// The form's cards: the loan limits in two rows (pupils, then teachers and staff), the fines.
+export const loanLimitRows = Object.freeze([
+  Object.freeze(['student_loan_duration', 'student_max_books']),
+  Object.freeze(['employee_loan_duration', 'employee_max_books']),
+]);
+export const fineRuleKeys = Object.freeze(['fine_per_day', 'grace_period_days']);
 
 /** The form before the service's record has arrived. */
 export function defaultRules() {

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { blocksLending, defaultRules, isRulesRecord, overlayRules } from './settingsForm.js';
+import {
+  blocksLending,
+  defaultRules,
+  fineRuleKeys,
+  isRulesRecord,
+  loanLimitRows,
+  overlayRules,
+  timeZoneLabel,
+} from './settingsForm.js';
 
 const defaults = {
   student_loan_duration: 7,
@@ -51,5 +59,30 @@ describe('blocksLending', () => {
     [undefined, false],
   ])('with the switch at %j is %s', (value, expected) => {
     expect(blocksLending({ block_lending_when_overdue: value })).toBe(expected);
+  });
+});
+
+describe('timeZoneLabel', () => {
+  it.each([
+    ['Asia/Jakarta', 'Asia/Jakarta (WIB)'],
+    ['Asia/Pontianak', 'Asia/Pontianak (WIB)'],
+    ['Asia/Makassar', 'Asia/Makassar (WITA)'],
+    ['Asia/Jayapura', 'Asia/Jayapura (WIT)'],
+    ['Europe/Amsterdam', 'Europe/Amsterdam'],
+  ])('%s reads %s', (timeZone, label) => {
+    expect(timeZoneLabel(timeZone)).toBe(label);
+  });
+});
+
+describe('the form cards', () => {
+  it('show every number rule but the fine limit once, pupils before teachers and staff', () => {
+    expect([...loanLimitRows.flat(), ...fineRuleKeys]).toEqual([
+      'student_loan_duration',
+      'student_max_books',
+      'employee_loan_duration',
+      'employee_max_books',
+      'fine_per_day',
+      'grace_period_days',
+    ]);
   });
 });
