@@ -1,8 +1,13 @@
 // Lint rules for the web app, its tests, the benchmarks and the build scripts:
 // `npm run lint` (tools/check-style.sh also checks formatting).
 import js from '@eslint/js';
+import { createNodeResolver, importX } from 'eslint-plugin-import-x';
 import vue from 'eslint-plugin-vue';
 import globals from 'globals';
+
+// The parser ESLint reads single-file components with, so the import graph runs through them too.
+const vueParser = vue.configs['flat/recommended'].find((config) => config.languageOptions?.parser).languageOptions
+  .parser;
 
 export default [
   { ignores: ['build/', 'build-*/', 'node_modules/', 'service/', 'src/'] },
@@ -26,6 +31,18 @@ export default [
       'vue/html-indent': 'off',
       'vue/html-closing-bracket-newline': 'off',
     },
+  },
+  {
+    // No module of the web app may reach itself through its imports: a cycle leaves one of its
+    // modules half initialised while the other runs.
+    files: ['ui/**/*.{js,vue}'],
+    plugins: { 'import-x': importX },
+    settings: {
+      'import-x/extensions': ['.js', '.vue'],
+      'import-x/parsers-next': [{ parser: vueParser, extensions: ['.vue'] }],
+      'import-x/resolver-next': [createNodeResolver({ extensions: ['.js', '.vue', '.json'] })],
+    },
+    rules: { 'import-x/no-cycle': 'error' },
   },
   {
     // Run by Node: tests, benchmarks, build scripts and configuration.
