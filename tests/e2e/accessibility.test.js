@@ -5,6 +5,8 @@ import { describe, it } from 'node:test';
 import { signedInSuite, sparePool } from './browserSuite.js';
 import { openWithStorage, readDialog, waitForWorkspace } from './harness.js';
 import { bookField, lendToPupil, memberField, quickReturn, scan } from './deskSession.js';
+import { openCatalogue } from './catalogSession.js';
+import { ribbonCommand } from './workViews.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -14,6 +16,10 @@ const FIXED_COLOURS = Object.freeze({
   captions: '.office-ribbon-group-title',
   confirmBackgrounds: ['rgb(16, 185, 129)', 'rgb(239, 68, 68)', 'rgb(245, 158, 11)'],
 });
+
+// Font Awesome draws its icons as glyphs of the Unicode private use area; one in an accessible
+// name means an icon that is read out as part of the text.
+const ICON_GLYPH = /[\uE000-\uF8FF]/u;
 
 /** The critical and serious violations on the page, apart from the fixed colours. */
 async function seriousViolations(page) {
@@ -209,6 +215,52 @@ describe('accessibility of the set-up, sign-in and desk screens', () => {
       await readDialog(page, title);
       await page.locator('.swal2-popup.swal2-show').waitFor();
       assert.deepEqual(await seriousViolations(page), []);
+    });
+  }
+});
+
+describe('accessible names of buttons', () => {
+  const suite = signedInSuite();
+
+  const screens = {
+    desk: async () => {},
+    catalogue: (page) => openCatalogue(page),
+    settings: async (page) => {
+      await ribbonCommand(page, 'PENGATURAN', 'Kebijakan Kuota');
+      await page.locator('.settings-view').waitFor();
+    },
+  };
+
+  const buttons = [
+    ['desk', 'Pengembalian Cepat'],
+    ['desk', 'Reset Sesi (Esc)'],
+    ['desk', 'Tutup Aplikasi'],
+    ['desk', 'Sembunyikan Ribbon Bar (Ctrl+F1)'],
+    ['catalogue', 'Tambah Judul Buku'],
+    ['catalogue', 'Edit Buku'],
+    ['settings', 'Simpan Perubahan'],
+    ['settings', 'Kebijakan Peminjaman & Denda'],
+  ];
+  for (const [screen, name] of buttons) {
+    it(`on the ${screen}, "${name}" is named by its text alone`, async (t) => {
+      const page = await suite.deskPage({ closedAfter: t });
+      await screens[screen](page);
+      await page.getByRole('button', { name, exact: true }).first().waitFor();
+    });
+  }
+
+  for (const screen of Object.keys(screens)) {
+    it(`no button on the ${screen} has an icon in its name`, async (t) => {
+      const page = await suite.deskPage({ closedAfter: t });
+      await screens[screen](page);
+      const named = (await page.locator('body').ariaSnapshot())
+        .split('\n')
+        .filter((line) => /^\s*- button\b/.test(line));
+      assert.ok(named.length > 0, 'the screen has buttons');
+      assert.deepEqual(
+        named.filter((line) => ICON_GLYPH.test(line)),
+        [],
+      );
     });
   }
 });
