@@ -10,10 +10,9 @@ import { ribbonCommand } from './workViews.js';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-// Colours fixed exactly by the look of the program, which no screen may change: the ribbon's
-// group captions (#94a3b8) and the confirm buttons of returns, failures and the quota warning.
+// Colours fixed exactly by the look of the program, which no screen may change: the confirm
+// buttons of returns, failures and the quota warning.
 const FIXED_COLOURS = Object.freeze({
-  captions: '.office-ribbon-group-title',
   confirmBackgrounds: ['rgb(16, 185, 129)', 'rgb(239, 68, 68)', 'rgb(245, 158, 11)'],
 });
 
@@ -39,7 +38,6 @@ async function seriousViolations(page) {
       if (rule !== 'color-contrast') return false;
       const element = document.querySelector(target);
       if (!element) return false;
-      if (element.matches(fixed.captions)) return true;
       return (
         element.matches('.swal2-confirm') &&
         fixed.confirmBackgrounds.includes(getComputedStyle(element).backgroundColor)
