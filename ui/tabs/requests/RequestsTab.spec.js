@@ -55,6 +55,34 @@ const counters = () => ['pending', 'approved', 'rejected'].map((key) => wrapper.
 const dialogTitle = () => document.querySelector('.swal2-title')?.textContent;
 const dialogText = () => document.querySelector('.swal2-html-container')?.textContent;
 
+describe('a row', () => {
+  it('shows when, who, which book and the note, each under the name the service sends it by', async () => {
+    answers.list = () => ({
+      body: {
+        data: [
+          {
+            id: 1,
+            status: 'pending',
+            created_at: '2025-03-05T07:30:00Z',
+            member_name: 'Ani Lestari',
+            borrower_type: 'student',
+            book_title: 'Laskar Pelangi',
+            notes: 'Untuk tugas',
+          },
+        ],
+        meta: { total: 1, last_page: 1 },
+      },
+    });
+    await open();
+    const row = rows()[0];
+    const cells = row.findAll('td').map((cell) => cell.text());
+    expect(cells[0]).toBe('05 Mar 2025, 14.30');
+    expect([row.get('.requester-name').text(), cells[1]]).toEqual(['Ani Lestari', 'Ani LestariSiswa']);
+    expect([row.get('.request-title').text(), cells[2]]).toEqual(['Laskar Pelangi', 'Laskar Pelangi-']);
+    expect(cells[3]).toBe('Untuk tugas');
+  });
+});
+
 describe('a status change', () => {
   it('that the service refuses shows "Gagal Update Status" with its message and leaves the record as it was', async () => {
     answers.decide = () => ({ status: 409, body: { message: 'Reservasi sudah diputuskan.' } });
