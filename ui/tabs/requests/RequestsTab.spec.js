@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
@@ -234,13 +234,6 @@ describe('"Proses Pinjam"', () => {
     borrower_identifier: '0099',
     book: { id: 303, title: 'Tiga', call_number: '297 RAH s' },
   };
-  let handed;
-  const record = (event) => handed.push(event.detail);
-  beforeEach(() => {
-    handed = [];
-    window.addEventListener('kawira:lend_request', record);
-  });
-  afterEach(() => window.removeEventListener('kawira:lend_request', record));
 
   it.each([
     [
@@ -255,6 +248,7 @@ describe('"Proses Pinjam"', () => {
     const workspace = useWorkspaceStore();
     await rows()[0].get('.lend-button').trigger('click');
     expect(workspace.activeTabId).toBe('circulation');
-    expect(handed).toEqual(expected);
+    // No desk is mounted here, so what was handed over waits in the store.
+    expect(workspace.deskHandOvers).toEqual(expected);
   });
 });
