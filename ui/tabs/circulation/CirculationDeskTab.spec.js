@@ -1,12 +1,14 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { createPinia, setActivePinia } from 'pinia';
+import { defineComponent, h } from 'vue';
 import Swal from 'sweetalert2';
 import { sendWindowEvent, windowEvents } from '../../lib/events.js';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import CirculationDeskTab from './CirculationDeskTab.vue';
+import { useDeskFlow } from './useDeskFlow.js';
 import { muteTones } from '../../testing/muteTones.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
 import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
@@ -483,9 +485,18 @@ describe('lending', () => {
     expect(sent('loans').map((r) => r.body.book_id)).toEqual([1, 2]);
   });
 
+  // The loan area shows only with a member; the check guards the operation itself.
   it('a drop without a member warns', async () => {
-    open();
-    await wrapper.vm.onLoanDrop();
+    let flow;
+    mountWithStores(
+      defineComponent({
+        setup() {
+          flow = useDeskFlow();
+          return () => h('div');
+        },
+      }),
+    );
+    await flow.onLoanDrop();
     await untilDialog('Pilih Anggota Dahulu');
     expect(dialogBody().textContent).toBe('Harap pindai kartu anggota terlebih dahulu.');
     expect(tones.playWarning).toHaveBeenCalledOnce();
