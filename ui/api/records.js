@@ -198,11 +198,11 @@ export function directoryMemberRecord(member) {
 // Each figure of the dashboard with the field it is read from first and the one it falls back
 // to when the first is missing or zero.
 const figureSources = Object.freeze({
-  total_books: ['total_books', 'total_titles'],
-  total_copies: ['total_copies', 'total_exemplars'],
-  active_loans: ['active_loans', 'borrowed_count'],
-  overdue_loans: ['overdue_loans', 'overdue_count'],
-  total_fines: ['total_fines_collected', 'total_fines'],
+  totalBooks: ['total_books', 'total_titles'],
+  totalCopies: ['total_copies', 'total_exemplars'],
+  activeLoans: ['active_loans', 'borrowed_count'],
+  overdueLoans: ['overdue_loans', 'overdue_count'],
+  totalFines: ['total_fines_collected', 'total_fines'],
 });
 
 /** The five figures of the report before anything has been read, each 0. */
@@ -227,8 +227,8 @@ export function dashboardRecord(record) {
   return {
     figures,
     frameFigures: {
-      overdue: count(figures.overdue_loans),
-      unpaidFines: Number.isFinite(unpaid) ? unpaid : count(figures.total_fines),
+      overdue: count(figures.overdueLoans),
+      unpaidFines: Number.isFinite(unpaid) ? unpaid : count(figures.totalFines),
     },
     dailyCirculation: Array.isArray(record.daily_circulation) ? record.daily_circulation : null,
     loansByDdc: Array.isArray(record.loans_by_ddc) ? record.loans_by_ddc : null,

@@ -478,23 +478,17 @@ describe('dashboardRecord', () => {
     ],
     ['only total_titles', { total_titles: 400 }, [400, 0, 0, 0, 0]],
     ['nothing', {}, [0, 0, 0, 0, 0]],
-  ])('figures: %s', (_, record, [total_books, total_copies, active_loans, overdue_loans, total_fines]) => {
-    expect(dashboardRecord(record).figures).toEqual({
-      total_books,
-      total_copies,
-      active_loans,
-      overdue_loans,
-      total_fines,
-    });
+  ])('figures: %s', (_, record, [totalBooks, totalCopies, activeLoans, overdueLoans, totalFines]) => {
+    expect(dashboardRecord(record).figures).toEqual({ totalBooks, totalCopies, activeLoans, overdueLoans, totalFines });
   });
 
   it('before anything is read every figure is 0', () => {
     expect(emptyFigures()).toEqual({
-      total_books: 0,
-      total_copies: 0,
-      active_loans: 0,
-      overdue_loans: 0,
-      total_fines: 0,
+      totalBooks: 0,
+      totalCopies: 0,
+      activeLoans: 0,
+      overdueLoans: 0,
+      totalFines: 0,
     });
   });
 

@@ -31,14 +31,14 @@ export function callNumber(loan) {
 
 /** The five figures in card order with their captions. */
 export const figureCaptions = Object.freeze([
-  { figure: 'total_books', caption: 'Total Judul Buku' },
-  { figure: 'total_copies', caption: 'Total Eksemplar' },
-  { figure: 'active_loans', caption: 'Sedang Dipinjam' },
-  { figure: 'overdue_loans', caption: 'Jatuh Tempo' },
-  { figure: 'total_fines', caption: 'Denda Diterima' },
+  { figure: 'totalBooks', caption: 'Total Judul Buku' },
+  { figure: 'totalCopies', caption: 'Total Eksemplar' },
+  { figure: 'activeLoans', caption: 'Sedang Dipinjam' },
+  { figure: 'overdueLoans', caption: 'Jatuh Tempo' },
+  { figure: 'totalFines', caption: 'Denda Diterima' },
 ]);
 
 /** A figure as shown: counts plain (0 when missing), the fines as rupiah. */
 export function figureText(figure, value) {
-  return figure === 'total_fines' ? formatRupiah(value) : String(value ?? 0);
+  return figure === 'totalFines' ? formatRupiah(value) : String(value ?? 0);
 }
