@@ -33,6 +33,7 @@ import { lendBasket, seeLoanThrough } from './deskService.js';
 import { dueDatePreview } from './dueDate.js';
 import { newRequestKey } from './requestKey.js';
 import { isTitleInBasket, requestedTitleRecord } from './requestedTitle.js';
+import { useDeskHandOvers } from './useDeskHandOvers.js';
 import { useDeskReturns } from './useDeskReturns.js';
 
 /** Call from the desk component's setup; returns the state it renders and the operations it binds. */
@@ -370,20 +371,7 @@ export function useDeskFlow() {
     });
   }
 
-  // Codes handed over before the desk was mounted wait in the store; from then on each is taken
-  // the moment it is handed over, in the order they came.
-  const isMounted = ref(false);
-  watch(
-    () => isMounted.value && workspace.deskHandOvers.length > 0,
-    (waiting) => {
-      if (!waiting) return;
-      for (let handOver = workspace.takeDeskHandOver(); handOver; handOver = workspace.takeDeskHandOver()) {
-        if (handOver.memberCode) takeBorrowRequest(handOver);
-        else takeScannedCode(handOver.code);
-      }
-    },
-    { flush: 'sync' },
-  );
+  useDeskHandOvers({ takeScannedCode, takeBorrowRequest });
 
   // The keys act wherever the focus is, also while another tab is in front. Chorded keys
   // (Ctrl+F1 folds the ribbon) are not the desk's.
@@ -405,10 +393,7 @@ export function useDeskFlow() {
     },
   );
 
-  onMounted(() => {
-    focusMemberInput();
-    isMounted.value = true;
-  });
+  onMounted(focusMemberInput);
 
   return {
     memberCode,
