@@ -188,9 +188,9 @@ describe('borrow requests against the local service', () => {
     await page.route('**/modules/perpustakaan/requests?**', (route) =>
       route.fulfill({ json: { data: [anonymous, request], meta: { total: 2, last_page: 1 } } }),
     );
-    await page.evaluate(() => {
-      window.handOvers = [];
-      window.addEventListener('kawira:lend_request', (event) => window.handOvers.push(event.detail?.memberCode));
+    const lookedUp = [];
+    page.on('request', (sent) => {
+      if (sent.url().endsWith('/qr/scan-member')) lookedUp.push(sent.postDataJSON()?.qr_content);
     });
     await ribbonCommand(page, 'BERANDA', 'Reservasi Buku Mandiri');
     await page
@@ -199,13 +199,13 @@ describe('borrow requests against the local service', () => {
       .click();
     await page.locator('.circulation-desk').waitFor({ state: 'visible' });
     assert.equal(await page.locator('.document-tab-active').innerText(), 'Meja Sirkulasi Kilat (F1)');
-    // A second hand-over, whose code the desk does receive, shows that the first one sent none.
+    // A second hand-over, whose code the desk does look up, shows that the first one handed none.
     await page.locator('.document-tab', { hasText: 'Reservasi Buku Mandiri' }).click();
     await page
       .locator('.request-row', { hasText: request.borrower_name })
       .getByRole('button', { name: 'Proses Pinjam' })
       .click();
     await page.locator('.circulation-desk .member-name').waitFor();
-    assert.deepEqual(await page.evaluate(() => window.handOvers), [request.borrower_identifier]);
+    assert.deepEqual(lookedUp, [request.borrower_identifier]);
   });
 });

@@ -1,9 +1,8 @@
-// The catalogue's titles: the paged list, the writes, a title's copies, the scan lookup and the
-// export address.
+// The catalogue's titles: the paged list, the writes, a title's copies and the export address.
+// The desk's lookup of a scanned code is in scans.js.
 import { apiClient, payloadOf, readPage, readShapedPage } from './client.js';
 
 const BOOKS = '/modules/perpustakaan/books';
-const SCAN_BOOK = '/modules/perpustakaan/qr/scan-book';
 
 /** One page of titles; resolves to { rows, total, lastPage }. */
 export async function listBooks(params) {
@@ -39,11 +38,6 @@ export async function listCopies(id) {
   return (Array.isArray(payload) ? payload : [])
     .filter((copy) => typeof copy?.barcode === 'string' && copy.barcode !== '')
     .map((copy) => ({ id: copy.id, barcode: copy.barcode, status: copy.status ?? '' }));
-}
-
-/** Looks up a scanned book code; resolves to the answer's payload. */
-export async function scanBook(body) {
-  return payloadOf(await apiClient.post(SCAN_BOOK, body));
 }
 
 /**

@@ -1,36 +1,41 @@
-// Loans: lending one book, the paged loan list and recording a return.
+// Loans: lending one book, the loan lists and recording a return. Every loan comes back as
+// loanRecord (records.js).
 import { apiClient, payloadOf, readPage } from './client.js';
+import { loanRecord, loanRecords, returnedLoanRecord } from './records.js';
 
 const LOANS = '/modules/perpustakaan/loans';
 
-/** Records one loan; resolves to the answer's payload. */
+/** Records one loan; resolves to the loan written (loanRecord), or null when the answer names none. */
 export async function createLoan(body) {
-  return payloadOf(await apiClient.post(LOANS, body));
+  const payload = payloadOf(await apiClient.post(LOANS, body));
+  return payload !== null && typeof payload === 'object' && !Array.isArray(payload) ? loanRecord(payload) : null;
 }
 
 /**
- * The loan list's payload as sent: the desk and the report read it only when it is a list,
- * since a loan list carries no page fields.
+ * The loans matching `params`, as loanRecord: the first page only, since the desk and the
+ * report ask for one short list and read no page fields; null when the answer holds no list.
  */
 export async function listLoans(params) {
-  return payloadOf(await apiClient.get(LOANS, { params }));
+  const payload = payloadOf(await apiClient.get(LOANS, { params }));
+  return Array.isArray(payload) ? loanRecords(payload) : null;
 }
 
 /**
  * The loans written under request key `key` (none or one): what became of a loan request whose
- * answer never arrived. Resolves to the list, or null when the answer holds no list.
+ * answer never arrived. Resolves to the list (loanRecord), or null when the answer holds no list.
  */
 export async function listLoansByRequestKey(key) {
   const payload = payloadOf(await apiClient.get(LOANS, { params: { request_key: key } }));
-  return Array.isArray(payload) ? payload.filter((loan) => loan?.request_key === key) : null;
+  return Array.isArray(payload) ? loanRecords(payload.filter((loan) => loan?.request_key === key)) : null;
 }
 
-/** One page of loans (the overdue list pages); resolves to { rows, total, lastPage }. */
+/** One page of loans (the overdue list pages); resolves to { rows, total, lastPage } with loanRecord rows. */
 export async function listLoansPage(params) {
-  return readPage(await apiClient.get(LOANS, { params }));
+  const page = readPage(await apiClient.get(LOANS, { params }));
+  return { ...page, rows: loanRecords(page.rows) };
 }
 
-/** Records the return of loan `id`; resolves to the answer's payload. */
+/** Records the return of loan `id`; resolves to returnedLoanRecord (null when the answer names no loan). */
 export async function returnLoan(id, body) {
-  return payloadOf(await apiClient.post(`${LOANS}/${encodeURIComponent(id)}/return`, body));
+  return returnedLoanRecord(payloadOf(await apiClient.post(`${LOANS}/${encodeURIComponent(id)}/return`, body)));
 }

@@ -1,7 +1,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, expect, it, vi } from 'vitest';
 import Swal from 'sweetalert2';
 import { defaultServiceUrl, demoApiToken, serviceDomain } from 'virtual:kawira-build-settings';
-import { apiClient } from '../api/client.js';
+import { currentServiceUrl } from '../api/client.js';
 import { AudioFeedback } from '../audio/AudioFeedback.js';
 import { useDeviceStore } from '../stores/device.js';
 import { startServiceDouble } from '../testing/serviceDouble.js';
@@ -90,7 +90,7 @@ it('verifies, saves the settings and announces the school', async () => {
   await field('school-code').setValue('  smpn3wangkara ');
   await field('api-token').setValue(' tok-sekolah ');
   await verifyAt(` ${service.origin}/ `);
-  expect(apiClient.defaults.baseURL).toBe(`${service.origin}/api`);
+  expect(currentServiceUrl()).toBe(`${service.origin}/api`);
   expect(service.requests[0].body).toEqual({ school_identifier: 'SMPN3WANGKARA', api_token: 'tok-sekolah' });
   const device = useDeviceStore();
   expect([device.schoolCode, device.apiToken, device.schoolName, device.isConfigured]).toEqual([
@@ -139,7 +139,7 @@ it.each([
 ])('%s', async (_, typed, reached) => {
   open();
   await verifyAt(typed(service.origin));
-  expect(apiClient.defaults.baseURL).toBe(`${reached(service.origin)}/api`);
+  expect(currentServiceUrl()).toBe(`${reached(service.origin)}/api`);
   expect(service.requests).toHaveLength(1);
   expect(useDeviceStore().isConfigured).toBe(true);
 });
@@ -149,13 +149,13 @@ it.each([
   ['ftp://perpus.sekolah.sch.id', 'harus diawali http:// atau https://'],
 ])('an address %j is refused before any request, saying what is missing', async (typed, problem) => {
   const warning = vi.spyOn(AudioFeedback, 'playWarning');
-  const before = apiClient.defaults.baseURL;
+  const before = currentServiceUrl();
   open();
   await verifyAt(typed);
   expect(document.querySelector('.swal2-title').textContent).toBe('Alamat Server Belum Lengkap');
   expect(document.querySelector('.swal2-html-container').textContent).toContain(problem);
   expect(warning).toHaveBeenCalledOnce();
   expect(service.requests).toHaveLength(0);
-  expect(apiClient.defaults.baseURL).toBe(before);
+  expect(currentServiceUrl()).toBe(before);
   expect(field('service-address').element.value).toBe(typed);
 });

@@ -4,16 +4,14 @@ import { mountWithStores } from '../testing/mountWithStores.js';
 import OfficeQuickScanField from './OfficeQuickScanField.vue';
 
 let wrapper;
-let received;
-const record = (event) => received.push(event.detail);
 afterEach(() => {
   wrapper?.unmount();
-  window.removeEventListener('kawira:quick_scan', record);
 });
 
+// What the field handed to the desk: no desk is mounted here, so the codes wait in the store.
+const received = () => useWorkspaceStore().deskHandOvers;
+
 function mountField() {
-  received = [];
-  window.addEventListener('kawira:quick_scan', record);
   ({ wrapper } = mountWithStores(OfficeQuickScanField));
   const workspace = useWorkspaceStore();
   workspace.openTab({ id: 'catalog', title: 'Katalog Buku', icon: 'fa-book', component: 'BooksCatalogTab' });
@@ -46,7 +44,7 @@ describe('quick scan', () => {
       const workspace = mountField();
       await field().setValue(typed);
       await press();
-      expect(received).toEqual([{ code }]);
+      expect(received()).toEqual([{ code }]);
       expect(field().element.value).toBe('');
       expect(workspace.activeTabId).toBe('circulation');
     },
@@ -60,7 +58,7 @@ describe('quick scan', () => {
     const workspace = mountField();
     await field().setValue(typed);
     await press();
-    expect(received).toEqual([]);
+    expect(received()).toEqual([]);
     expect(field().element.value).toBe(typed);
     expect(workspace.activeTabId).toBe('catalog');
   });
@@ -70,6 +68,6 @@ describe('quick scan', () => {
     await field().setValue('0012345678');
     await field().trigger('keyup', { key: 'a' });
     await field().trigger('keydown', { key: 'Enter' });
-    expect(received).toEqual([]);
+    expect(received()).toEqual([]);
   });
 });

@@ -1,15 +1,12 @@
 // Window events by which the frame and the work views signal each other. An event reaches
-// only the handlers attached when it is sent; nothing is queued.
+// only the handlers attached when it is sent; nothing is queued. Codes for the desk are no
+// events: the workspace store keeps them until the desk takes them (handToDesk).
 import { onMounted, onUnmounted } from 'vue';
 
 export const windowEvents = Object.freeze({
   // The title bar's refresh (button or F5) sends it after a successful ping. The view in front
   // reloads its data on it, the way it loads when created; views behind stay as they are.
   refreshData: 'kawira:refresh_data',
-  quickScan: 'kawira:quick_scan',
-  // A borrow request handed to the desk: { memberCode, titleId, title, callNumber }. The card is
-  // read as a member's whatever the desk holds, and the title joins that member's basket.
-  lendRequest: 'kawira:lend_request',
   openReturn: 'kawira:open_return',
   addBook: 'kawira:add_book',
   importBooks: 'kawira:import_books',
@@ -18,7 +15,7 @@ export const windowEvents = Object.freeze({
   generateDdc: 'kawira:generate_ddc',
 });
 
-/** Dispatches the event `name` on the window, with `detail` when given (quick scan: { code }). */
+/** Dispatches the event `name` on the window, with `detail` when given. */
 export function sendWindowEvent(name, detail) {
   window.dispatchEvent(new CustomEvent(name, detail === undefined ? undefined : { detail }));
 }

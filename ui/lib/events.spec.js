@@ -14,15 +14,15 @@ it('a component handles events from creation until it ends; nothing is queued', 
   const codes = [];
   const Listener = defineComponent({
     setup() {
-      useWindowEvent(windowEvents.quickScan, (event) => codes.push(event.detail.code));
+      useWindowEvent(windowEvents.openReturn, (event) => codes.push(event.detail.code));
       return () => h('div');
     },
   });
-  sendWindowEvent(windowEvents.quickScan, { code: 'early' });
+  sendWindowEvent(windowEvents.openReturn, { code: 'early' });
   const wrapper = mount(Listener);
-  sendWindowEvent(windowEvents.quickScan, { code: 'M-001' });
+  sendWindowEvent(windowEvents.openReturn, { code: 'M-001' });
   wrapper.unmount();
-  sendWindowEvent(windowEvents.quickScan, { code: 'late' });
+  sendWindowEvent(windowEvents.openReturn, { code: 'late' });
   expect(codes).toEqual(['M-001']);
 });
 

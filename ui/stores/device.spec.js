@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { createPinia, setActivePinia } from 'pinia';
-import { apiClient, applyServerUrl } from '../api/client.js';
+import { applyServerUrl, currentServiceUrl } from '../api/client.js';
 import { startServiceDouble } from '../testing/serviceDouble.js';
 import { useDeviceStore } from './device.js';
 import { useScriptedService } from '../testing/scriptedService.js';
@@ -135,7 +135,7 @@ describe('verifySchool', () => {
   it('keeps the current address when none is given', async () => {
     const device = useDeviceStore();
     await device.verifySchool('A', 'B', '');
-    expect(apiClient.defaults.baseURL).toBe(`${service.origin}/api`);
+    expect(currentServiceUrl()).toBe(`${service.origin}/api`);
   });
 
   it('passes a refusal on unchanged', async () => {

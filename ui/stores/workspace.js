@@ -21,6 +21,11 @@ export const useWorkspaceStore = defineStore('workspace', {
     unpaidFinesTotal: 0,
     // Books scanned at the desk and not lent yet: closing the program would lose them.
     deskBasketCount: 0,
+    // Codes handed to the desk from elsewhere, oldest first, until the desk takes them: the
+    // ribbon's quick scan and the member list hand { code }, an approved borrow request hands
+    // { memberCode, titleId, title, callNumber }. Kept here, so a code handed over before the
+    // desk is ready is not lost, and taken once, so it is never read twice.
+    deskHandOvers: [],
     // Counts the sign-outs of this run; the root builds every view anew for each, so no view
     // keeps what the previous operator left in it.
     shift: 0,
@@ -83,6 +88,20 @@ export const useWorkspaceStore = defineStore('workspace', {
 
     focusTab(id) {
       if (this.tabs.some((tab) => tab.id === id)) this.activeTabId = id;
+    },
+
+    /**
+     * Brings the desk to the front and hands it a scanned code ({ code }) or an approved borrow
+     * request ({ memberCode, … }). A hand-over without a code only brings the desk forward.
+     */
+    handToDesk(handOver) {
+      this.openTab(tabRecord(CIRCULATION_TAB_ID));
+      if (handOver?.code || handOver?.memberCode) this.deskHandOvers.push({ ...handOver });
+    },
+
+    /** The oldest hand-over the desk has not taken yet, removed from the queue; null when none. */
+    takeDeskHandOver() {
+      return this.deskHandOvers.shift() ?? null;
     },
 
     /** The desk reports its basket's size on every change. */

@@ -34,9 +34,43 @@ it('starts with the pinned circulation desk alone', () => {
     overdueCount: 0,
     unpaidFinesTotal: 0,
     deskBasketCount: 0,
+    deskHandOvers: [],
     shift: 0,
   });
   expect(workspace.activeTab.id).toBe('circulation');
+});
+
+describe('hand-overs to the desk', () => {
+  it('brings the desk to the front and keeps each code until the desk takes it, oldest first, once', () => {
+    workspace.openTab({ id: 'catalog', title: 'Katalog Buku', icon: 'fa-book', component: 'BooksCatalogTab' });
+    workspace.handToDesk({ code: '0081234228' });
+    workspace.handToDesk({ memberCode: '0099', titleId: 303, title: 'Tiga', callNumber: '297 RAH s' });
+    expect(workspace.activeTabId).toBe('circulation');
+    expect(workspace.takeDeskHandOver()).toEqual({ code: '0081234228' });
+    expect(workspace.takeDeskHandOver()).toEqual({
+      memberCode: '0099',
+      titleId: 303,
+      title: 'Tiga',
+      callNumber: '297 RAH s',
+    });
+    expect(workspace.takeDeskHandOver()).toBeNull();
+  });
+
+  it.each([
+    ['a blank code', { code: '' }],
+    ['a request without a card code', { memberCode: '', titleId: 303 }],
+  ])('%s only brings the desk forward', (_, handOver) => {
+    workspace.openTab({ id: 'catalog', title: 'Katalog Buku', icon: 'fa-book', component: 'BooksCatalogTab' });
+    workspace.handToDesk(handOver);
+    expect(workspace.activeTabId).toBe('circulation');
+    expect(workspace.deskHandOvers).toEqual([]);
+  });
+
+  it("a sign-out drops what the previous operator's desk has not taken", () => {
+    workspace.handToDesk({ code: '0081234228' });
+    workspace.startNextShift();
+    expect(workspace.deskHandOvers).toEqual([]);
+  });
 });
 
 describe('startNextShift', () => {

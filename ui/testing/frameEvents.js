@@ -2,8 +2,6 @@
 // flows check the frame against this one list.
 export const frameEvents = Object.freeze([
   'kawira:refresh_data',
-  'kawira:quick_scan',
-  'kawira:lend_request',
   'kawira:open_return',
   'kawira:add_book',
   'kawira:import_books',

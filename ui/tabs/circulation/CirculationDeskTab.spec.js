@@ -1,11 +1,14 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
+import { createPinia, setActivePinia } from 'pinia';
+import { defineComponent, h } from 'vue';
 import Swal from 'sweetalert2';
 import { sendWindowEvent, windowEvents } from '../../lib/events.js';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
 import CirculationDeskTab from './CirculationDeskTab.vue';
+import { useDeskFlow } from './useDeskFlow.js';
 import { muteTones } from '../../testing/muteTones.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
 import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
@@ -94,6 +97,9 @@ async function identifyAni() {
   tones.playScanBeep.mockClear();
   tones.playSuccess.mockClear();
 }
+
+// A code or a borrow request handed to the desk from elsewhere, as the frame and the views do.
+const handToDesk = (handOver) => useWorkspaceStore().handToDesk(handOver);
 
 async function untilDialog(title) {
   await vi.waitFor(() => expect(dialogTitle()).toBe(title));
@@ -479,9 +485,18 @@ describe('lending', () => {
     expect(sent('loans').map((r) => r.body.book_id)).toEqual([1, 2]);
   });
 
+  // The loan area shows only with a member; the check guards the operation itself.
   it('a drop without a member warns', async () => {
-    open();
-    await wrapper.vm.onLoanDrop();
+    let flow;
+    mountWithStores(
+      defineComponent({
+        setup() {
+          flow = useDeskFlow();
+          return () => h('div');
+        },
+      }),
+    );
+    await flow.onLoanDrop();
     await untilDialog('Pilih Anggota Dahulu');
     expect(dialogBody().textContent).toBe('Harap pindai kartu anggota terlebih dahulu.');
     expect(tones.playWarning).toHaveBeenCalledOnce();
@@ -650,13 +665,13 @@ describe('keys and events', () => {
 
   it('a quick scan identifies the member first, then adds books, even another card', async () => {
     open();
-    sendWindowEvent(windowEvents.quickScan, { code: '0081234228' });
+    handToDesk({ code: '0081234228' });
     await vi.waitFor(() => expect(wrapper.find('.member-name').text()).toBe('Ani Lestari'));
-    sendWindowEvent(windowEvents.quickScan, { code: 'BK-1' });
+    handToDesk({ code: 'BK-1' });
     await vi.waitFor(() => expect(wrapper.findAll('.basket-row')).toHaveLength(1));
-    sendWindowEvent(windowEvents.quickScan, { code: '0081234228' });
+    handToDesk({ code: '0081234228' });
     await untilDialog('Buku Tidak Ditemukan');
-    sendWindowEvent(windowEvents.quickScan, { code: '' });
+    handToDesk({ code: '' });
     await flushPromises();
     // The unknown book code is also tried as a card; it is the member on screen, so nothing changes.
     expect(sent('qr/scan-member')).toHaveLength(2);
@@ -668,11 +683,28 @@ describe('keys and events', () => {
     open();
     wrapper.unmount();
     wrapper = null;
-    sendWindowEvent(windowEvents.quickScan, { code: '0081234228' });
+    handToDesk({ code: '0081234228' });
     sendWindowEvent(windowEvents.openReturn);
     await flushPromises();
     expect(service.requests).toHaveLength(0);
     expect(Swal.isVisible()).toBe(false);
+  });
+
+  it('a code handed over before the desk is open reaches it once, when it opens', async () => {
+    const pinia = createPinia();
+    setActivePinia(pinia);
+    const workspace = useWorkspaceStore();
+    workspace.handToDesk({ code: '0081234228' });
+    expect(sent('qr/scan-member')).toHaveLength(0);
+    ({ wrapper } = mountWithStores(CirculationDeskTab, { global: { plugins: [pinia] } }));
+    await vi.waitFor(() => expect(wrapper.find('.member-name').text()).toBe('Ani Lestari'));
+    expect(workspace.deskHandOvers).toEqual([]);
+    // A desk built afresh (the next shift's) finds nothing left to read.
+    wrapper.unmount();
+    ({ wrapper } = mountWithStores(CirculationDeskTab, { global: { plugins: [pinia] } }));
+    await flushPromises();
+    expect(sent('qr/scan-member').map((r) => r.body.code)).toEqual(['0081234228']);
+    expect(wrapper.text()).toContain('Belum Ada Anggota Terpilih');
   });
 });
 
@@ -1376,7 +1408,7 @@ describe('a borrow request handed over from the queue', () => {
     policy: { max_borrow_books: 3, loan_duration_days: 7 },
   };
   const handOver = { memberCode: '0099', titleId: 303, title: 'Tiga', callNumber: '297 RAH s' };
-  const hand = (detail) => sendWindowEvent(windowEvents.lendRequest, detail);
+  const hand = (detail) => handToDesk(detail);
   const basketTitles = () => wrapper.findAll('.basket-row').map((row) => row.get('td:nth-child(4) p').text());
 
   beforeEach(() => {

@@ -1,5 +1,6 @@
 // The tests a scanned book code passes before and after its lookup, in the order the counter
 // relies on: the quota comes before the duplicate test, so a full basket always says "quota".
+// Basket entries are book records (records.js) with the scanned copy, if any, as `copyBarcode`.
 
 /**
  * Why a scanned `code` is refused before any lookup: 'blank', 'noMember', 'quota',
@@ -16,60 +17,27 @@ export function refusalBeforeLookup({ code, member, activeLoans, basket, borrowQ
 /** Whether a basket entry carries `code` as one of its codes, character for character. */
 export function isInBasket(basket, code) {
   return basket.some((book) =>
-    [book.call_number, book.barcode, book.id, book.qr_code, book.copy_barcode].some((value) => value === code),
+    [book.callNumber, book.barcode, book.id, book.qrCode, book.copyBarcode].some((value) => value === code),
   );
 }
 
 /** Whether the copy `copyBarcode` is in the basket already (reached by any of its codes). */
 export function isCopyInBasket(basket, copyBarcode) {
-  return Boolean(copyBarcode) && basket.some((book) => book.copy_barcode === copyBarcode);
+  return Boolean(copyBarcode) && basket.some((book) => book.copyBarcode === copyBarcode);
 }
 
-/** The copy a book lookup's payload `data` names, or '' when it names only a title. */
-export function copyFromAnswer(data) {
-  return data?.copy_barcode || data?.book?.copy_barcode || '';
+/** The basket entry for a book lookup (bookScanRecord): the book, with the scanned copy when named. */
+export function basketEntryFrom(scan) {
+  if (!scan.book) return null;
+  return scan.copyBarcode ? { ...scan.book, copyBarcode: scan.copyBarcode } : scan.book;
 }
 
-/**
- * The titles a scanned code matched when it matched several (the operator picks one), or null
- * when the lookup named one title or none.
- */
-export function candidatesFromAnswer(data) {
-  const candidates = data?.candidates;
-  return Array.isArray(candidates) && candidates.length > 0 ? candidates : null;
-}
-
-/**
- * The scanned copy when it cannot be lent: { barcode, status, borrower_name, borrower_class,
- * due_date } of a copy out on loan or lost, else null (a free copy, or a code that named no copy).
- */
-export function unavailableCopy(data) {
-  const copy = data?.copy;
-  return copy && (copy.status === 'borrowed' || copy.status === 'lost') ? copy : null;
-}
-
-/** The basket entry for a lookup's payload: the book record, with the scanned copy when named. */
-export function basketEntryFrom(data) {
-  const book = bookFromAnswer(data);
-  if (!book) return null;
-  const copy = copyFromAnswer(data);
-  return copy ? { ...book, copy_barcode: copy } : book;
-}
-
-/** The book record of a book lookup's payload `data`, or null when it names none or several. */
-export function bookFromAnswer(data) {
-  if (candidatesFromAnswer(data)) return null;
-  const book = data?.book || data;
-  return book && typeof book === 'object' ? book : null;
-}
-
-/** No copy on the shelf: `available_copies` present and at most 0 (null counts as 0). */
+/** No copy on the shelf: the record counts its copies and has none left. */
 export function isOutOfStock(book) {
-  if (!('available_copies' in book)) return false;
-  return Number(book.available_copies ?? 0) <= 0;
+  return book.availableCopies !== null && book.availableCopies <= 0;
 }
 
 /** The code shown in the basket's "No. Induk / Barcode" column: the scanned copy first. */
 export function basketCode(book) {
-  return book.copy_barcode || book.call_number || book.qr_code || book.barcode || book.isbn || '-';
+  return book.copyBarcode || book.callNumber || book.qrCode || book.barcode || book.isbn || '-';
 }

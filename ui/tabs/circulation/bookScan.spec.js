@@ -1,19 +1,22 @@
 import { describe, expect, it } from 'vitest';
+import { bookRecord, bookScanRecord } from '../../api/records.js';
 import {
   basketCode,
   basketEntryFrom,
-  bookFromAnswer,
-  candidatesFromAnswer,
-  copyFromAnswer,
   isCopyInBasket,
   isInBasket,
   isOutOfStock,
   refusalBeforeLookup,
-  unavailableCopy,
 } from './bookScan.js';
 
 const member = { id: 5, name: 'Ani' };
-const inBasket = { id: 40, call_number: '320 LES c', barcode: 'BK-00400', qr_code: 'KAWIRA-BK-00400', isbn: '978-602' };
+const inBasket = bookRecord({
+  id: 40,
+  call_number: '320 LES c',
+  barcode: 'BK-00400',
+  qr_code: 'KAWIRA-BK-00400',
+  isbn: '978-602',
+});
 
 describe('refusalBeforeLookup: the first test that applies wins', () => {
   it.each([
@@ -49,41 +52,34 @@ describe('isInBasket compares the scanned code with the entries codes exactly', 
   });
 
   it('a string id matches', () => {
-    expect(isInBasket([{ id: 'B-7' }], 'B-7')).toBe(true);
+    expect(isInBasket([bookRecord({ id: 'B-7' })], 'B-7')).toBe(true);
   });
 
   it('the scanned copy matches; an entry without a copy never matches an empty code', () => {
-    expect(isInBasket([{ ...inBasket, copy_barcode: 'INV-000004' }], 'INV-000004')).toBe(true);
-    expect(isInBasket([{ ...inBasket, copy_barcode: '' }], 'INV-000004')).toBe(false);
+    expect(isInBasket([{ ...inBasket, copyBarcode: 'INV-000004' }], 'INV-000004')).toBe(true);
+    expect(isInBasket([{ ...inBasket, copyBarcode: '' }], 'INV-000004')).toBe(false);
   });
 });
 
 describe('the scanned copy', () => {
   it.each([
-    ['named beside the book', { book: { id: 1 }, copy_barcode: 'INV-1' }, 'INV-1'],
-    ['named on the book', { book: { id: 1, copy_barcode: 'INV-2' } }, 'INV-2'],
-    ['a title code', { book: { id: 1, copy_barcode: '' }, copy_barcode: '' }, ''],
-    ['no answer', null, ''],
-  ])('%s -> %j', (_, data, copy) => {
-    expect(copyFromAnswer(data)).toBe(copy);
-    expect(basketEntryFrom(data)?.copy_barcode ?? '').toBe(copy);
+    ['named', { book: { id: 1 }, copy_barcode: 'INV-1' }, 'INV-1'],
+    ['a title code', { book: { id: 1 } }, undefined],
+  ])('%s: the entry carries it', (_, data, copy) => {
+    expect(basketEntryFrom(bookScanRecord(data)).copyBarcode).toBe(copy);
   });
 
-  it('the entry keeps the whole book record', () => {
-    expect(basketEntryFrom({ book: { id: 1, title: 'T', barcode: 'B' }, copy_barcode: 'INV-1' })).toEqual({
-      id: 1,
-      title: 'T',
-      barcode: 'B',
-      copy_barcode: 'INV-1',
-    });
-    expect(basketEntryFrom({})).toEqual({});
-    expect(basketEntryFrom(undefined)).toBeNull();
+  it('the entry is the book record; no book, no entry', () => {
+    const scan = bookScanRecord({ book: { id: 1, title: 'T', barcode: 'B' }, copy_barcode: 'INV-1' });
+    expect(basketEntryFrom(scan)).toEqual({ ...scan.book, copyBarcode: 'INV-1' });
+    expect(basketEntryFrom(bookScanRecord(undefined))).toBeNull();
+    expect(basketEntryFrom(bookScanRecord({ candidates: [{ id: 11 }, { id: 12 }] }))).toBeNull();
   });
 
   it.each([
-    [[{ copy_barcode: 'INV-1' }], 'INV-1', true],
-    [[{ copy_barcode: 'INV-1' }], 'INV-2', false],
-    [[{ copy_barcode: '' }], '', false],
+    [[{ copyBarcode: 'INV-1' }], 'INV-1', true],
+    [[{ copyBarcode: 'INV-1' }], 'INV-2', false],
+    [[{ copyBarcode: '' }], '', false],
     [[{}], undefined, false],
   ])('isCopyInBasket(%j, %j) -> %s', (basket, copy, expected) => {
     expect(isCopyInBasket(basket, copy)).toBe(expected);
@@ -100,82 +96,19 @@ describe('isOutOfStock', () => {
     ['one copy', { available_copies: 1 }, false],
     ['"2" as text', { available_copies: '2' }, false],
   ])('%s -> %s', (_, book, expected) => {
-    expect(isOutOfStock(book)).toBe(expected);
-  });
-});
-
-describe('bookFromAnswer', () => {
-  it.each([
-    [{ book: { id: 1 }, copy_barcode: '' }, { id: 1 }],
-    [
-      { id: 2, title: 'T' },
-      { id: 2, title: 'T' },
-    ],
-    [
-      { book: null, id: 3 },
-      { book: null, id: 3 },
-    ],
-    [undefined, null],
-    [null, null],
-    ['', null],
-  ])('%j -> %j', (data, expected) => {
-    expect(bookFromAnswer(data)).toEqual(expected);
+    expect(isOutOfStock(bookRecord(book))).toBe(expected);
   });
 });
 
 describe('basketCode', () => {
   it.each([
     [inBasket, '320 LES c'],
-    [{ ...inBasket, copy_barcode: 'INV-000004' }, 'INV-000004'],
-    [{ qr_code: 'Q', barcode: 'B', isbn: 'I' }, 'Q'],
-    [{ call_number: '', barcode: 'B', isbn: 'I' }, 'B'],
-    [{ isbn: 'I' }, 'I'],
-    [{}, '-'],
+    [{ ...inBasket, copyBarcode: 'INV-000004' }, 'INV-000004'],
+    [bookRecord({ qr_code: 'Q', barcode: 'B', isbn: 'I' }), 'Q'],
+    [bookRecord({ call_number: '', barcode: 'B', isbn: 'I' }), 'B'],
+    [bookRecord({ isbn: 'I' }), 'I'],
+    [bookRecord({}), '-'],
   ])('%j -> %s', (book, code) => {
     expect(basketCode(book)).toBe(code);
-  });
-});
-
-describe('a code of several titles', () => {
-  const candidates = [
-    { id: 11, title: 'Matematika 7' },
-    { id: 12, title: 'Matematika 8' },
-  ];
-
-  it.each([
-    [{ candidates }, candidates],
-    [{ candidates: [] }, null],
-    [{ book: { id: 1 } }, null],
-    [null, null],
-  ])('candidatesFromAnswer(%j)', (data, expected) => {
-    expect(candidatesFromAnswer(data)).toEqual(expected);
-  });
-
-  it('names no single book, so nothing is lent on a guess', () => {
-    expect(bookFromAnswer({ candidates })).toBeNull();
-    expect(basketEntryFrom({ candidates })).toBeNull();
-  });
-});
-
-describe('unavailableCopy', () => {
-  const copy = (status) => ({
-    barcode: 'INV-00012',
-    status,
-    borrower_name: null,
-    borrower_class: null,
-    due_date: null,
-  });
-
-  it.each([
-    ['borrowed', copy('borrowed')],
-    ['lost', copy('lost')],
-    ['available', null],
-  ])('a copy %s', (status, expected) => {
-    expect(unavailableCopy({ book: { id: 1 }, copy: copy(status) })).toEqual(expected);
-  });
-
-  it('a code that names no copy', () => {
-    expect(unavailableCopy({ book: { id: 1 } })).toBeNull();
-    expect(unavailableCopy(null)).toBeNull();
   });
 });

@@ -1,5 +1,6 @@
 // Every dialog of the desk, with its texts. Every name and title goes in through safeHtml or as
-// plain text, so a record value is always shown as text.
+// plain text, so a record value is always shown as text. Loans, books and copies are the records
+// of records.js.
 import { formatDate, formatRupiah } from '../../lib/format.js';
 import {
   askText,
@@ -19,16 +20,6 @@ export const returnConditions = Object.freeze([
   { code: 'major_damage', label: 'Rusak Berat (Halaman Hilang / Basah)' },
   { code: 'lost', label: 'Hilang' },
 ]);
-
-/** The borrower's name on a loan record. */
-export function loanBorrower(loan) {
-  return loan.member?.name || loan.member_name || '';
-}
-
-/** The title of an active loan's book. */
-export function loanTitle(loan) {
-  return loan.book?.title || loan.book_title;
-}
 
 /**
  * The result of a lending run in which at least one book was lent: "Peminjaman Berhasil!" when
@@ -128,7 +119,7 @@ export function confirmDroppedLoan({ count, memberName }) {
 
 /** The days a loan is late and the late fine the service charges at its return, as the loan says. */
 export function lateness(loan) {
-  return { daysLate: Number(loan.days_late) || 0, fine: Number(loan.fine_accrued) || 0 };
+  return { daysLate: loan.daysLate, fine: loan.fineAccrued };
 }
 
 /** The lines that tell the operator how late a book is and what fine to collect. */
@@ -153,7 +144,7 @@ export async function askReturnDetails(loan) {
   const result = await showDialog({
     title: 'Pengembalian Buku',
     html: safeHtml`<div class="text-left text-sm">
-<p class="mb-3 font-bold">${loanTitle(loan)}</p>
+<p class="mb-3 font-bold">${loan.title}</p>
 ${lateLines(lateness(loan))}
 <label class="mb-1 block" for="return-condition">Kondisi Buku Saat Dikembalikan:</label>
 <select id="return-condition" autofocus class="swal2-select m-0 mb-3 w-full">${options}</select>
@@ -263,7 +254,7 @@ export async function askWhichLoan({ title, loans }) {
   let chosen = null;
   const options = loans.map(
     (loan, position) =>
-      safeHtml`<option value="${position}">${loanBorrower(loan) || '-'} (Jatuh Tempo: ${formatDate(loan.due_date)})</option>`,
+      safeHtml`<option value="${position}">${loan.memberName || '-'} (Jatuh Tempo: ${formatDate(loan.dueDate)})</option>`,
   );
   const result = await showDialog({
     icon: 'question',
@@ -354,16 +345,16 @@ export async function askWhichTitle({
 
 /** Where a title stands: its shelf and its call number, "-" for what is not known. */
 function bookPlace(book) {
-  return `Rak: ${book.shelf_location || '-'} · No. Panggil: ${book.call_number || '-'}`;
+  return `Rak: ${book.shelfLocation || '-'} · No. Panggil: ${book.callNumber || '-'}`;
 }
 
 /** The text that refuses a copy which is out on loan or lost. */
 export function unavailableCopyText(copy) {
   if (copy.status === 'lost') return `Eksemplar ${copy.barcode} tercatat hilang dan tidak dapat dipinjamkan.`;
-  const who = copy.borrower_name
-    ? ` oleh ${copy.borrower_name}${copy.borrower_class ? ` (${copy.borrower_class})` : ''}`
+  const who = copy.borrowerName
+    ? ` oleh ${copy.borrowerName}${copy.borrowerClass ? ` (${copy.borrowerClass})` : ''}`
     : '';
-  const until = copy.due_date ? ` sampai ${formatDate(copy.due_date)}` : '';
+  const until = copy.dueDate ? ` sampai ${formatDate(copy.dueDate)}` : '';
   return `Eksemplar ${copy.barcode} sedang dipinjam${who}${until}.`;
 }
 

@@ -1,49 +1,16 @@
-// The desk's exchanges with the library service. Lookups return the answer's payload and let
-// failures through to the caller; the lending run reports its outcome as a value, since it has
-// several requests and a result dialog built from all of them. Returns are in loanReturns.js.
+// The desk's lending run: one loan request per basket entry, and what to do about a request
+// whose answer was lost. The run reports its outcome as a value, since it has several requests
+// and a result dialog built from all of them. The lookups of scanned codes are in api/scans.js,
+// the returns in loanReturns.js.
 import { failureText } from '../../api/client.js';
-import { scanBook } from '../../api/books.js';
 import { createLoan, listLoansByRequestKey } from '../../api/loans.js';
-import { scanMember } from '../../api/members.js';
 import { todayUtc } from '../../lib/format.js';
-import { readStored, storageKeys } from '../../lib/storage.js';
 
 const LENDING_FALLBACK_TEXT = 'Gagal memproses.';
 // The key stays with the row, so the next run asks again without any risk of lending it twice.
 const UNKNOWN_OUTCOME_TEXT =
   'Hasil belum diketahui karena layanan tidak menjawab. Tekan F10 lagi; buku tidak akan dipinjamkan dua kali.';
 const NOT_SENT_TEXT = 'Belum dikirim karena pemeriksaan dibatalkan.';
-
-function withSchoolId(body) {
-  const schoolId = readStored(storageKeys.schoolId);
-  return schoolId ? { ...body, school_id: schoolId } : body;
-}
-
-/** Looks up a scanned member card; resolves to the answer's payload. */
-export async function lookupMember(code) {
-  const body = withSchoolId({
-    qr_content: code,
-    qr_code: code,
-    member_identifier: code,
-    identifier: code,
-    code,
-    nis: code,
-    nisn: code,
-    nip: code,
-  });
-  return scanMember(body);
-}
-
-/** Looks up a scanned book code; resolves to the answer's payload. */
-export async function lookupBook(code) {
-  const body = withSchoolId({ qr_content: code, barcode: code, book_identifier: code, code });
-  return scanBook(body);
-}
-
-/** The identifier under which a book is lent and its loans are found. */
-export function lendingBookId(book) {
-  return book.book_id || book.id;
-}
 
 // How long the desk waits between two questions about a loan request that was not answered.
 export const LENDING_CHECK_INTERVAL_MS = 3000;
@@ -120,12 +87,12 @@ export async function lendBasket({ member, basket, loanDays, settleUnanswered, n
   for (const [position, book] of basket.entries()) {
     const send = () =>
       createLoan({
-        borrower_type: member.member_type,
+        borrower_type: member.memberType,
         borrower_id: member.id,
-        book_id: lendingBookId(book),
+        book_id: book.lendingId,
         loan_date: todayUtc(now()),
         loan_days: loanDays,
-        ...(book.copy_barcode ? { copy_barcode: book.copy_barcode } : {}),
+        ...(book.copyBarcode ? { copy_barcode: book.copyBarcode } : {}),
         ...(book.requestKey ? { request_key: book.requestKey } : {}),
       });
     try {

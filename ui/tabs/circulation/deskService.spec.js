@@ -1,7 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
-import { lendBasket, loanWrittenUnder, lookupBook, lookupMember, seeLoanThrough } from './deskService.js';
+import { bookRecord, loanRecord } from '../../api/records.js';
+import { lendBasket, loanWrittenUnder, seeLoanThrough } from './deskService.js';
 
 let answers;
 const service = useScriptedService(() => startDeskServiceDouble(() => answers));
@@ -10,43 +11,12 @@ beforeEach(() => {
   answers = {};
 });
 
-describe('lookups', () => {
-  it('a member code goes out under every identifier name, with the school', async () => {
-    localStorage.setItem('kawira_school_id', '12');
-    answers.scanMember = () => ({ body: { data: { member: { id: 1 } } } });
-    expect(await lookupMember('0081234228')).toEqual({ member: { id: 1 } });
-    const code = '0081234228';
-    expect(service.requests[0].body).toEqual({
-      qr_content: code,
-      qr_code: code,
-      member_identifier: code,
-      identifier: code,
-      code,
-      nis: code,
-      nisn: code,
-      nip: code,
-      school_id: '12',
-    });
-  });
-
-  it('without a stored school the field is left out', async () => {
-    answers.scanBook = () => ({ body: { data: { book: { id: 2 } } } });
-    await lookupBook('BK-00400');
-    expect(service.requests[0].body).toEqual({
-      qr_content: 'BK-00400',
-      barcode: 'BK-00400',
-      book_identifier: 'BK-00400',
-      code: 'BK-00400',
-    });
-  });
-});
-
 describe('lendBasket', () => {
-  const member = { id: 147, member_type: 'student', name: 'Agus' };
+  const member = { id: 147, memberType: 'student', name: 'Agus' };
   const basket = [
-    { id: 1, book_id: 101, title: 'Satu' },
-    { id: 2, title: 'Dua' },
-    { id: 3, title: 'Tiga' },
+    bookRecord({ id: 1, book_id: 101, title: 'Satu' }),
+    bookRecord({ id: 2, title: 'Dua' }),
+    bookRecord({ id: 3, title: 'Tiga' }),
   ];
 
   it('sends one loan at a time in basket order and goes on after a refusal', async () => {
@@ -81,8 +51,8 @@ describe('lendBasket', () => {
     await lendBasket({
       member,
       basket: [
-        { id: 1, title: 'Satu', copy_barcode: 'INV-000004' },
-        { id: 2, title: 'Dua', copy_barcode: '' },
+        { ...bookRecord({ id: 1, title: 'Satu' }), copyBarcode: 'INV-000004' },
+        { ...bookRecord({ id: 2, title: 'Dua' }), copyBarcode: '' },
       ],
       loanDays: 7,
     });
@@ -110,7 +80,7 @@ describe('loanWrittenUnder', () => {
   const key = 'a'.repeat(32);
 
   it.each([
-    ['the loan written under the key', [{ id: 8, request_key: key }], { loan: { id: 8, request_key: key } }],
+    ['the loan written under the key', [{ id: 8, request_key: key }], { loan: loanRecord({ id: 8 }) }],
     ['no loan under the key', [], { loan: null }],
     ['a list that ignored the key names nothing', [{ id: 9, request_key: 'b'.repeat(32) }, { id: 10 }], { loan: null }],
   ])('%s', async (_, rows, settled) => {
@@ -126,7 +96,7 @@ describe('loanWrittenUnder', () => {
       (unanswered.shift() ?? (() => ({ body: { data: [{ id: 8, request_key: keyOf(req) }] } })))(body, req);
     const attempts = [];
     const settled = await loanWrittenUnder(key, { gaveUp: never, intervalMs: 5, onAttempt: (n) => attempts.push(n) });
-    expect(settled).toEqual({ loan: { id: 8, request_key: key } });
+    expect(settled).toEqual({ loan: loanRecord({ id: 8 }) });
     expect(attempts).toEqual([1, 2, 3, 4]);
   });
 
@@ -148,8 +118,8 @@ describe('loanWrittenUnder', () => {
 });
 
 describe('lendBasket with request keys', () => {
-  const member = { id: 147, member_type: 'student', name: 'Agus' };
-  const keyed = (id) => ({ id, title: `Buku ${id}`, requestKey: String(id).repeat(32) });
+  const member = { id: 147, memberType: 'student', name: 'Agus' };
+  const keyed = (id) => ({ ...bookRecord({ id, title: `Buku ${id}` }), requestKey: String(id).repeat(32) });
 
   it("each entry's key goes with its request", async () => {
     answers.lend = () => ({ status: 201, body: { data: { id: 1 } } });
@@ -163,7 +133,7 @@ describe('lendBasket with request keys', () => {
       body: { data: { id: 40 }, repeat: true, message: 'Peminjaman ini sudah tercatat sebelumnya.' },
     });
     const { lent, refused } = await lendBasket({ member, basket: [keyed(1)], loanDays: 7 });
-    expect(lent).toEqual([{ book: keyed(1), loan: { id: 40 } }]);
+    expect(lent).toEqual([{ book: keyed(1), loan: loanRecord({ id: 40 }) }]);
     expect(refused).toEqual([]);
   });
 
@@ -226,7 +196,7 @@ describe('seeLoanThrough', () => {
   it('a loan found written is lent without sending it again', async () => {
     const send = script([written], []);
     expect(await seeLoanThrough(book, send, { gaveUp: never })).toEqual({
-      loan: { id: 80, request_key: book.requestKey },
+      loan: loanRecord({ id: 80 }),
     });
     expect(send).not.toHaveBeenCalled();
   });
@@ -248,7 +218,7 @@ describe('seeLoanThrough', () => {
     const send = script([nothing, written], [async () => Promise.reject(new Error('timeout of 15000ms exceeded'))]);
     const attempts = [];
     const settled = await seeLoanThrough(book, send, { gaveUp: never, onAttempt: (n) => attempts.push(n) });
-    expect(settled).toEqual({ loan: { id: 80, request_key: book.requestKey } });
+    expect(settled).toEqual({ loan: loanRecord({ id: 80 }) });
     expect(attempts).toEqual([1, 2]);
   });
 

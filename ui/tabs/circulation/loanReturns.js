@@ -3,13 +3,11 @@
 // carries a request key, so a write sent again after a lost answer is not recorded twice; a
 // repeat answer is a success like the first.
 import { failureText } from '../../api/client.js';
-import { scanBook } from '../../api/books.js';
 import { listLoans, returnLoan } from '../../api/loans.js';
 import { payMemberFines } from '../../api/members.js';
+import { lookupReturnedBook } from '../../api/scans.js';
 import { todayUtc } from '../../lib/format.js';
-import { bookFromAnswer, candidatesFromAnswer, copyFromAnswer } from './bookScan.js';
-import { lateness, loanBorrower } from './deskDialogs.js';
-import { lendingBookId } from './deskService.js';
+import { lateness } from './deskDialogs.js';
 import { pendingRequestKeys } from './pendingRequestKeys.js';
 
 // One set for both ways of returning: a loan whose panel return lost its answer and is then
@@ -34,14 +32,13 @@ export function notBorrowedText(title) {
 // A title rarely has more copies than this out at once; they are all offered by name.
 const LOANS_OF_A_TITLE = 50;
 
-async function loansOutFor(answer) {
-  const copy = copyFromAnswer(answer);
-  const book = bookFromAnswer(answer);
-  const bookId = book && lendingBookId(book);
-  let found = [];
-  if (copy) found = await listLoans({ copy_barcode: copy, status: 'borrowed', per_page: 1 });
-  else if (bookId) found = await listLoans({ book_id: bookId, status: 'borrowed', per_page: LOANS_OF_A_TITLE });
-  return Array.isArray(found) ? found : [];
+// `copyBarcode` and `book` as a book lookup names them (bookScanRecord).
+async function loansOutFor({ copyBarcode, book }) {
+  let found = null;
+  if (copyBarcode) found = await listLoans({ copy_barcode: copyBarcode, status: 'borrowed', per_page: 1 });
+  else if (book?.lendingId)
+    found = await listLoans({ book_id: book.lendingId, status: 'borrowed', per_page: LOANS_OF_A_TITLE });
+  return found ?? [];
 }
 
 const cancelled = Object.freeze({ ok: false, cancelled: true });
@@ -58,22 +55,21 @@ const cancelled = Object.freeze({ ok: false, cancelled: true });
  */
 export async function quickReturnByCode(code, ask, now = new Date()) {
   try {
-    let answer = await scanBook({ qr_content: code, book_identifier: code });
-    const candidates = candidatesFromAnswer(answer);
-    if (candidates) {
-      const book = await ask.chooseTitle(candidates, code);
+    let scan = await lookupReturnedBook(code);
+    if (scan.candidates) {
+      const book = await ask.chooseTitle(scan.candidates, code);
       if (!book) return cancelled;
-      answer = { book };
+      scan = { book, copyBarcode: '' };
     }
-    const title = bookFromAnswer(answer)?.title || code;
-    const loans = await loansOutFor(answer);
+    const title = scan.book?.title || code;
+    const loans = await loansOutFor(scan);
     if (loans.length === 0) return { ok: false, text: notBorrowedText(title) };
     const loan = loans.length === 1 ? loans[0] : await ask.chooseLoan(loans, title);
     if (!loan) return cancelled;
     const late = lateness(loan);
     let paid = false;
     if (late.fine > 0) {
-      const decision = await ask.settleFine({ title, borrower: loanBorrower(loan), ...late });
+      const decision = await ask.settleFine({ title, borrower: loan.memberName, ...late });
       if (!decision) return cancelled;
       paid = decision === 'pay';
     }
@@ -81,9 +77,9 @@ export async function quickReturnByCode(code, ask, now = new Date()) {
     return {
       ok: true,
       title,
-      borrower: loanBorrower(returned ?? {}) || loanBorrower(loan),
-      daysLate: Number(returned?.days_late ?? late.daysLate) || 0,
-      fine: Number(returned?.fine_amount ?? late.fine) || 0,
+      borrower: returned?.memberName || loan.memberName,
+      daysLate: returned?.daysLate ?? late.daysLate,
+      fine: returned?.fineAmount ?? late.fine,
       paid,
     };
   } catch (error) {

@@ -1,4 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { bookRecord, loanRecord } from '../../api/records.js';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
 import { payFines, quickReturnByCode, returnWithCondition } from './loanReturns.js';
@@ -220,7 +221,7 @@ describe('quickReturnByCode', () => {
     };
     const chooseLoan = vi.fn(choose);
     expect(await quickReturnByCode('BK-9', asks({ chooseLoan }))).toEqual(outcome);
-    expect(chooseLoan).toHaveBeenCalledWith(loans, 'Laskar Pelangi');
+    expect(chooseLoan).toHaveBeenCalledWith(loans.map(loanRecord), 'Laskar Pelangi');
     expect(service.requests).toHaveLength(requests);
   });
 
@@ -241,7 +242,7 @@ describe('quickReturnByCode', () => {
         ok: true,
         title: 'Sang Pemimpi',
       });
-      expect(chooseTitle).toHaveBeenCalledWith(candidates, '978-602');
+      expect(chooseTitle).toHaveBeenCalledWith(candidates.map(bookRecord), '978-602');
       expect(Object.fromEntries(service.requests[1].query)).toMatchObject({ book_id: '10', status: 'borrowed' });
     });
 

@@ -7,17 +7,17 @@ export function overdueQuery(page) {
   return { status: 'overdue', page, per_page: OVERDUE_PER_PAGE };
 }
 
-/** What a row shows of an overdue loan; a missing text is "-", missing figures are 0. */
+/** What a row shows of an overdue loan (a loan record, records.js); a missing text is "-". */
 export function overdueRow(loan) {
   return {
     id: loan.id,
-    memberName: loan.member_name || loan.member?.name || '-',
-    cardCode: loan.borrower_identifier || '',
-    title: loan.book?.title || loan.book_title || '-',
-    callNumber: loan.call_number || loan.book?.call_number || '-',
-    dueDate: loan.due_date,
-    daysLate: Number(loan.days_late) || 0,
-    fineAccrued: Number(loan.fine_accrued) || 0,
+    memberName: loan.memberName || '-',
+    cardCode: loan.cardCode,
+    title: loan.title || '-',
+    callNumber: loan.callNumber || '-',
+    dueDate: loan.dueDate,
+    daysLate: loan.daysLate,
+    fineAccrued: loan.fineAccrued,
   };
 }
 

@@ -1,20 +1,20 @@
 import { describe, expect, it } from 'vitest';
+import { loanRecord } from '../../api/records.js';
 import { daysLateText, overdueQuery, overdueRow } from './overdueLoans.js';
 
 describe('overdueRow', () => {
   it.each([
     [
-      'a full record',
-      {
+      'a full loan',
+      loanRecord({
         id: 7,
         member_name: 'Ani Lestari',
         borrower_identifier: '0081234228',
         book: { title: 'Laskar Pelangi', call_number: '899.221 HIR l' },
-        book_title: 'Lain',
         due_date: '2026-12-01',
         days_late: 13,
         fine_accrued: 13000,
-      },
+      }),
       {
         id: 7,
         memberName: 'Ani Lestari',
@@ -27,35 +27,15 @@ describe('overdueRow', () => {
       },
     ],
     [
-      'flat title and call number, member object',
-      {
-        id: 8,
-        member: { name: 'Budi' },
-        book_title: 'Bumi Manusia',
-        call_number: '899.221 TOE b',
-        due_date: '2026-12-10',
-      },
-      {
-        id: 8,
-        memberName: 'Budi',
-        cardCode: '',
-        title: 'Bumi Manusia',
-        callNumber: '899.221 TOE b',
-        dueDate: '2026-12-10',
-        daysLate: 0,
-        fineAccrued: 0,
-      },
-    ],
-    [
       'nothing but the id',
-      { id: 9 },
+      loanRecord({ id: 9 }),
       {
         id: 9,
         memberName: '-',
         cardCode: '',
         title: '-',
         callNumber: '-',
-        dueDate: undefined,
+        dueDate: null,
         daysLate: 0,
         fineAccrued: 0,
       },

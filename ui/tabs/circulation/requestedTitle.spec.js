@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { bookRecord, bookScanRecord } from '../../api/records.js';
 import { isTitleInBasket, requestedTitleRecord } from './requestedTitle.js';
 
 const handOver = { titleId: 7, title: 'Laskar Pelangi', callNumber: '813 HIR l' };
@@ -15,17 +16,22 @@ describe('requestedTitleRecord', () => {
       { book: other },
       { id: 7, title: 'Laskar Pelangi', call_number: '813 HIR l' },
     ],
-    ['the request itself without a lookup', null, { id: 7, title: 'Laskar Pelangi', call_number: '813 HIR l' }],
   ])('%s', (_, data, record) => {
-    expect(requestedTitleRecord(data, handOver)).toEqual(record);
+    expect(requestedTitleRecord(bookScanRecord(data), handOver)).toEqual(bookRecord(record));
+  });
+
+  it('the request itself without a lookup', () => {
+    expect(requestedTitleRecord(null, handOver)).toEqual(
+      bookRecord({ id: 7, title: 'Laskar Pelangi', call_number: '813 HIR l' }),
+    );
   });
 });
 
 describe('isTitleInBasket', () => {
   it.each([
-    [[{ id: 7 }], 7, true],
-    [[{ id: 9, book_id: 7 }], '7', true],
-    [[{ id: 8 }], 7, false],
+    [[bookRecord({ id: 7 })], 7, true],
+    [[bookRecord({ id: 9, book_id: 7 })], '7', true],
+    [[bookRecord({ id: 8 })], 7, false],
     [[], 7, false],
   ])('%j holds title %j: %s', (basket, titleId, expected) => {
     expect(isTitleInBasket(basket, titleId)).toBe(expected);

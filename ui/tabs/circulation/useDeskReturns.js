@@ -3,6 +3,7 @@
 // panel shows the loans and the unpaid fines as the service now has them, and the frame's
 // figures are read again.
 import { failureText } from '../../api/client.js';
+import { lookupMember } from '../../api/scans.js';
 import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import {
@@ -14,9 +15,8 @@ import {
   showReturnFailure,
   showReturnNotice,
 } from './deskDialogs.js';
-import { lookupMember } from './deskService.js';
 import { payFines as sendFinePayment, quickReturnByCode, returnWithCondition } from './loanReturns.js';
-import { cardCodeOf, readMemberAnswer } from './memberAnswer.js';
+import { cardCodeOf } from './deskMember.js';
 import {
   askFineDecision,
   askFinePayment,
@@ -38,7 +38,7 @@ export function useDeskReturns({ currentMember, activeLoans, applyMemberAnswer, 
     const code = member && cardCodeOf(member);
     if (!code) return;
     try {
-      const answer = readMemberAnswer(await lookupMember(code));
+      const answer = await lookupMember(code);
       // The desk may have moved on to another member while the answer was on its way.
       if (answer && currentMember.value?.id === member.id && answer.member.id === member.id) applyMemberAnswer(answer);
     } catch (error) {
@@ -96,7 +96,7 @@ export function useDeskReturns({ currentMember, activeLoans, applyMemberAnswer, 
 
   async function payFines() {
     const member = currentMember.value;
-    const unpaid = Number(member?.unpaid_fines_total) || 0;
+    const unpaid = member?.unpaidFinesTotal ?? 0;
     if (unpaid <= 0) return;
     const amount = await askFinePayment({ memberName: member.name, unpaid });
     if (amount === null) return;
@@ -109,7 +109,7 @@ export function useDeskReturns({ currentMember, activeLoans, applyMemberAnswer, 
       return;
     }
     if (currentMember.value?.id === member.id)
-      currentMember.value = { ...currentMember.value, unpaid_fines_total: remaining };
+      currentMember.value = { ...currentMember.value, unpaidFinesTotal: remaining };
     AudioFeedback.playSuccess();
     showFinePaid({ memberName: member.name, amount, remaining });
     await afterChange();

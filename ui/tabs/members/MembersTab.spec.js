@@ -1,6 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
-import { windowEvents } from '../../lib/events.js';
 import { useWorkspaceStore } from '../../stores/workspace.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
@@ -119,15 +118,12 @@ describe('the member directory', () => {
 
   it('"Sirkulasi" brings the desk forward and sends the identity at once; without one, no code', async () => {
     await open();
-    const codes = [];
-    const onScan = (event) => codes.push([useWorkspaceStore(pinia).activeTabId, event.detail.code]);
-    window.addEventListener(windowEvents.quickScan, onScan);
+    const workspace = useWorkspaceStore(pinia);
     await rows()[0].get('.circulation-button').trigger('click');
+    expect(workspace.activeTabId).toBe('circulation');
     await rows()[1].get('.circulation-button').trigger('click');
-    window.removeEventListener(windowEvents.quickScan, onScan);
-    expect(codes).toEqual([
-      ['circulation', '0081234228'],
-      ['circulation', ''],
-    ]);
+    expect(workspace.activeTabId).toBe('circulation');
+    // No desk is mounted here, so what was handed over waits in the store.
+    expect(workspace.deskHandOvers).toEqual([{ code: '0081234228' }]);
   });
 });

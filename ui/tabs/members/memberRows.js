@@ -1,4 +1,4 @@
-// What a row of the member directory shows, from the member record the service lists.
+// What a row of the member directory shows, from its member record (records.js).
 
 export const PER_PAGE = 15;
 
@@ -18,29 +18,9 @@ export function startingMemberType(params) {
   return Object.hasOwn(memberTypes, params?.type ?? '') ? params.type : 'student';
 }
 
-/** The member's identity number: the first non-empty of NISN, NIS, NIP, NIK ("" when none). */
-export function memberIdentity(member) {
-  return member.nisn || member.nis || member.nip || member.nik || '';
-}
-
-/** The library member code, or "MBR-" and the id when the member has none. */
-export function memberCodeOf(member) {
-  return member.member_code || `MBR-${member.id}`;
-}
-
 /** The fourth column: class, job title or position, else "-". */
 export function groupOf(member) {
-  return member.class_name || member.job_title || member.position || '-';
-}
-
-/** Books on loan (0 when missing). */
-export function activeLoansOf(member) {
-  return Number(member.active_loans_count) || 0;
-}
-
-/** Unpaid fines in rupiah (0 when missing). */
-export function unpaidFinesOf(member) {
-  return Number(member.unpaid_fines_total) || 0;
+  return member.group || '-';
 }
 
 /** The running number of the row at `index` (from 0) of page `page` (from 1). */

@@ -13,9 +13,9 @@ const shortDay = (date) => formatDate(date).replace(/ \d{4}$/, '');
 // Class names run long; cut so the bars keep most of the chart's width.
 const shortLabel = (text) => (text.length > LABEL_LENGTH ? `${text.slice(0, LABEL_LENGTH - 1)}…` : text);
 
-/** The daily chart's Chart.js data, or null when the dashboard sent no daily series. */
+/** The daily chart's Chart.js data from a dashboard record (records.js), or null without a daily series. */
 export function dailyChartData(record) {
-  const days = record?.daily_circulation;
+  const days = record?.dailyCirculation;
   if (!Array.isArray(days) || days.length === 0) return null;
   return {
     labels: days.map((day) => shortDay(day.date)),
@@ -38,7 +38,7 @@ export function dailyChartData(record) {
 
 /** The DDC chart's Chart.js data, or null when the dashboard sent no class series. */
 export function ddcChartData(record) {
-  const classes = record?.loans_by_ddc;
+  const classes = record?.loansByDdc;
   if (!Array.isArray(classes) || classes.length === 0) return null;
   return {
     labels: classes.map((entry) =>

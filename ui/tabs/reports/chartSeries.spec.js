@@ -4,7 +4,7 @@ import { dailyChartData, ddcChartData } from './chartSeries.js';
 describe('daily chart', () => {
   it('labels the days oldest first and keeps loans and returns apart', () => {
     const data = dailyChartData({
-      daily_circulation: [
+      dailyCirculation: [
         { date: '2025-03-01', loans: 4, returns: 1 },
         { date: '2025-03-02', loans: 0 },
       ],
@@ -16,18 +16,15 @@ describe('daily chart', () => {
     ]);
   });
 
-  it.each([[undefined], [{}], [{ daily_circulation: [] }], [{ daily_circulation: 'x' }]])(
-    'no chart for %j',
-    (record) => {
-      expect(dailyChartData(record)).toBeNull();
-    },
-  );
+  it.each([[undefined], [{}], [{ dailyCirculation: [] }], [{ dailyCirculation: 'x' }]])('no chart for %j', (record) => {
+    expect(dailyChartData(record)).toBeNull();
+  });
 });
 
 describe('DDC chart', () => {
   it('names each class with its label', () => {
     const data = ddcChartData({
-      loans_by_ddc: [
+      loansByDdc: [
         { class: '000', label: 'Karya Umum', loans: 2 },
         { class: '100', loans: 1 },
         { class: '900', label: 'Sejarah, Geografi & Biografi', loans: 4 },
@@ -37,7 +34,7 @@ describe('DDC chart', () => {
     expect(data.datasets[0].data).toEqual([2, 1, 4]);
   });
 
-  it.each([[undefined], [{ loans_by_ddc: [] }], [{ loans_by_ddc: null }]])('no chart for %j', (record) => {
+  it.each([[undefined], [{ loansByDdc: [] }], [{ loansByDdc: null }]])('no chart for %j', (record) => {
     expect(ddcChartData(record)).toBeNull();
   });
 });

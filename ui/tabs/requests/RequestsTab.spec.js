@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
@@ -54,6 +54,34 @@ const rows = () => wrapper.findAll('.request-row');
 const counters = () => ['pending', 'approved', 'rejected'].map((key) => wrapper.get(`.counter-${key} b`).text());
 const dialogTitle = () => document.querySelector('.swal2-title')?.textContent;
 const dialogText = () => document.querySelector('.swal2-html-container')?.textContent;
+
+describe('a row', () => {
+  it('shows when, who, which book and the note, each under the name the service sends it by', async () => {
+    answers.list = () => ({
+      body: {
+        data: [
+          {
+            id: 1,
+            status: 'pending',
+            created_at: '2025-03-05T07:30:00Z',
+            member_name: 'Ani Lestari',
+            borrower_type: 'student',
+            book_title: 'Laskar Pelangi',
+            notes: 'Untuk tugas',
+          },
+        ],
+        meta: { total: 1, last_page: 1 },
+      },
+    });
+    await open();
+    const row = rows()[0];
+    const cells = row.findAll('td').map((cell) => cell.text());
+    expect(cells[0]).toBe('05 Mar 2025, 14.30');
+    expect([row.get('.requester-name').text(), cells[1]]).toEqual(['Ani Lestari', 'Ani LestariSiswa']);
+    expect([row.get('.request-title').text(), cells[2]]).toEqual(['Laskar Pelangi', 'Laskar Pelangi-']);
+    expect(cells[3]).toBe('Untuk tugas');
+  });
+});
 
 describe('a status change', () => {
   it('that the service refuses shows "Gagal Update Status" with its message and leaves the record as it was', async () => {
@@ -206,13 +234,6 @@ describe('"Proses Pinjam"', () => {
     borrower_identifier: '0099',
     book: { id: 303, title: 'Tiga', call_number: '297 RAH s' },
   };
-  let handed;
-  const record = (event) => handed.push(event.detail);
-  beforeEach(() => {
-    handed = [];
-    window.addEventListener('kawira:lend_request', record);
-  });
-  afterEach(() => window.removeEventListener('kawira:lend_request', record));
 
   it.each([
     [
@@ -227,6 +248,7 @@ describe('"Proses Pinjam"', () => {
     const workspace = useWorkspaceStore();
     await rows()[0].get('.lend-button').trigger('click');
     expect(workspace.activeTabId).toBe('circulation');
-    expect(handed).toEqual(expected);
+    // No desk is mounted here, so what was handed over waits in the store.
+    expect(workspace.deskHandOvers).toEqual(expected);
   });
 });

@@ -1,4 +1,5 @@
-// What the queue of borrow requests shows for a request, and the rules of its actions.
+// What the queue of borrow requests shows for a request (a request record, records.js), and the
+// rules of its actions.
 
 export const PER_PAGE = 15;
 
@@ -33,27 +34,22 @@ export function actionsFor(code) {
 
 /** The requester's name, else "-". */
 export function requesterName(request) {
-  return request.borrower_name || request.member_name || '-';
+  return request.requesterName || '-';
 }
 
 /** "Siswa" for a pupil, "Guru/Pegawai" for anyone else. */
 export function requesterKind(request) {
-  return request.borrower_type === 'student' ? 'Siswa' : 'Guru/Pegawai';
+  return request.requesterType === 'student' ? 'Siswa' : 'Guru/Pegawai';
 }
 
 /** The requested title, else "-". */
 export function requestTitle(request) {
-  return request.book?.title || request.book_title || '-';
+  return request.title || '-';
 }
 
 /** The requested book's call number, else "-". */
 export function requestCallNumber(request) {
-  return request.book?.call_number || '-';
-}
-
-/** The card code under which the desk identifies the requester ("" when the record has none). */
-export function requesterCode(request) {
-  return request.borrower_identifier || request.member_identifier || request.nisn || request.nip || '';
+  return request.callNumber || '-';
 }
 
 /**
@@ -62,10 +58,10 @@ export function requesterCode(request) {
  */
 export function deskHandOver(request) {
   return {
-    memberCode: requesterCode(request),
-    titleId: request.book?.id ?? request.book_id ?? null,
-    title: request.book?.title || request.book_title || '',
-    callNumber: request.book?.call_number || '',
+    memberCode: request.cardCode,
+    titleId: request.titleId,
+    title: request.title,
+    callNumber: request.callNumber,
   };
 }
 

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { requestRecord } from '../../api/records.js';
 import {
   actionsFor,
   decisionNotice,
@@ -7,7 +8,6 @@ import {
   requestQuery,
   requestTitle,
   deskHandOver,
-  requesterCode,
   requesterKind,
   requesterName,
   statusLabel,
@@ -32,9 +32,8 @@ describe('statusLabel and the actions of a status', () => {
 
 describe('the row of a request', () => {
   it.each([
-    ['borrower name', { borrower_name: 'Ani', member_name: 'Budi' }, 'Ani'],
-    ['member name', { borrower_name: '', member_name: 'Budi' }, 'Budi'],
-    ['no name', {}, '-'],
+    ['a name', { requesterName: 'Ani' }, 'Ani'],
+    ['no name', { requesterName: '' }, '-'],
   ])('name: %s', (_, request, name) => {
     expect(requesterName(request)).toBe(name);
   });
@@ -42,34 +41,18 @@ describe('the row of a request', () => {
   it.each([
     ['student', 'Siswa'],
     ['employee', 'Guru/Pegawai'],
-    [undefined, 'Guru/Pegawai'],
-  ])('a %s is "%s"', (type, text) => {
-    expect(requesterKind({ borrower_type: type })).toBe(text);
+    ['', 'Guru/Pegawai'],
+  ])('a "%s" is "%s"', (type, text) => {
+    expect(requesterKind({ requesterType: type })).toBe(text);
   });
 
   it.each([
-    [
-      'book object',
-      { book: { title: 'Laskar Pelangi', call_number: '899.221 HIR l' }, book_title: 'Lain' },
-      'Laskar Pelangi',
-      '899.221 HIR l',
-    ],
-    ['book title only', { book_title: 'Bumi Manusia' }, 'Bumi Manusia', '-'],
-    ['book without title', { book: { title: '' }, book_title: 'Cadangan' }, 'Cadangan', '-'],
-    ['nothing', {}, '-', '-'],
+    ['both', { title: 'Laskar Pelangi', callNumber: '899.221 HIR l' }, 'Laskar Pelangi', '899.221 HIR l'],
+    ['a title only', { title: 'Bumi Manusia', callNumber: '' }, 'Bumi Manusia', '-'],
+    ['nothing', { title: '', callNumber: '' }, '-', '-'],
   ])('title and call number: %s', (_, request, title, callNumber) => {
     expect(requestTitle(request)).toBe(title);
     expect(requestCallNumber(request)).toBe(callNumber);
-  });
-
-  it.each([
-    ['card code first', { borrower_identifier: '0081', member_identifier: 'SIS-1', nisn: '0082', nip: '1970' }, '0081'],
-    ['member code', { borrower_identifier: '', member_identifier: 'SIS-1', nisn: '0082' }, 'SIS-1'],
-    ['NISN', { nisn: '0082', nip: '1970' }, '0082'],
-    ['NIP last', { nisn: '', nip: '1970' }, '1970'],
-    ['none', { borrower_name: 'Tanpa Kartu' }, ''],
-  ])('member code: %s', (_, request, code) => {
-    expect(requesterCode(request)).toBe(code);
   });
 });
 
@@ -112,15 +95,19 @@ describe('the query and the notices', () => {
   it.each([
     [
       'approved',
-      { book: { title: 'Negeri 5 Menara' } },
+      { title: 'Negeri 5 Menara' },
       { title: 'Reservasi Disetujui', text: 'Reservasi buku "Negeri 5 Menara" telah disetujui.', icon: 'success' },
     ],
     [
       'rejected',
-      { book_title: 'Ronggeng' },
+      { title: 'Ronggeng' },
       { title: 'Reservasi Ditolak', text: 'Reservasi buku "Ronggeng" telah ditolak.', icon: 'info' },
     ],
-    ['rejected', {}, { title: 'Reservasi Ditolak', text: 'Reservasi buku "-" telah ditolak.', icon: 'info' }],
+    [
+      'rejected',
+      { title: '' },
+      { title: 'Reservasi Ditolak', text: 'Reservasi buku "-" telah ditolak.', icon: 'info' },
+    ],
   ])('%s %o', (status, request, notice) => {
     expect(decisionNotice(status, request)).toEqual(notice);
   });
@@ -134,16 +121,11 @@ describe('deskHandOver', () => {
       { memberCode: '0081', titleId: 7, title: 'Laskar Pelangi', callNumber: '813 HIR l' },
     ],
     [
-      'a record without the book object',
-      { nisn: '0082', book_id: 8, book_title: 'Bumi Manusia' },
-      { memberCode: '0082', titleId: 8, title: 'Bumi Manusia', callNumber: '' },
-    ],
-    [
       'no card code and no title',
       { borrower_name: 'Tanpa Kartu' },
       { memberCode: '', titleId: null, title: '', callNumber: '' },
     ],
   ])('%s', (_, request, handOver) => {
-    expect(deskHandOver(request)).toEqual(handOver);
+    expect(deskHandOver(requestRecord(request))).toEqual(handOver);
   });
 });

@@ -1,0 +1,241 @@
+// Every answer of the library service turned into the records the views use. The service names
+// some fields in two ways (older and newer shapes of the same record); this is the one module
+// that knows both names, so the views read each field under one name only.
+//
+// Where a chain below uses `||`, an empty string, 0, false or null falls through to the next
+// name on purpose: the service sends "" or 0 for a field it does not fill.
+
+const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+const text = (value) => (value === undefined || value === null ? '' : String(value));
+const count = (value) => Number(value) || 0;
+// A figure the answer may leave out: null then, so a caller can tell "none sent" from 0.
+const optionalCount = (value) => (value === undefined || value === null ? null : Number(value) || 0);
+
+/**
+ * A loan, wherever the service lists one (a member's active loans, the loan list, the overdue
+ * list, the answer to a loan or a return): { id, bookId, title, callNumber, memberName,
+ * memberType, cardCode, loanDate, dueDate, returnDate, status, fineAmount, daysLate,
+ * fineAccrued, copyBarcode }. Texts are "" and figures 0 when the loan does not say.
+ */
+export function loanRecord(loan) {
+  return {
+    id: loan.id,
+    bookId: loan.book?.id ?? loan.book_id ?? null,
+    title: text(loan.book?.title || loan.book_title),
+    // The copy's own call number when the loan names one, else its title's.
+    callNumber: text(loan.call_number || loan.book?.call_number),
+    memberName: text(loan.member?.name || loan.member_name),
+    memberType: text(loan.member_type),
+    cardCode: text(loan.borrower_identifier),
+    loanDate: loan.loan_date ?? null,
+    dueDate: loan.due_date ?? null,
+    returnDate: loan.return_date ?? null,
+    status: text(loan.status),
+    fineAmount: count(loan.fine_amount),
+    daysLate: count(loan.days_late),
+    fineAccrued: count(loan.fine_accrued),
+    copyBarcode: text(loan.copy_barcode),
+  };
+}
+
+/** The loans of a list payload; [] when the payload is no list. */
+export function loanRecords(payload) {
+  return Array.isArray(payload) ? payload.filter(isObject).map(loanRecord) : [];
+}
+
+/**
+ * The answer to a return: { memberName, daysLate, fineAmount }, each figure null when the
+ * answer does not carry it (the desk then keeps what the loan said before); null for no loan.
+ */
+export function returnedLoanRecord(payload) {
+  if (!isObject(payload)) return null;
+  return {
+    memberName: text(payload.member?.name || payload.member_name),
+    daysLate: optionalCount(payload.days_late),
+    fineAmount: optionalCount(payload.fine_amount),
+  };
+}
+
+/**
+ * A member as the desk holds it, from the member object `m` of a card lookup: { id, memberType,
+ * name, nisn, nis, nip, nik, className, jobTitle, avatarUrl, unpaidFinesTotal,
+ * lendingBlockedReason }.
+ */
+export function deskMemberRecord(m, blockedReason = '') {
+  return {
+    id: m.id || m.borrower_id,
+    memberType: m.borrower_type || m.member_type || 'student',
+    name: text(m.name),
+    nisn: text(m.identifier || m.nisn || m.nis),
+    nis: text(m.nis || m.identifier),
+    nip: text(m.nip || m.identifier),
+    nik: text(m.nik),
+    className: text(m.class_or_position || m.class_name || m.info),
+    jobTitle: text(m.class_or_position || m.job_title || m.info),
+    avatarUrl: text(m.photo_url || m.avatar_url),
+    unpaidFinesTotal: count(m.unpaid_fines_total),
+    // The service says beside the member why its rules refuse this member a loan now.
+    lendingBlockedReason: text(blockedReason),
+  };
+}
+
+/**
+ * A card lookup's payload `data`, sent either as { member, active_loans, policy } or as the
+ * member object itself (with `active_loans` and `max_quota` on it): { member, activeLoans,
+ * borrowQuota, loanDays }, the last two 0 when the answer sets none (the desk has its own
+ * defaults), or null when the answer names no member.
+ */
+export function memberAnswerRecord(data) {
+  const m = data?.member || data;
+  if (!isObject(m) || !(m.id || m.name)) return null;
+  return {
+    member: deskMemberRecord(m, data.lending_blocked_reason || m.lending_blocked_reason),
+    activeLoans: loanRecords(data.active_loans || m.active_loans),
+    borrowQuota: count(data.policy?.max_borrow_books || m.max_quota),
+    loanDays: count(data.policy?.loan_duration_days),
+  };
+}
+
+/**
+ * A title as the desk handles it: { id, lendingId, title, author, callNumber, qrCode, barcode,
+ * isbn, ddcCode, shelfLocation, availableCopies }. `lendingId` is the id under which the title is
+ * lent and its loans are found; `availableCopies` is null when the record does not say (such a
+ * title is never refused as out of stock) and a number otherwise (a null count is 0).
+ */
+export function bookRecord(book) {
+  return {
+    id: book.id,
+    lendingId: book.book_id || book.id,
+    title: text(book.title),
+    author: text(book.author),
+    callNumber: text(book.call_number),
+    qrCode: text(book.qr_code),
+    barcode: text(book.barcode),
+    isbn: text(book.isbn),
+    ddcCode: text(book.ddc_code || book.ddc_class),
+    shelfLocation: text(book.shelf_location),
+    availableCopies: 'available_copies' in book ? Number(book.available_copies ?? 0) : null,
+  };
+}
+
+/**
+ * A copy that cannot be lent, as a book lookup names it: { barcode, status, borrowerName,
+ * borrowerClass, dueDate } of a copy out on loan or lost, else null.
+ */
+function unavailableCopyRecord(copy) {
+  if (!isObject(copy) || (copy.status !== 'borrowed' && copy.status !== 'lost')) return null;
+  return {
+    barcode: text(copy.barcode),
+    status: copy.status,
+    borrowerName: text(copy.borrower_name),
+    borrowerClass: text(copy.borrower_class),
+    dueDate: copy.due_date ?? null,
+  };
+}
+
+/**
+ * A book lookup's payload `data`: { book, candidates, copyBarcode, unavailableCopy }.
+ * - `candidates`: the titles a code matched when it matched several (the operator picks one),
+ *   else null; `book` is then null, so nothing is lent on a guess;
+ * - `book`: the title the code named (`data.book`, else `data` itself), else null;
+ * - `copyBarcode`: the copy the code named, '' when it named only a title;
+ * - `unavailableCopy`: that copy when it is out on loan or lost, else null.
+ */
+export function bookScanRecord(data) {
+  const candidates =
+    Array.isArray(data?.candidates) && data.candidates.length > 0
+      ? data.candidates.filter(isObject).map(bookRecord)
+      : null;
+  const book = data?.book || data;
+  return {
+    candidates,
+    book: !candidates && isObject(book) ? bookRecord(book) : null,
+    // The service sends the copy beside the title and, in its older shape, on the title.
+    copyBarcode: text(data?.copy_barcode || data?.book?.copy_barcode),
+    unavailableCopy: unavailableCopyRecord(data?.copy),
+  };
+}
+
+/**
+ * A borrow request of the queue: { id, createdAt, requesterName, requesterType, titleId, title,
+ * callNumber, notes, status, cardCode }. `cardCode` is the code under which the desk identifies
+ * the requester ("" when the request has none).
+ */
+export function requestRecord(request) {
+  return {
+    id: request.id,
+    createdAt: request.created_at ?? null,
+    requesterName: text(request.borrower_name || request.member_name),
+    requesterType: text(request.borrower_type),
+    titleId: request.book?.id ?? request.book_id ?? null,
+    title: text(request.book?.title || request.book_title),
+    callNumber: text(request.book?.call_number),
+    notes: text(request.notes),
+    status: text(request.status),
+    cardCode: text(request.borrower_identifier || request.member_identifier || request.nisn || request.nip),
+  };
+}
+
+/**
+ * A member of the directory: { id, name, email, identity, memberCode, group, activeLoans,
+ * unpaidFines }. `identity` is the first number the member has (NISN, NIS, NIP, NIK; "" when
+ * none), the code the desk identifies the member by; `memberCode` the library's own code, else
+ * "MBR-" and the id; `group` the class, job title or position ("" when none).
+ */
+export function directoryMemberRecord(member) {
+  return {
+    id: member.id,
+    name: text(member.name),
+    email: text(member.email),
+    identity: text(member.nisn || member.nis || member.nip || member.nik),
+    memberCode: text(member.member_code) || `MBR-${member.id}`,
+    group: text(member.class_name || member.job_title || member.position),
+    activeLoans: count(member.active_loans_count),
+    unpaidFines: count(member.unpaid_fines_total),
+  };
+}
+
+// Each figure of the dashboard with the field it is read from first and the one it falls back
+// to when the first is missing or zero.
+const figureSources = Object.freeze({
+  totalBooks: ['total_books', 'total_titles'],
+  totalCopies: ['total_copies', 'total_exemplars'],
+  activeLoans: ['active_loans', 'borrowed_count'],
+  overdueLoans: ['overdue_loans', 'overdue_count'],
+  totalFines: ['total_fines_collected', 'total_fines'],
+});
+
+/** The five figures of the report before anything has been read, each 0. */
+export function emptyFigures() {
+  return Object.fromEntries(Object.keys(figureSources).map((figure) => [figure, 0]));
+}
+
+/**
+ * The dashboard's payload: { figures, frameFigures, dailyCirculation, loansByDdc }, or null when
+ * the answer holds no record.
+ * - `figures`: the report's five figures (first field, else second field, else 0);
+ * - `frameFigures`: { overdue, unpaidFines } for the ribbon and the status bar; a record without
+ *   an unpaid total gives its fines figure instead;
+ * - the two series as sent (null when the answer carries none).
+ */
+export function dashboardRecord(record) {
+  if (!isObject(record)) return null;
+  const figures = Object.fromEntries(
+    Object.entries(figureSources).map(([figure, [first, second]]) => [figure, record[first] || record[second] || 0]),
+  );
+  const unpaid = record.unpaid_fines_total;
+  return {
+    figures,
+    frameFigures: {
+      overdue: count(figures.overdueLoans),
+      unpaidFines: Number.isFinite(unpaid) ? unpaid : count(figures.totalFines),
+    },
+    dailyCirculation: Array.isArray(record.daily_circulation) ? record.daily_circulation : null,
+    loansByDdc: Array.isArray(record.loans_by_ddc) ? record.loans_by_ddc : null,
+  };
+}
+
+/** The answer to a fine payment: { payment, unpaidFinesTotal } (the total still unpaid after it). */
+export function finePaymentRecord(payload) {
+  return { payment: payload?.payment ?? null, unpaidFinesTotal: count(payload?.unpaid_fines_total) };
+}

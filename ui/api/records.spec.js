@@ -1,0 +1,537 @@
+import { describe, expect, it } from 'vitest';
+import {
+  bookRecord,
+  bookScanRecord,
+  dashboardRecord,
+  deskMemberRecord,
+  directoryMemberRecord,
+  emptyFigures,
+  finePaymentRecord,
+  loanRecord,
+  loanRecords,
+  memberAnswerRecord,
+  requestRecord,
+  returnedLoanRecord,
+} from './records.js';
+
+const rawLoan = { id: 7, book_title: 'Laskar Pelangi', due_date: '2025-03-08' };
+
+describe('loanRecord', () => {
+  it('reads every field of a full loan', () => {
+    expect(
+      loanRecord({
+        id: 7,
+        book_id: 70,
+        book: { id: 71, title: 'Laskar Pelangi', call_number: '899.221 HIR l' },
+        book_title: 'Lain',
+        member: { name: 'Ani Lestari' },
+        member_name: 'x',
+        member_type: 'student',
+        borrower_identifier: '0081234228',
+        loan_date: '2026-11-17',
+        due_date: '2026-12-01',
+        return_date: null,
+        status: 'borrowed',
+        fine_amount: 500,
+        days_late: 13,
+        fine_accrued: 13000,
+        copy_barcode: 'C-1',
+      }),
+    ).toEqual({
+      id: 7,
+      bookId: 71,
+      title: 'Laskar Pelangi',
+      callNumber: '899.221 HIR l',
+      memberName: 'Ani Lestari',
+      memberType: 'student',
+      cardCode: '0081234228',
+      loanDate: '2026-11-17',
+      dueDate: '2026-12-01',
+      returnDate: null,
+      status: 'borrowed',
+      fineAmount: 500,
+      daysLate: 13,
+      fineAccrued: 13000,
+      copyBarcode: 'C-1',
+    });
+  });
+
+  it.each([
+    ['the book object first', { book: { title: 'Laskar', call_number: '813 HIR l' }, book_title: 'y' }, 'Laskar'],
+    ['the flat title without it', { book_title: 'Bumi' }, 'Bumi'],
+    ['the flat title when the object has none', { book: { title: '' }, book_title: 'Cadangan' }, 'Cadangan'],
+    ['nothing', {}, ''],
+  ])('title: %s', (_, loan, title) => {
+    expect(loanRecord(loan).title).toBe(title);
+  });
+
+  it.each([
+    ['the member object first', { member: { name: 'Ani' }, member_name: 'x' }, 'Ani'],
+    ['the flat name without it', { member_name: 'Pak Budi' }, 'Pak Budi'],
+    ['nothing', {}, ''],
+  ])('borrower: %s', (_, loan, name) => {
+    expect(loanRecord(loan).memberName).toBe(name);
+  });
+
+  it.each([
+    ["the copy's own first", { call_number: '899.221 TOE b', book: { call_number: '899 TOE' } }, '899.221 TOE b'],
+    ["the title's without it", { book: { call_number: '813 HIR l' } }, '813 HIR l'],
+    ['nothing', {}, ''],
+  ])('call number: %s', (_, loan, callNumber) => {
+    expect(loanRecord(loan).callNumber).toBe(callNumber);
+  });
+
+  it.each([
+    ['missing', {}, [0, 0, 0]],
+    ['null', { fine_amount: null, days_late: null, fine_accrued: null }, [0, 0, 0]],
+    ['as text', { fine_amount: '2500', days_late: '3', fine_accrued: '3000' }, [2500, 3, 3000]],
+  ])('figures %s', (_, loan, [fineAmount, daysLate, fineAccrued]) => {
+    expect(loanRecord(loan)).toMatchObject({ fineAmount, daysLate, fineAccrued });
+  });
+
+  it.each([
+    ['a list', [rawLoan, null, 'x'], 1],
+    ['no list', { data: [rawLoan] }, 0],
+    ['nothing', undefined, 0],
+  ])('loanRecords of %s keeps the loans only', (_, payload, length) => {
+    expect(loanRecords(payload)).toHaveLength(length);
+  });
+});
+
+describe('returnedLoanRecord', () => {
+  it.each([
+    [
+      'a full answer',
+      { member: { name: 'Ani' }, days_late: 2, fine_amount: 2000 },
+      { memberName: 'Ani', daysLate: 2, fineAmount: 2000 },
+    ],
+    ['the flat name', { member_name: 'Budi', fine_amount: 0 }, { memberName: 'Budi', daysLate: null, fineAmount: 0 }],
+    ['no figures', {}, { memberName: '', daysLate: null, fineAmount: null }],
+  ])('%s', (_, payload, record) => {
+    expect(returnedLoanRecord(payload)).toEqual(record);
+  });
+
+  it.each([[undefined], [null], [[]]])('%j names no loan', (payload) => {
+    expect(returnedLoanRecord(payload)).toBeNull();
+  });
+});
+
+describe('memberAnswerRecord', () => {
+  const loan = loanRecord(rawLoan);
+
+  it.each([
+    [
+      'member, loans and policy side by side',
+      {
+        member: { id: 5, name: 'Ani' },
+        active_loans: [rawLoan],
+        policy: { max_borrow_books: 4, loan_duration_days: 14 },
+      },
+      { id: 5, name: 'Ani', loans: [loan], quota: 4, days: 14 },
+    ],
+    [
+      'the member object itself with its own loans and quota',
+      { id: 6, name: 'Budi', active_loans: [rawLoan], max_quota: 2 },
+      { id: 6, name: 'Budi', loans: [loan], quota: 2, days: 0 },
+    ],
+    [
+      'a policy of 0 books and 0 days falls through to the member quota, and to none set',
+      { member: { id: 5, name: 'Ani', max_quota: 5 }, policy: { max_borrow_books: 0, loan_duration_days: 0 } },
+      { id: 5, name: 'Ani', loans: [], quota: 5, days: 0 },
+    ],
+    [
+      'nothing set: no quota, no days, no loans',
+      { member: { id: 5, name: 'Ani' } },
+      { id: 5, name: 'Ani', loans: [], quota: 0, days: 0 },
+    ],
+    [
+      'loans beside the member win over loans inside it',
+      { member: { id: 5, name: 'Ani', active_loans: [{ id: 1 }] }, active_loans: [rawLoan] },
+      { id: 5, name: 'Ani', loans: [loan], quota: 0, days: 0 },
+    ],
+    ['a member known only by name', { name: 'Citra' }, { id: undefined, name: 'Citra', loans: [], quota: 0, days: 0 }],
+    [
+      'a member known only by its borrower id',
+      { member: { borrower_id: 9, id: 0, name: 'Dedi' } },
+      { id: 9, name: 'Dedi', loans: [], quota: 0, days: 0 },
+    ],
+  ])('%s', (_, data, expected) => {
+    const answer = memberAnswerRecord(data);
+    expect(answer.member.id).toBe(expected.id);
+    expect(answer.member.name).toBe(expected.name);
+    expect(answer.activeLoans).toEqual(expected.loans);
+    expect(answer.borrowQuota).toBe(expected.quota);
+    expect(answer.loanDays).toBe(expected.days);
+  });
+
+  it.each([
+    [
+      'beside the member',
+      { member: { id: 5, name: 'Ani' }, lending_blocked_reason: 'Ani masih terlambat.' },
+      'Ani masih terlambat.',
+    ],
+    [
+      'on the member object itself',
+      { id: 5, name: 'Ani', lending_blocked_reason: 'Denda terlalu besar.' },
+      'Denda terlalu besar.',
+    ],
+    ['null when the rules allow a loan', { member: { id: 5, name: 'Ani' }, lending_blocked_reason: null }, ''],
+    ['missing from an older service', { member: { id: 5, name: 'Ani' } }, ''],
+  ])('the reason lending is refused: %s', (_, data, reason) => {
+    expect(memberAnswerRecord(data).member.lendingBlockedReason).toBe(reason);
+  });
+
+  it.each([
+    ['no payload', undefined],
+    ['null payload', null],
+    ['an empty object', {}],
+    ['a member without id or name', { member: { id: 0, name: '' } }],
+    ['loans but no member', { active_loans: [rawLoan] }],
+    ['a bare string', 'ok'],
+  ])('%s names no member', (_, data) => {
+    expect(memberAnswerRecord(data)).toBeNull();
+  });
+});
+
+describe('deskMemberRecord', () => {
+  it('takes the first present and truthy value of each chain', () => {
+    expect(
+      deskMemberRecord({
+        id: 0,
+        borrower_id: 12,
+        borrower_type: '',
+        member_type: 'employee',
+        name: 'Pak Joko',
+        identifier: '',
+        nisn: '0081',
+        nis: '2425',
+        nip: null,
+        nik: '3201',
+        class_or_position: '',
+        class_name: 'VII A',
+        job_title: 'Guru IPA',
+        info: 'lama',
+        photo_url: '',
+        avatar_url: 'http://foto/joko.jpg',
+        unpaid_fines_total: 12500,
+      }),
+    ).toEqual({
+      id: 12,
+      memberType: 'employee',
+      name: 'Pak Joko',
+      nisn: '0081',
+      nis: '2425',
+      nip: '',
+      nik: '3201',
+      className: 'VII A',
+      jobTitle: 'Guru IPA',
+      avatarUrl: 'http://foto/joko.jpg',
+      unpaidFinesTotal: 12500,
+      lendingBlockedReason: '',
+    });
+  });
+
+  it.each([
+    [
+      'identifier wins for nisn, nis and nip',
+      { identifier: 'X1', nisn: 'N', nis: 'S', nip: 'P' },
+      { nisn: 'X1', nis: 'S', nip: 'P' },
+    ],
+    ['identifier fills nis and nip when missing', { identifier: 'X1' }, { nisn: 'X1', nis: 'X1', nip: 'X1' }],
+    [
+      'class_or_position fills class and position',
+      { class_or_position: 'IX B', class_name: 'VII' },
+      { className: 'IX B', jobTitle: 'IX B' },
+    ],
+    ['info is the last resort', { info: 'Staf TU' }, { className: 'Staf TU', jobTitle: 'Staf TU' }],
+    [
+      'the photo address first',
+      { photo_url: 'http://foto/a.jpg', avatar_url: 'x' },
+      { avatarUrl: 'http://foto/a.jpg' },
+    ],
+    ['no type means student, no fines mean 0', {}, { memberType: 'student', unpaidFinesTotal: 0 }],
+  ])('%s', (_, m, expected) => {
+    expect(deskMemberRecord({ id: 1, name: 'A', ...m })).toMatchObject(expected);
+  });
+});
+
+describe('bookRecord', () => {
+  it('reads every field the desk uses', () => {
+    expect(
+      bookRecord({
+        id: 3,
+        book_id: 30,
+        title: 'Laskar Pelangi',
+        author: 'Andrea Hirata',
+        call_number: '813 HIR l',
+        qr_code: 'QR-3',
+        barcode: 'BK-3',
+        isbn: '978-979',
+        ddc_code: '813',
+        ddc_class: 'Sastra',
+        shelf_location: 'Rak 8',
+        available_copies: 2,
+      }),
+    ).toEqual({
+      id: 3,
+      lendingId: 30,
+      title: 'Laskar Pelangi',
+      author: 'Andrea Hirata',
+      callNumber: '813 HIR l',
+      qrCode: 'QR-3',
+      barcode: 'BK-3',
+      isbn: '978-979',
+      ddcCode: '813',
+      shelfLocation: 'Rak 8',
+      availableCopies: 2,
+    });
+  });
+
+  it.each([
+    ['book_id', { id: 1, book_id: 101 }, 101],
+    ['the id without book_id', { id: 2 }, 2],
+    ['the id when book_id is 0', { id: 3, book_id: 0 }, 3],
+  ])('lends under %s', (_, book, id) => {
+    expect(bookRecord(book).lendingId).toBe(id);
+  });
+
+  it.each([
+    ['the DDC code', { ddc_code: '813', ddc_class: '800' }, '813'],
+    ['the class without a code', { ddc_class: '800' }, '800'],
+    ['nothing', {}, ''],
+  ])('DDC: %s', (_, book, ddc) => {
+    expect(bookRecord(book).ddcCode).toBe(ddc);
+  });
+
+  it.each([
+    ['absent', {}, null],
+    ['a number', { available_copies: 2 }, 2],
+    ['0', { available_copies: 0 }, 0],
+    ['null counts as 0', { available_copies: null }, 0],
+    ['as text', { available_copies: '3' }, 3],
+    ['negative', { available_copies: -1 }, -1],
+  ])('copies on the shelf: %s', (_, book, copies) => {
+    expect(bookRecord(book).availableCopies).toBe(copies);
+  });
+});
+
+describe('bookScanRecord', () => {
+  const book = { id: 3, title: 'Laskar Pelangi' };
+
+  it.each([
+    ['data.book', { book }, 3],
+    ['data itself', book, 3],
+    ['no payload', undefined, null],
+    ['null', null, null],
+    ['a bare string', 'ok', null],
+  ])('the book of %s', (_, data, id) => {
+    expect(bookScanRecord(data).book?.id ?? null).toBe(id);
+  });
+
+  it.each([
+    ['beside the title', { book, copy_barcode: 'C-1' }, 'C-1'],
+    ['on the title, as the older shape sends it', { book: { ...book, copy_barcode: 'C-2' } }, 'C-2'],
+    ['beside wins', { book: { ...book, copy_barcode: 'C-2' }, copy_barcode: 'C-1' }, 'C-1'],
+    ['a title only', { book }, ''],
+  ])('the scanned copy %s', (_, data, copy) => {
+    expect(bookScanRecord(data).copyBarcode).toBe(copy);
+  });
+
+  it.each([
+    ['several titles', { candidates: [book, { id: 4, title: 'Bumi' }] }, [3, 4]],
+    ['an empty list', { candidates: [], book }, null],
+    ['no list', { book }, null],
+  ])('candidates: %s', (_, data, ids) => {
+    const { candidates, book: named } = bookScanRecord(data);
+    expect(candidates?.map((candidate) => candidate.id) ?? null).toEqual(ids);
+    // A code of several titles names no single book, so nothing is lent on a guess.
+    if (ids) expect(named).toBeNull();
+  });
+
+  it.each([
+    [
+      'a copy out on loan',
+      { status: 'borrowed', barcode: 'C-1', borrower_name: 'Ani', borrower_class: 'VII A', due_date: '2025-03-01' },
+      { status: 'borrowed', barcode: 'C-1', borrowerName: 'Ani', borrowerClass: 'VII A', dueDate: '2025-03-01' },
+    ],
+    [
+      'a lost copy',
+      { status: 'lost', barcode: 'C-2' },
+      { status: 'lost', barcode: 'C-2', borrowerName: '', borrowerClass: '', dueDate: null },
+    ],
+    ['a free copy', { status: 'available', barcode: 'C-3' }, null],
+    ['no copy', undefined, null],
+  ])('unavailable copy: %s', (_, copy, expected) => {
+    expect(bookScanRecord({ book, copy }).unavailableCopy).toEqual(expected);
+  });
+});
+
+describe('requestRecord', () => {
+  it.each([
+    ['borrower name', { borrower_name: 'Ani', member_name: 'Budi' }, 'Ani'],
+    ['member name', { borrower_name: '', member_name: 'Budi' }, 'Budi'],
+    ['no name', {}, ''],
+  ])('name: %s', (_, request, name) => {
+    expect(requestRecord(request).requesterName).toBe(name);
+  });
+
+  it.each([
+    [
+      'book object',
+      { book: { id: 7, title: 'Laskar Pelangi', call_number: '899.221 HIR l' }, book_id: 8, book_title: 'Lain' },
+      [7, 'Laskar Pelangi', '899.221 HIR l'],
+    ],
+    ['book title only', { book_id: 8, book_title: 'Bumi Manusia' }, [8, 'Bumi Manusia', '']],
+    ['book without title', { book: { title: '' }, book_title: 'Cadangan' }, [null, 'Cadangan', '']],
+    ['nothing', {}, [null, '', '']],
+  ])('title: %s', (_, request, [titleId, title, callNumber]) => {
+    expect(requestRecord(request)).toMatchObject({ titleId, title, callNumber });
+  });
+
+  it.each([
+    ['card code first', { borrower_identifier: '0081', member_identifier: 'SIS-1', nisn: '0082', nip: '1970' }, '0081'],
+    ['member code', { borrower_identifier: '', member_identifier: 'SIS-1', nisn: '0082' }, 'SIS-1'],
+    ['NISN', { nisn: '0082', nip: '1970' }, '0082'],
+    ['NIP last', { nisn: '', nip: '1970' }, '1970'],
+    ['none', { borrower_name: 'Tanpa Kartu' }, ''],
+  ])('card code: %s', (_, request, code) => {
+    expect(requestRecord(request).cardCode).toBe(code);
+  });
+
+  it('keeps the rest as sent', () => {
+    expect(
+      requestRecord({
+        id: 4,
+        created_at: '2025-03-05T07:30:00Z',
+        borrower_type: 'student',
+        notes: 'Untuk tugas',
+        status: 'pending',
+      }),
+    ).toMatchObject({
+      id: 4,
+      createdAt: '2025-03-05T07:30:00Z',
+      requesterType: 'student',
+      notes: 'Untuk tugas',
+      status: 'pending',
+    });
+  });
+});
+
+describe('directoryMemberRecord', () => {
+  it.each([
+    ['NISN first', { nisn: '0081', nis: '2425001', nip: '1970', nik: '3204' }, '0081'],
+    ['NIS when no NISN', { nisn: '', nis: '2425001', nip: '1970' }, '2425001'],
+    ['NIP for staff', { nisn: null, nis: '', nip: '197001', nik: '3204' }, '197001'],
+    ['NIK last', { nik: '3204001' }, '3204001'],
+    ['none of the four', { member_code: 'SIS-0001' }, ''],
+  ])('identity: %s', (_, member, identity) => {
+    expect(directoryMemberRecord(member).identity).toBe(identity);
+  });
+
+  it.each([
+    ['own code', { id: 42, member_code: 'SIS-0042' }, 'SIS-0042'],
+    ['no code', { id: 42 }, 'MBR-42'],
+    ['empty code', { id: 'a7', member_code: '' }, 'MBR-a7'],
+  ])('member code: %s', (_, member, code) => {
+    expect(directoryMemberRecord(member).memberCode).toBe(code);
+  });
+
+  it.each([
+    ['class', { class_name: 'VII A', job_title: 'Guru', position: 'Wali' }, 'VII A'],
+    ['job title', { class_name: '', job_title: 'Guru Matematika', position: 'Wali' }, 'Guru Matematika'],
+    ['position', { position: 'Kepala Tata Usaha' }, 'Kepala Tata Usaha'],
+    ['nothing', {}, ''],
+  ])('group: %s', (_, member, group) => {
+    expect(directoryMemberRecord(member).group).toBe(group);
+  });
+
+  it.each([
+    [{}, 0, 0],
+    [{ active_loans_count: 2, unpaid_fines_total: 15000 }, 2, 15000],
+    [{ active_loans_count: null, unpaid_fines_total: undefined }, 0, 0],
+  ])('loans and fines of %o', (member, activeLoans, unpaidFines) => {
+    expect(directoryMemberRecord(member)).toMatchObject({ activeLoans, unpaidFines });
+  });
+});
+
+describe('dashboardRecord', () => {
+  it.each([
+    [
+      'first fields',
+      { total_books: 12, total_copies: 30, active_loans: 4, overdue_loans: 2, total_fines_collected: 5000 },
+      [12, 30, 4, 2, 5000],
+    ],
+    [
+      'second fields',
+      { total_titles: 11, total_exemplars: 29, borrowed_count: 3, overdue_count: 1, total_fines: 7500 },
+      [11, 29, 3, 1, 7500],
+    ],
+    [
+      'a zero first field falls back',
+      { total_books: 0, total_titles: 9, total_fines_collected: 0, total_fines: 7500 },
+      [9, 0, 0, 0, 7500],
+    ],
+    [
+      'first wins over second',
+      { total_books: 5, total_titles: 9, overdue_loans: 3, overdue_count: 8 },
+      [5, 0, 0, 3, 0],
+    ],
+    ['only total_titles', { total_titles: 400 }, [400, 0, 0, 0, 0]],
+    ['nothing', {}, [0, 0, 0, 0, 0]],
+  ])('figures: %s', (_, record, [totalBooks, totalCopies, activeLoans, overdueLoans, totalFines]) => {
+    expect(dashboardRecord(record).figures).toEqual({ totalBooks, totalCopies, activeLoans, overdueLoans, totalFines });
+  });
+
+  it('before anything is read every figure is 0', () => {
+    expect(emptyFigures()).toEqual({
+      totalBooks: 0,
+      totalCopies: 0,
+      activeLoans: 0,
+      overdueLoans: 0,
+      totalFines: 0,
+    });
+  });
+
+  it.each([
+    ['the unpaid total when sent', { unpaid_fines_total: 4000, total_fines_collected: 9000 }, 4000],
+    ['an unpaid total of 0 is a figure', { unpaid_fines_total: 0, total_fines: 7500 }, 0],
+    ['the fines figure without one', { total_fines: 7500 }, 7500],
+  ])("the frame's unpaid fines: %s", (_, record, expected) => {
+    expect(dashboardRecord(record).frameFigures.unpaidFines).toBe(expected);
+  });
+
+  it.each([
+    ['overdue_loans first', { overdue_loans: 3, overdue_count: 9 }, 3],
+    ['overdue_count without it', { overdue_count: 9 }, 9],
+    ['neither', {}, 0],
+  ])("the frame's overdue loans: %s", (_, record, expected) => {
+    expect(dashboardRecord(record).frameFigures.overdue).toBe(expected);
+  });
+
+  it.each([
+    ['both series', { daily_circulation: [{ date: '2025-03-01' }], loans_by_ddc: [{ class: '000' }] }, [1, 1]],
+    ['no series', {}, [null, null]],
+    ['series that are no lists', { daily_circulation: 'x', loans_by_ddc: {} }, [null, null]],
+  ])('the charts: %s', (_, record, [days, classes]) => {
+    const { dailyCirculation, loansByDdc } = dashboardRecord(record);
+    expect(dailyCirculation?.length ?? null).toBe(days);
+    expect(loansByDdc?.length ?? null).toBe(classes);
+  });
+
+  it.each([[undefined], [null], [[]], ['x']])('%j is no record', (payload) => {
+    expect(dashboardRecord(payload)).toBeNull();
+  });
+});
+
+describe('finePaymentRecord', () => {
+  it.each([
+    [
+      { payment: { id: 1 }, unpaid_fines_total: 2500 },
+      { payment: { id: 1 }, unpaidFinesTotal: 2500 },
+    ],
+    [{}, { payment: null, unpaidFinesTotal: 0 }],
+    [undefined, { payment: null, unpaidFinesTotal: 0 }],
+  ])('%j', (payload, record) => {
+    expect(finePaymentRecord(payload)).toEqual(record);
+  });
+});
