@@ -14,12 +14,12 @@
 
 #include "admin/admin_commands.hpp"
 #include "api/library_api.hpp"
-#include "db/backup.hpp"
-#include "db/database.hpp"
-#include "domain/school_day.hpp"
 #include "http/http_server.hpp"
 #include "seed/demo_account.hpp"
 #include "seed/demo_seed.hpp"
+#include "storage/backup.hpp"
+#include "storage/database.hpp"
+#include "usecases/school_day.hpp"
 
 namespace {
 

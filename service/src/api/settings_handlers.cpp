@@ -1,8 +1,8 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
-#include "domain/school_day.hpp"
-#include "domain/settings.hpp"
+#include "usecases/school_day.hpp"
+#include "usecases/settings.hpp"
 
 namespace kawira::api {
 namespace {
