@@ -137,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(Fines, LateFineTest,
                                            FineCase{1, 0, 1000, 1000}, FineCase{5, 2, 500, 1500},
                                            FineCase{2, 2, 500, 0}, FineCase{10, 0, 0, 0}));
 
+TEST(LoanRuleTable, EveryRuleHasItsFieldStartingAtItsDefaultWithinItsRange) {
+    domain::LibrarySettings settings;
+    std::set<std::string_view> keys;
+    for (const domain::SettingRule& rule : domain::kSettingRules) {
+        SCOPED_TRACE(std::string(rule.key));
+        EXPECT_TRUE(keys.insert(rule.key).second);
+        EXPECT_FALSE(rule.label.empty());
+        EXPECT_LE(rule.min, rule.default_value);
+        EXPECT_LE(rule.default_value, rule.max);
+        const std::int64_t* field = settings.field(rule.key);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(*field, rule.default_value);
+    }
+    EXPECT_EQ(settings.field("no_such_rule"), nullptr);
+}
+
 struct LendingBlockCase {
     const char* name;
     std::int64_t block_when_overdue;
