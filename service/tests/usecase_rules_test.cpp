@@ -47,33 +47,28 @@ struct ScanCase {
 class ScannedCodeTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScannedCodeTest, TrimsDropsTheCode39StarsAndKeepsEachCodeOnce) {
-    std::vector<std::string> codes;
-    for (const std::string& scanned : GetParam().scanned) domain::add_scanned_code(codes, scanned);
-    EXPECT_EQ(codes, GetParam().codes);
+    EXPECT_EQ(domain::scanned_codes(GetParam().scanned), GetParam().codes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ScannedCodeTest,
                          ::testing::Values(ScanCase{{"  0012345 "}, {"0012345"}}, ScanCase{{"*B-00042*"}, {"B-00042"}},
                                            ScanCase{{"* B-7 *"}, {"B-7"}}, ScanCase{{"*"}, {"*"}},
                                            ScanCase{{"", "   ", "**"}, {}}, ScanCase{{"A1", "*A1*", " A1"}, {"A1"}},
-                                           ScanCase{{"NISN1", "NIS2"}, {"NISN1", "NIS2"}}));
+                                           ScanCase{{"NISN1", "NIS2"}, {"NISN1", "NIS2"}},
+                                           ScanCase{{"B", "", "A", "*B*", " A "}, {"B", "A"}}));
 
 TEST(ScannedCode, ACodeWithControlCharactersOrPastTwoHundredCharactersIsRefused) {
     for (const std::string& scanned : {std::string("12\x01"
                                                    "3"),
                                        std::string(201, '7')}) {
-        std::vector<std::string> codes;
         try {
-            domain::add_scanned_code(codes, scanned);
+            domain::scanned_codes({"A1", scanned});
             ADD_FAILURE() << "accepted " << scanned.size() << " characters";
         } catch (const DomainError& error) {
             EXPECT_EQ(error.kind(), DomainErrorKind::invalid_input);
         }
-        EXPECT_TRUE(codes.empty());
     }
-    std::vector<std::string> codes;
-    domain::add_scanned_code(codes, std::string(200, '7'));
-    EXPECT_EQ(codes.size(), 1U);
+    EXPECT_EQ(domain::scanned_codes({std::string(200, '7')}).size(), 1U);
 }
 
 TEST_F(UseCaseRules, ADeskScanWithoutACodeIsRefusedAsInvalid) {

@@ -15,8 +15,8 @@ namespace {
 constexpr std::int64_t kMaxActiveLoansShown = 100;
 constexpr std::int64_t kMaxBookCandidates = 20;
 
-// The scanned codes carried by the named fields, in the fields' order.
-std::vector<std::string> scanned_codes(const json& body, std::initializer_list<const char*> keys) {
+// The codes carried by the named fields, as sent, in the fields' order.
+std::vector<std::string> sent_codes(const json& body, std::initializer_list<const char*> keys) {
     std::vector<std::string> codes;
     for (const char* key : keys) {
         const auto value = body.find(key);
@@ -29,7 +29,7 @@ std::vector<std::string> scanned_codes(const json& body, std::initializer_list<c
         } else {
             throw ApiError(ErrorKind::bad_request, std::string("Kolom ") + key + " harus berupa teks.");
         }
-        domain::add_scanned_code(codes, std::move(code));
+        codes.push_back(std::move(code));
     }
     return codes;
 }
@@ -39,10 +39,10 @@ std::vector<std::string> scanned_codes(const json& body, std::initializer_list<c
 http::HttpResponse scan_member(RequestContext& context) {
     const json body = context.body();
     check_body_school(context, body);
-    const auto codes = scanned_codes(body, {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nisn",
-                                            "nis", "nip", "nik", "member_code"});
+    auto codes = sent_codes(body, {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nisn", "nis",
+                                   "nip", "nik", "member_code"});
     const domain::MemberAtDesk desk =
-        domain::identify_member(context.db, context.school_id(), codes, kMaxActiveLoansShown);
+        domain::identify_member(context.db, context.school_id(), std::move(codes), kMaxActiveLoansShown);
     const std::string& type = desk.member.card.member_type;
     const domain::LibrarySettings& settings = desk.settings;
     ObjectText policy;
@@ -59,8 +59,9 @@ http::HttpResponse scan_member(RequestContext& context) {
 http::HttpResponse scan_book(RequestContext& context) {
     const json body = context.body();
     check_body_school(context, body);
-    const auto codes = scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
-    const domain::BookAtDesk found = domain::identify_book(context.db, context.school_id(), codes, kMaxBookCandidates);
+    auto codes = sent_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
+    const domain::BookAtDesk found =
+        domain::identify_book(context.db, context.school_id(), std::move(codes), kMaxBookCandidates);
     const domain::BookMatch& match = found.match;
     ObjectText data;
     if (match.title_count > 1) {

@@ -51,19 +51,30 @@ bool is_return_condition(const std::string& condition) {
 
 }  // namespace
 
-void add_scanned_code(std::vector<std::string>& codes, std::string code) {
-    code = trim(code);
-    if (code.size() >= 2 && code.front() == '*' && code.back() == '*') code = trim(code.substr(1, code.size() - 2));
-    const auto length = plain_text_length(code);
-    if (!length) {
-        throw DomainError(DomainErrorKind::invalid_input, "Kode yang dipindai berisi karakter yang tidak diizinkan.");
+std::vector<std::string> scanned_codes(std::vector<std::string> scanned) {
+    // Compacted in place: a scan at the desk costs no list of its own.
+    const auto kept_end = [&](std::size_t kept) { return scanned.begin() + static_cast<std::ptrdiff_t>(kept); };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < scanned.size(); ++i) {
+        std::string code = trim(scanned[i]);
+        if (code.size() >= 2 && code.front() == '*' && code.back() == '*') code = trim(code.substr(1, code.size() - 2));
+        const auto length = plain_text_length(code);
+        if (!length) {
+            throw DomainError(DomainErrorKind::invalid_input,
+                              "Kode yang dipindai berisi karakter yang tidak diizinkan.");
+        }
+        if (*length > 200) throw DomainError(DomainErrorKind::invalid_input, "Kode yang dipindai terlalu panjang.");
+        if (!code.empty() && std::find(scanned.begin(), kept_end(kept), code) == kept_end(kept)) {
+            scanned[kept++] = std::move(code);
+        }
     }
-    if (*length > 200) throw DomainError(DomainErrorKind::invalid_input, "Kode yang dipindai terlalu panjang.");
-    if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(std::move(code));
+    scanned.erase(kept_end(kept), scanned.end());
+    return scanned;
 }
 
-MemberAtDesk identify_member(SQLite::Database& db, std::int64_t school_id, const std::vector<std::string>& codes,
+MemberAtDesk identify_member(SQLite::Database& db, std::int64_t school_id, std::vector<std::string> scanned,
                              std::int64_t max_loans) {
+    const std::vector<std::string> codes = scanned_codes(std::move(scanned));
     if (codes.empty()) throw DomainError(DomainErrorKind::invalid_input, "Kode kartu anggota wajib diisi.");
     auto member = db::find_member_by_codes(db, school_id, codes);
     if (!member) {
@@ -76,8 +87,9 @@ MemberAtDesk identify_member(SQLite::Database& db, std::int64_t school_id, const
     return desk;
 }
 
-BookAtDesk identify_book(SQLite::Database& db, std::int64_t school_id, const std::vector<std::string>& codes,
+BookAtDesk identify_book(SQLite::Database& db, std::int64_t school_id, std::vector<std::string> scanned,
                          std::int64_t max_candidates) {
+    const std::vector<std::string> codes = scanned_codes(std::move(scanned));
     if (codes.empty()) throw DomainError(DomainErrorKind::invalid_input, "Kode buku wajib diisi.");
     for (const std::string& code : codes) {
         if (auto match = db::find_book_by_code(db, school_id, code, max_candidates)) {

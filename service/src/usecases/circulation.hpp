@@ -61,10 +61,11 @@ LoanAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_
 std::optional<std::string> lending_blocked_reason(SQLite::Database& db, std::int64_t school_id, const Member& member,
                                                   const LibrarySettings& settings);
 
-// Appends a scanned code as the desk means it: trimmed, without the asterisks
-// a Code 39 label prints around its text; an empty code or one already there
-// is dropped. A code with characters or a length no label has is refused.
-void add_scanned_code(std::vector<std::string>& codes, std::string code);
+// The scanned codes as the desk means them, in the order sent: trimmed,
+// without the asterisks a Code 39 label prints around its text; empty codes
+// and repeats are dropped. A code with characters or a length no label has
+// is refused.
+std::vector<std::string> scanned_codes(std::vector<std::string> scanned);
 
 // The member at the counter, as a scan of the card shows them.
 struct MemberAtDesk {
@@ -75,7 +76,7 @@ struct MemberAtDesk {
 };
 
 // The first member one of the scanned codes names (the codes are tried in order).
-MemberAtDesk identify_member(SQLite::Database& db, std::int64_t school_id, const std::vector<std::string>& codes,
+MemberAtDesk identify_member(SQLite::Database& db, std::int64_t school_id, std::vector<std::string> scanned,
                              std::int64_t max_loans);
 
 // What the first scanned code that names a book names, with that code.
@@ -84,7 +85,7 @@ struct BookAtDesk {
     BookMatch match;
 };
 
-BookAtDesk identify_book(SQLite::Database& db, std::int64_t school_id, const std::vector<std::string>& codes,
+BookAtDesk identify_book(SQLite::Database& db, std::int64_t school_id, std::vector<std::string> scanned,
                          std::int64_t max_candidates);
 
 // Newest loans first, each measured against the school's today and its fine rules.
