@@ -5,11 +5,13 @@
 #include "model/domain_error.hpp"
 #include "repositories/account_repository.hpp"
 #include "repositories/settings_repository.hpp"
+#include "usecases/school_day.hpp"
 
 namespace kawira::domain {
 
 VersionedSettings current_settings(SQLite::Database& db, std::int64_t school_id) {
-    return VersionedSettings{db::load_settings(db, school_id), db::settings_version(db, school_id)};
+    return VersionedSettings{db::load_settings(db, school_id), db::settings_version(db, school_id),
+                             school_time_zone(db, school_id).name()};
 }
 
 VersionedSettings change_settings(SQLite::Database& db, std::int64_t school_id, const SettingsChange& change) {

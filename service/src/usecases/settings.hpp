@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,10 +16,12 @@ namespace kawira::domain {
 // Rules to store, each by its key of kSettingRules, already within its range.
 using SettingChanges = std::vector<std::pair<std::string_view, std::int64_t>>;
 
-// The school's rules with the revision they carry.
+// The school's rules with the revision they carry, and the zone its day is
+// counted in (set on the serving PC, shown beside the rules).
 struct VersionedSettings {
     LibrarySettings rules;
     std::int64_t version = 1;
+    std::string time_zone;
 };
 
 struct SettingsChange {
