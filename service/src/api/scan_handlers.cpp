@@ -18,6 +18,7 @@ constexpr std::int64_t kMaxBookCandidates = 20;
 // The codes carried by the named fields, as sent, in the fields' order.
 std::vector<std::string> sent_codes(const json& body, std::initializer_list<const char*> keys) {
     std::vector<std::string> codes;
+    codes.reserve(keys.size());
     for (const char* key : keys) {
         const auto value = body.find(key);
         if (value == body.end() || value->is_null()) continue;
