@@ -5,8 +5,8 @@
 
 #include <SQLiteCpp/Transaction.h>
 
-#include "db/account_repository.hpp"
-#include "db/book_repository.hpp"
+#include "repositories/account_repository.hpp"
+#include "repositories/book_repository.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {
@@ -246,7 +246,8 @@ TEST(BookCopies, AnUnknownTitleOrAnotherSchoolsIsNotFound) {
     std::int64_t other_title = 0;
     {
         SQLite::Transaction transaction(service.db());
-        const auto other_school = db::insert_school(service.db(), db::School{0, "SMPLAIN", "SMP Lain", "digest", {}});
+        const auto other_school =
+            db::insert_school(service.db(), domain::School{0, "SMPLAIN", "SMP Lain", "digest", {}});
         domain::BookFields fields;
         fields.title = "Buku Sekolah Lain";
         other_title = db::insert_book(service.db(), other_school, fields);

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "domain/calendar.hpp"
+#include "model/calendar.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {

@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "db/book_repository.hpp"
-#include "db/database.hpp"
-#include "domain/calendar.hpp"
+#include "model/calendar.hpp"
+#include "repositories/book_repository.hpp"
 #include "seed/demo_account.hpp"
 #include "seed/demo_seed.hpp"
+#include "storage/database.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {

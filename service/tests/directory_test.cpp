@@ -4,8 +4,8 @@
 #include <map>
 #include <ostream>
 
-#include "db/request_repository.hpp"
-#include "domain/calendar.hpp"
+#include "model/calendar.hpp"
+#include "repositories/request_repository.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {

@@ -16,10 +16,10 @@
 
 #include <sqlite3.h>
 
-#include "db/checkpointer.hpp"
-#include "db/commit_sync.hpp"
-#include "db/database.hpp"
-#include "db/write_transaction.hpp"
+#include "storage/checkpointer.hpp"
+#include "storage/commit_sync.hpp"
+#include "storage/database.hpp"
+#include "storage/write_transaction.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/api_error.hpp"
-#include "domain/domain_error.hpp"
+#include "model/domain_error.hpp"
 
 namespace kawira {
 namespace {

@@ -7,13 +7,13 @@
 #include <optional>
 #include <ostream>
 
-#include "db/account_repository.hpp"
-#include "db/dashboard_repository.hpp"
-#include "db/database.hpp"
-#include "db/member_repository.hpp"
-#include "domain/calendar.hpp"
-#include "domain/fine_payments.hpp"
+#include "model/calendar.hpp"
+#include "repositories/account_repository.hpp"
+#include "repositories/dashboard_repository.hpp"
+#include "repositories/member_repository.hpp"
+#include "storage/database.hpp"
 #include "support/test_service.hpp"
+#include "usecases/fine_payments.hpp"
 
 namespace kawira::testing {
 namespace {
@@ -313,7 +313,7 @@ PRAGMA user_version = 3;
               "1:returned:2000:1:2000 2:returned:5000:0:0 3:borrowed:0:0:0");
     EXPECT_EQ(db::find_member(*db, 1, 1)->unpaid_fines_total, 5000);
     const std::string today = domain::format_iso_date(library_today());
-    db::LibraryFigures figures = db::library_figures(*db, 1, today);
+    domain::LibraryFigures figures = db::library_figures(*db, 1, today);
     EXPECT_EQ(figures.fines_collected, 2000);  // the fine paid before payments were recorded
     EXPECT_EQ(figures.fines_unpaid, 5000);
     EXPECT_EQ(figures.overdue_loans, 1);

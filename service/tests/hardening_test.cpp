@@ -9,7 +9,7 @@
 #include <functional>
 #include <ostream>
 
-#include "domain/calendar.hpp"
+#include "model/calendar.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <ostream>
 
-#include "domain/calendar.hpp"
+#include "model/calendar.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {

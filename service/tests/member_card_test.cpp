@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "domain/member_card.hpp"
+#include "model/member_card.hpp"
 
 namespace kawira {
 namespace {

@@ -11,18 +11,18 @@
 #include "api/api_error.hpp"
 #include "api/json_body.hpp"
 #include "api/routes.hpp"
-#include "domain/calendar.hpp"
-#include "domain/catalogue_csv.hpp"
-#include "domain/ddc_standard.hpp"
-#include "domain/library_settings.hpp"
-#include "domain/plain_text.hpp"
-#include "domain/text.hpp"
-#include "domain/time_zone.hpp"
 #include "http/connection_slots.hpp"
 #include "http/cors_policy.hpp"
 #include "http/host_policy.hpp"
 #include "http/peer_allow_list.hpp"
 #include "http/request_target.hpp"
+#include "model/calendar.hpp"
+#include "model/catalogue_csv.hpp"
+#include "model/ddc_standard.hpp"
+#include "model/library_settings.hpp"
+#include "model/time_zone.hpp"
+#include "text/plain_text.hpp"
+#include "text/text.hpp"
 
 namespace kawira {
 namespace {
@@ -136,6 +136,22 @@ INSTANTIATE_TEST_SUITE_P(Fines, LateFineTest,
                          ::testing::Values(FineCase{-3, 0, 1000, 0}, FineCase{0, 0, 1000, 0},
                                            FineCase{1, 0, 1000, 1000}, FineCase{5, 2, 500, 1500},
                                            FineCase{2, 2, 500, 0}, FineCase{10, 0, 0, 0}));
+
+TEST(LoanRuleTable, EveryRuleHasItsFieldStartingAtItsDefaultWithinItsRange) {
+    domain::LibrarySettings settings;
+    std::set<std::string_view> keys;
+    for (const domain::SettingRule& rule : domain::kSettingRules) {
+        SCOPED_TRACE(std::string(rule.key));
+        EXPECT_TRUE(keys.insert(rule.key).second);
+        EXPECT_FALSE(rule.label.empty());
+        EXPECT_LE(rule.min, rule.default_value);
+        EXPECT_LE(rule.default_value, rule.max);
+        const std::int64_t* field = settings.field(rule.key);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(*field, rule.default_value);
+    }
+    EXPECT_EQ(settings.field("no_such_rule"), nullptr);
+}
 
 struct LendingBlockCase {
     const char* name;

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "db/book_repository.hpp"
-#include "db/database.hpp"
-#include "db/like_pattern.hpp"
-#include "db/member_repository.hpp"
-#include "db/search_results.hpp"
-#include "domain/calendar.hpp"
+#include "model/calendar.hpp"
+#include "repositories/book_repository.hpp"
+#include "repositories/like_pattern.hpp"
+#include "repositories/member_repository.hpp"
 #include "seed/demo_account.hpp"
+#include "storage/database.hpp"
+#include "storage/search_results.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {
@@ -142,7 +142,7 @@ TEST_F(DemoLibrary, BookSearchFindsWhatTheScanOfEveryTitleFinds) {
     for (const std::string& text : texts) {
         for (const auto& [ddc_class, offset, limit] : std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{
                  {"", 0, 15}, {"", 15, 15}, {"", 0, 100}, {"800", 0, 15}}) {
-            const db::BookPage page = db::list_books(*db_, school_id_, text, ddc_class, offset, limit);
+            const domain::BookPage page = db::list_books(*db_, school_id_, text, ddc_class, offset, limit);
             const auto expected = books_by_like(*db_, school_id_, text, ddc_class, offset, limit);
             EXPECT_EQ(page.total, expected.first) << "'" << text << "' " << ddc_class;
             EXPECT_EQ(ids_of(page.rows), expected.second) << "'" << text << "' " << ddc_class << " " << offset;
@@ -157,7 +157,7 @@ TEST_F(DemoLibrary, MemberSearchFindsWhatTheScanOfEveryMemberFinds) {
                                     "SELECT job_title FROM members UNION ALL SELECT member_code FROM members");
     for (const std::string& text : texts) {
         for (const std::string type : {"", "student", "employee"}) {
-            const db::MemberPage page = db::list_members(*db_, school_id_, type, text, 0, 15);
+            const domain::MemberPage page = db::list_members(*db_, school_id_, type, text, 0, 15);
             const auto expected = members_by_like(*db_, school_id_, type, text, 0, 15);
             EXPECT_EQ(page.total, expected.first) << "'" << text << "' " << type;
             EXPECT_EQ(ids_of(page.rows), expected.second) << "'" << text << "' " << type;
@@ -444,7 +444,7 @@ TEST_F(LargeSchool, OverdueListIsTheLongestOverdueFirst) {
 TEST_F(LargeSchool, TheOtherSchoolsCatalogueStaysOutOfTheSearch) {
     service_.add_book("Sejarah Sekolah Uji", 1);
     for (const std::string text : {"sejarah", "Jilid", "978-602", "813"}) {
-        const db::BookPage page = db::list_books(service_.db(), school_id_, text, "", 0, 15);
+        const domain::BookPage page = db::list_books(service_.db(), school_id_, text, "", 0, 15);
         const auto expected = books_by_like(service_.db(), school_id_, text, "", 0, 15);
         EXPECT_EQ(page.total, expected.first) << text;
         EXPECT_EQ(ids_of(page.rows), expected.second) << text;

@@ -3,10 +3,10 @@
 
 #include <SQLiteCpp/Database.h>
 
-#include "db/database.hpp"
-#include "domain/calendar.hpp"
-#include "domain/circulation.hpp"
+#include "model/calendar.hpp"
+#include "storage/database.hpp"
 #include "support/test_service.hpp"
+#include "usecases/circulation.hpp"
 
 namespace kawira::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "db/account_repository.hpp"
+#include "repositories/account_repository.hpp"
 #include "support/program_run.hpp"
 #include "support/test_service.hpp"
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Indonesia, SchoolZoneTest,
 TEST(SchoolDay, EachSchoolOfOneServiceLendsOnItsOwnDate) {
     TestService service;
     const std::int64_t jayapura = db::insert_school(
-        service.db(), db::School{0, "SMPWIT", "SMP Jayapura", "digest-tidak-dipakai", "Asia/Jayapura"});
+        service.db(), domain::School{0, "SMPWIT", "SMP Jayapura", "digest-tidak-dipakai", "Asia/Jayapura"});
     // 23:30 on 1 March in Jakarta is already 01:30 on 2 March in Jayapura.
     const TestClock clock(instant("2025-03-01", 16, 30));
     EXPECT_EQ(domain::format_iso_date(domain::school_today(service.db(), service.school_id())), "2025-03-01");

@@ -5,7 +5,7 @@
 #include <memory>
 #include <ostream>
 
-#include "db/search_results.hpp"
+#include "storage/search_results.hpp"
 
 namespace kawira::db {
 namespace {

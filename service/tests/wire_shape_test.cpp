@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "db/request_repository.hpp"
-#include "domain/calendar.hpp"
+#include "model/calendar.hpp"
+#include "repositories/request_repository.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {

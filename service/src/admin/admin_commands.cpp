@@ -1,160 +1,63 @@
 #include "admin/admin_commands.hpp"
 
 #include <iostream>
-#include <stdexcept>
 
 #include "admin/password_input.hpp"
-#include "db/account_admin.hpp"
-#include "db/database.hpp"
-#include "db/write_transaction.hpp"
-#include "domain/calendar.hpp"
-#include "domain/plain_text.hpp"
-#include "domain/time_zone.hpp"
-#include "security/secrets.hpp"
+#include "storage/database.hpp"
+#include "usecases/accounts.hpp"
 
 namespace kawira::admin {
 namespace {
 
-using Failure = std::runtime_error;
-
-std::string checked_text(const std::string& text, const char* what, std::size_t max_characters) {
-    const auto length = domain::plain_text_length(text);
-    if (!length || *length == 0 || *length > max_characters) {
-        throw Failure(std::string(what) + " harus diisi, paling banyak " + std::to_string(max_characters) +
-                      " karakter, tanpa karakter kendali");
-    }
-    return text;
-}
-
-std::string checked_code(const std::string& code) {
-    const bool plain =
-        code.size() >= 2 && code.size() <= 40 &&
-        code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") == std::string::npos;
-    if (!plain) throw Failure("kode sekolah harus 2-40 huruf, angka, '-' atau '_'");
-    return code;
-}
-
-db::School school_named(SQLite::Database& db, const std::string& code) {
-    auto school = db::find_school_by_code(db, code);
-    if (!school) throw Failure("sekolah " + code + " tidak terdaftar");
-    return *school;
-}
-
-std::int64_t sole_operator(SQLite::Database& db, const db::School& school, const std::string& login) {
-    const auto ids = db::operators_answering(db, school.id, {login});
-    if (ids.empty()) throw Failure("petugas " + login + " tidak ditemukan di sekolah " + school.code);
-    if (ids.size() > 1)
-        throw Failure(login + " cocok dengan beberapa petugas; sebutkan email, NIP atau nama pengguna yang lain");
-    return ids.front();
-}
-
 void add_school(SQLite::Database& db, const AdminOptions& options) {
-    db::School school{0, checked_code(options.school), checked_text(options.name, "nama sekolah", 200), {}, {}};
-    const std::string token = security::random_token("kwr_");
-    school.api_token_digest = security::token_digest(token);
-    db::WriteTransaction transaction(db);
-    if (db::find_school_by_code(db, school.code)) throw Failure("sekolah " + school.code + " sudah terdaftar");
-    db::insert_school(db, school);
-    transaction.commit();
-    std::cerr << "Sekolah " << school.code << " dibuat. Token API-nya (simpan sekarang, tidak ditampilkan lagi):\n";
+    const std::string token = domain::add_school(db, options.school, options.name);
+    std::cerr << "Sekolah " << options.school << " dibuat. Token API-nya (simpan sekarang, tidak ditampilkan lagi):\n";
     std::cout << token << std::endl;
 }
 
 void add_operator(SQLite::Database& db, const AdminOptions& options) {
-    db::Operator op;
-    op.name = checked_text(options.name, "nama petugas", 200);
-    op.email = options.email;
-    op.nip = options.nip;
-    op.username = options.username;
-    op.role = checked_text(options.role, "peran", 40);
-    if (op.email.empty() && op.nip.empty() && op.username.empty()) {
-        throw Failure("sebutkan sedikitnya satu nama masuk: --email, --nip atau --username");
-    }
-    for (const std::string* login : {&op.email, &op.nip, &op.username}) {
-        if (!login->empty()) checked_text(*login, "nama masuk", 200);
-    }
-    const std::string school_code = options.school;
-    {
-        const db::School school = school_named(db, school_code);
-        if (!db::operators_answering(db, school.id, {op.email, op.nip, op.username}).empty()) {
-            throw Failure("email, NIP atau nama pengguna itu sudah dipakai petugas lain di sekolah " + school.code);
-        }
-    }
-    op.password_hash = security::hash_password(read_new_password());
-    db::WriteTransaction transaction(db);
-    const db::School school = school_named(db, school_code);
-    op.school_id = school.id;
-    if (!db::operators_answering(db, school.id, {op.email, op.nip, op.username}).empty()) {
-        throw Failure("email, NIP atau nama pengguna itu sudah dipakai petugas lain di sekolah " + school.code);
-    }
-    db::insert_operator(db, op);
-    transaction.commit();
-    std::cerr << "Petugas " << op.name << " ditambahkan ke sekolah " << school.code << ".\n";
+    domain::add_operator(
+        db,
+        domain::OperatorEntry{options.school, options.name, options.email, options.nip, options.username, options.role},
+        read_new_password);
+    std::cerr << "Petugas " << options.name << " ditambahkan ke sekolah " << options.school << ".\n";
 }
 
 void set_password(SQLite::Database& db, const AdminOptions& options) {
-    sole_operator(db, school_named(db, options.school), options.login);
-    const std::string hash = security::hash_password(read_new_password());
-    db::WriteTransaction transaction(db);
-    const std::int64_t id = sole_operator(db, school_named(db, options.school), options.login);
-    db::set_operator_password_hash(db, id, hash);
-    db::end_operator_sessions(db, id);  // whoever knew the old password is signed out
-    transaction.commit();
+    domain::change_password(db, options.school, options.login, read_new_password);
     std::cerr << "Kata sandi " << options.login << " diganti; sesi yang terbuka diakhiri.\n";
 }
 
 void rotate_token(SQLite::Database& db, const AdminOptions& options) {
-    const std::string token = security::random_token("kwr_");
-    db::WriteTransaction transaction(db);
-    const db::School school = school_named(db, options.school);
-    db::set_school_token_digest(db, school.id, security::token_digest(token));
-    db::end_school_sessions(db, school.id);  // sessions opened with the old token end with it
-    transaction.commit();
-    std::cerr << "Token API sekolah " << school.code
+    const std::string token = domain::rotate_school_token(db, options.school);
+    std::cerr << "Token API sekolah " << options.school
               << " diganti; token lama tidak berlaku lagi. Token baru (simpan sekarang, tidak ditampilkan lagi):\n";
     std::cout << token << std::endl;
 }
 
 void disable_operator(SQLite::Database& db, const AdminOptions& options) {
-    db::WriteTransaction transaction(db);
-    const std::int64_t id = sole_operator(db, school_named(db, options.school), options.login);
-    db::set_operator_disabled(db, id, true);
-    db::end_operator_sessions(db, id);
-    transaction.commit();
+    domain::disable_operator(db, options.school, options.login);
     std::cerr << "Petugas " << options.login << " dinonaktifkan; sesinya diakhiri.\n";
 }
 
 void set_school(SQLite::Database& db, const AdminOptions& options) {
-    if (!domain::TimeZone::named(options.time_zone)) {
-        throw Failure("zona waktu " + options.time_zone +
-                      " tidak dikenal; pakai nama IANA, mis. Asia/Jakarta, Asia/Makassar atau Asia/Jayapura");
-    }
-    db::WriteTransaction transaction(db);
-    const db::School school = school_named(db, options.school);
-    db::set_school_time_zone(db, school.id, options.time_zone);
-    transaction.commit();
-    std::cerr << "Zona waktu sekolah " << school.code << " sekarang " << options.time_zone << ".\n";
+    domain::change_school_time_zone(db, options.school, options.time_zone);
+    std::cerr << "Zona waktu sekolah " << options.school << " sekarang " << options.time_zone << ".\n";
 }
 
 void end_sessions(SQLite::Database& db, const AdminOptions& options) {
-    db::WriteTransaction transaction(db);
-    const db::School school = school_named(db, options.school);
-    if (options.login.empty()) {
-        db::end_school_sessions(db, school.id);
-    } else {
-        db::end_operator_sessions(db, sole_operator(db, school, options.login));
-    }
-    transaction.commit();
-    std::cerr << "Sesi " << (options.login.empty() ? "semua petugas sekolah " + school.code : options.login)
+    domain::end_sessions(db, options.school, options.login);
+    std::cerr << "Sesi " << (options.login.empty() ? "semua petugas sekolah " + options.school : options.login)
               << " diakhiri.\n";
 }
 
 void list_accounts(SQLite::Database& db) {
-    for (const db::School& school : db::all_schools(db)) {
+    const domain::AccountListing accounts = domain::list_accounts(db);
+    for (const domain::School& school : accounts.schools) {
         std::cout << "sekolah\t" << school.code << "\t" << school.name << "\t"
                   << (school.time_zone.empty() ? "zona bawaan layanan" : school.time_zone) << "\n";
     }
-    for (const db::OperatorListing& op : db::all_operators(db, domain::now_unix_seconds())) {
+    for (const domain::OperatorListing& op : accounts.operators) {
         std::cout << "petugas\t" << op.school_code << "\t" << op.name << "\t" << op.email << "\t" << op.nip << "\t"
                   << op.username << "\t" << op.role << "\t" << (op.disabled ? "nonaktif" : "aktif") << "\t"
                   << op.open_sessions << " sesi terbuka\n";

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "domain/plain_text.hpp"
+#include "text/plain_text.hpp"
 
 namespace kawira::admin {
 namespace {

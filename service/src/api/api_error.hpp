@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "domain/domain_error.hpp"
 #include "http/http_message.hpp"
+#include "model/domain_error.hpp"
 
 namespace kawira::api {
 

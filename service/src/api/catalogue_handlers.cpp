@@ -4,13 +4,9 @@
 #include "api/json_body.hpp"
 #include "api/query_readers.hpp"
 #include "api/wire_records.hpp"
-#include "db/account_repository.hpp"
-#include "db/book_repository.hpp"
-#include "domain/catalogue.hpp"
-#include "domain/catalogue_csv.hpp"
-#include "domain/ddc_standard.hpp"
-#include "domain/school_day.hpp"
-#include "domain/text.hpp"
+#include "model/catalogue_csv.hpp"
+#include "text/text.hpp"
+#include "usecases/catalogue.hpp"
 
 namespace kawira::api {
 namespace {
@@ -55,19 +51,14 @@ http::HttpResponse list_books(RequestContext& context) {
     const PageRequest page = page_request(context.request, 15);
     const std::string search_text = query_text(context.request, "search", "Teks pencarian", 200);
     const std::string main_class = query_text(context.request, "ddc_class", "Kelas DDC", 200);
-    if (!main_class.empty() && domain::ddc_main_class(main_class) != main_class) {
-        throw ApiError(ErrorKind::unprocessable, "Kelas DDC harus salah satu kelas utama 000 sampai 900.");
-    }
-    const db::BookPage books =
-        db::list_books(context.db, context.school_id(), search_text, main_class, page.offset(), page.per_page);
+    const domain::BookPage books =
+        domain::find_books(context.db, context.school_id(), search_text, main_class, page.offset(), page.per_page);
     return envelope(wire_list(books.rows), {}, page_meta(page, books.total));
 }
 
 http::HttpResponse list_book_copies(RequestContext& context) {
     const std::int64_t id = path_id(context.path_params.at(0));
-    const auto copies = db::title_copies(context.db, context.school_id(), id);
-    if (!copies) throw ApiError(ErrorKind::not_found, "Buku tidak ditemukan.");
-    return envelope(wire_list(*copies));
+    return envelope(wire_list(domain::book_copies(context.db, context.school_id(), id)));
 }
 
 http::HttpResponse create_book(RequestContext& context) {
@@ -90,23 +81,14 @@ http::HttpResponse delete_book(RequestContext& context) {
 }
 
 http::HttpResponse export_books(RequestContext& context) {
-    std::optional<db::School> school;
-    if (const std::string* code = context.request.query_value("school"); code != nullptr && !code->empty()) {
-        school = db::find_school_by_code(context.db, *code);
-        if (!school) throw ApiError(ErrorKind::not_found, "Sekolah dengan kode tersebut tidak terdaftar.");
-    } else {
-        school = db::sole_school(context.db);
-        if (!school) {
-            throw ApiError(ErrorKind::unprocessable,
-                           "Sebutkan kode sekolah pada parameter school untuk mengekspor katalog.");
-        }
-    }
+    const std::string* code = context.request.query_value("school");
+    const domain::CatalogueExport catalogue = domain::export_catalogue(context.db, code != nullptr ? *code : "");
     http::HttpResponse response;
     response.content_type = "text/csv; charset=utf-8";
-    response.body = domain::catalogue_csv(db::all_books(context.db, school->id));
-    response.headers.emplace_back("Content-Disposition",
-                                  "attachment; filename=\"katalog-buku-" + file_name_part(school->code) + "-" +
-                                      domain::format_iso_date(domain::school_today(context.db, school->id)) + ".csv\"");
+    response.body = domain::catalogue_csv(catalogue.books);
+    response.headers.emplace_back("Content-Disposition", "attachment; filename=\"katalog-buku-" +
+                                                             file_name_part(catalogue.school.code) + "-" +
+                                                             domain::format_iso_date(catalogue.today) + ".csv\"");
     response.headers.emplace_back("Cache-Control", "no-store");
     return response;
 }

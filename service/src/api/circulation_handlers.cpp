@@ -4,27 +4,16 @@
 #include "api/json_body.hpp"
 #include "api/query_readers.hpp"
 #include "api/wire_records.hpp"
-#include "db/loan_repository.hpp"
-#include "domain/circulation.hpp"
-#include "domain/request_key.hpp"
-#include "domain/text.hpp"
+#include "model/request_key.hpp"
+#include "text/text.hpp"
+#include "usecases/circulation.hpp"
 
 namespace kawira::api {
 namespace {
 
-bool is_return_condition(const std::string& condition) {
-    return condition == "good" || condition == "minor_damage" || condition == "major_damage" || condition == "lost";
-}
-
-// A counter still sends the date of its own clock (often UTC, a day behind
-// before 07:00 WIB). It must be a date, but the loan or the return is dated by
-// the school's day, so a counter's clock or a chosen date cannot move a due
-// date or shorten a fine.
-void read_counter_date(const json& body, const char* key, std::string_view label) {
-    const auto text = optional_text(body, key, label);
-    if (!text || text->empty() || domain::parse_iso_date(*text)) return;
-    throw ApiError(ErrorKind::unprocessable,
-                   std::string(label) + " harus tanggal yang benar berformat YYYY-MM-DD (tahun 1900-2100).");
+// The counter's own date, as sent; the school's day dates the loan or the return.
+std::string counter_date(const json& body, const char* key, std::string_view label) {
+    return optional_text(body, key, label).value_or("");
 }
 
 }  // namespace
@@ -36,7 +25,7 @@ http::HttpResponse create_loan(RequestContext& context) {
     request.title_id = required_id(body, "book_id", "ID buku");
     request.member_type = optional_text(body, "borrower_type", "Jenis anggota");
     if (request.member_type && request.member_type->empty()) request.member_type.reset();
-    read_counter_date(body, "loan_date", "Tanggal pinjam");
+    request.counter_date = counter_date(body, "loan_date", "Tanggal pinjam");
     request.loan_days = optional_integer(body, "loan_days", "Lama pinjam (hari)", 1, 365);
     request.copy_barcode = optional_text(body, "copy_barcode", "Kode eksemplar").value_or("");
     request.request_key = optional_request_key(body);
@@ -47,7 +36,7 @@ http::HttpResponse create_loan(RequestContext& context) {
 }
 
 http::HttpResponse list_loans(RequestContext& context) {
-    db::LoanFilter filter;
+    domain::LoanFilter filter;
     filter.book_id = query_id(context.request, "book_id", "Parameter book_id");
     filter.member_id = query_id(context.request, "member_id", "Parameter member_id");
     filter.status = query_choice(context.request, "status", {"borrowed", "returned", "overdue"},
@@ -62,7 +51,8 @@ http::HttpResponse list_loans(RequestContext& context) {
         filter.request_key = *key;
     }
     const PageRequest page = page_request(context.request, 15);
-    const db::LoanPage loans = db::list_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);
+    const domain::LoanPage loans =
+        domain::find_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);
     return envelope(wire_list(loans.rows), {}, page_meta(page, loans.total));
 }
 
@@ -71,14 +61,10 @@ http::HttpResponse return_loan(RequestContext& context) {
     const json body = context.body();
     domain::ReturnRequest request;
     if (auto condition = optional_text(body, "condition", "Kondisi buku"); condition && !condition->empty()) {
-        if (!is_return_condition(*condition)) {
-            throw ApiError(ErrorKind::unprocessable,
-                           "Kondisi buku harus salah satu dari good, minor_damage, major_damage atau lost.");
-        }
         request.condition = *condition;
     }
     request.extra_fine = optional_integer(body, "fine_amount", "Denda tambahan", 0, 100000000).value_or(0);
-    read_counter_date(body, "return_date", "Tanggal kembali");
+    request.counter_date = counter_date(body, "return_date", "Tanggal kembali");
     request.pay_now = optional_bool(body, "pay_now", "Bayar sekarang").value_or(false);
     request.operator_id = context.session.operator_id;
     request.request_key = optional_request_key(body);

@@ -2,14 +2,13 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
-#include "db/account_repository.hpp"
-#include "domain/calendar.hpp"
-#include "domain/session.hpp"
+#include "model/calendar.hpp"
+#include "usecases/session.hpp"
 
 namespace kawira::api {
 namespace {
 
-json school_record(const db::School& school) {
+json school_record(const domain::School& school) {
     return json{{"id", school.id}, {"school_name", school.name}, {"name", school.name}, {"school_code", school.code}};
 }
 
@@ -21,7 +20,7 @@ domain::SchoolCredentials school_credentials(const json& body) {
 }  // namespace
 
 http::HttpResponse verify_school(RequestContext& context) {
-    const db::School school = domain::authenticate_school(context.db, school_credentials(context.body()));
+    const domain::School school = domain::authenticate_school(context.db, school_credentials(context.body()));
     return envelope(json{{"school_id", school.id},
                          {"school_name", school.name},
                          {"school_code", school.code},
@@ -30,7 +29,7 @@ http::HttpResponse verify_school(RequestContext& context) {
 }
 
 http::HttpResponse ping(RequestContext& context) {
-    const db::School school = domain::authenticate_school(context.db, school_credentials(context.body()));
+    const domain::School school = domain::authenticate_school(context.db, school_credentials(context.body()));
     return envelope(json{{"status", "ok"}, {"school_id", school.id}, {"server_time", domain::now_iso_timestamp()}},
                     "Server perpustakaan aktif.");
 }
@@ -54,7 +53,7 @@ http::HttpResponse login(RequestContext& context) {
         return refused;
     }
     const domain::SignedIn& signed_in = std::get<domain::SignedIn>(outcome);
-    const db::Operator& op = signed_in.operator_account;
+    const domain::Operator& op = signed_in.operator_account;
     const json user{{"id", op.id},   {"name", op.name},         {"email", op.email},
                     {"nip", op.nip}, {"username", op.username}, {"roles", json::array({op.role})}};
     return envelope(json{{"token", signed_in.token},

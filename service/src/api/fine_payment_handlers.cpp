@@ -4,8 +4,8 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
-#include "domain/fine_payments.hpp"
-#include "domain/text.hpp"
+#include "text/text.hpp"
+#include "usecases/fine_payments.hpp"
 
 namespace kawira::api {
 namespace {

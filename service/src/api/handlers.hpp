@@ -3,8 +3,8 @@
 #include "api/request_context.hpp"
 #include "http/http_message.hpp"
 
-// Handlers: parse and validate the request, call the repositories or domain
-// rules, render the envelope. A request they cannot read is refused with
+// Handlers: read and check the request's input, call one use case, render
+// the envelope. A request they cannot read is refused with
 // ApiError; the domain refuses with DomainError.
 namespace kawira::api {
 

@@ -4,9 +4,9 @@
 
 #include "api/api_error.hpp"
 #include "api/flat_json_object.hpp"
-#include "domain/plain_text.hpp"
-#include "domain/request_key.hpp"
-#include "domain/text.hpp"
+#include "model/request_key.hpp"
+#include "text/plain_text.hpp"
+#include "text/text.hpp"
 
 namespace kawira::api {
 namespace {

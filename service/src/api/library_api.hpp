@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/request_context.hpp"
-#include "db/database.hpp"
 #include "http/http_message.hpp"
+#include "usecases/database_access.hpp"
 
 namespace kawira::api {
 
@@ -17,7 +17,7 @@ public:
 private:
     http::HttpResponse route(const http::HttpRequest& request) const;
 
-    db::ConnectionPool& pool_;
+    domain::DatabaseAccess database_;
     ApiConfig config_;
 };
 

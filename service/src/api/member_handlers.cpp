@@ -2,7 +2,7 @@
 #include "api/handlers.hpp"
 #include "api/query_readers.hpp"
 #include "api/wire_records.hpp"
-#include "db/member_repository.hpp"
+#include "usecases/members.hpp"
 
 namespace kawira::api {
 
@@ -11,8 +11,8 @@ http::HttpResponse list_members(RequestContext& context) {
     const std::string type =
         query_choice(context.request, "type", {"student", "employee"}, "Jenis anggota harus student atau employee.");
     const std::string search_text = query_text(context.request, "search", "Teks pencarian", 200);
-    const db::MemberPage members =
-        db::list_members(context.db, context.school_id(), type, search_text, page.offset(), page.per_page);
+    const domain::MemberPage members =
+        domain::find_members(context.db, context.school_id(), type, search_text, page.offset(), page.per_page);
     return envelope(wire_list(members.rows), {}, page_meta(page, members.total));
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "api/api_error.hpp"
-#include "domain/plain_text.hpp"
-#include "domain/text.hpp"
+#include "text/plain_text.hpp"
+#include "text/text.hpp"
 
 namespace kawira::api {
 namespace {

@@ -1,23 +1,18 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
-#include "db/dashboard_repository.hpp"
-#include "domain/ddc_standard.hpp"
-#include "domain/school_day.hpp"
+#include "model/ddc_standard.hpp"
+#include "usecases/reports.hpp"
 
 namespace kawira::api {
 
 namespace {
 
-constexpr int kCirculationDays = 30;
-
 // One entry per day of the last 30, oldest first, quiet days with zeros.
-json daily_circulation(RequestContext& context, domain::Date today) {
-    const domain::Date first = today - std::chrono::days(kCirculationDays - 1);
-    const auto active = db::circulation_days(context.db, context.school_id(), domain::format_iso_date(first),
-                                             domain::format_iso_date(today));
+json daily_circulation(const domain::LibraryReport& report) {
+    const auto& active = report.active_days;
     json series = json::array();
     auto next = active.begin();
-    for (domain::Date day = first; day <= today; day += std::chrono::days(1)) {
+    for (domain::Date day = report.first_day; day <= report.today; day += std::chrono::days(1)) {
         const std::string date = domain::format_iso_date(day);
         json entry{{"date", date}, {"loans", 0}, {"returns", 0}};
         if (next != active.end() && next->date == date) {
@@ -31,8 +26,8 @@ json daily_circulation(RequestContext& context, domain::Date today) {
 }
 
 // The ten main classes in order, each with its loans.
-json loans_by_ddc(RequestContext& context) {
-    const auto counts = db::loans_by_main_class(context.db, context.school_id());
+json loans_by_ddc(const domain::LibraryReport& report) {
+    const auto& counts = report.loans_by_main_class;
     json series = json::array();
     for (const domain::DdcEntry& entry : domain::standard_ddc_classes().first(10)) {
         const std::string main_class(entry.code);
@@ -47,9 +42,8 @@ json loans_by_ddc(RequestContext& context) {
 }  // namespace
 
 http::HttpResponse dashboard(RequestContext& context) {
-    const domain::Date today = domain::school_today(context.db, context.school_id());
-    const db::LibraryFigures figures =
-        db::library_figures(context.db, context.school_id(), domain::format_iso_date(today));
+    const domain::LibraryReport report = domain::library_report(context.db, context.school_id());
+    const domain::LibraryFigures& figures = report.figures;
     return envelope(json{{"total_books", figures.titles},
                          {"total_titles", figures.titles},
                          {"total_copies", figures.copies},
@@ -61,8 +55,8 @@ http::HttpResponse dashboard(RequestContext& context) {
                          {"total_fines_collected", figures.fines_collected},
                          {"unpaid_fines_total", figures.fines_unpaid},
                          {"total_members", figures.members},
-                         {"daily_circulation", daily_circulation(context, today)},
-                         {"loans_by_ddc", loans_by_ddc(context)}});
+                         {"daily_circulation", daily_circulation(report)},
+                         {"loans_by_ddc", loans_by_ddc(report)}});
 }
 
 }  // namespace kawira::api

@@ -8,10 +8,10 @@
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
 
-#include "db/account_repository.hpp"
 #include "http/host_policy.hpp"
 #include "http/http_message.hpp"
 #include "http/peer_allow_list.hpp"
+#include "model/accounts.hpp"
 #include "security/sign_in_throttle.hpp"
 
 namespace kawira::api {
@@ -30,7 +30,7 @@ struct RequestContext {
     SQLite::Database& db;
     const ApiConfig& config;
     std::vector<std::string> path_params;
-    db::Session session;
+    domain::Session session;
 
     std::int64_t school_id() const { return session.school_id; }
     nlohmann::json body() const;

@@ -4,26 +4,21 @@
 #include "api/json_body.hpp"
 #include "api/query_readers.hpp"
 #include "api/wire_records.hpp"
-#include "db/request_repository.hpp"
-#include "domain/requests.hpp"
+#include "usecases/requests.hpp"
 
 namespace kawira::api {
 
 http::HttpResponse list_requests(RequestContext& context) {
     const PageRequest page = page_request(context.request, 15);
-    const std::string status = query_choice(context.request, "status", {"pending", "approved", "rejected", "cancelled"},
-                                            "Status reservasi harus pending, approved, rejected atau cancelled.");
-    const db::RequestPage requests =
-        db::list_requests(context.db, context.school_id(), status, page.offset(), page.per_page);
+    const std::string* status = context.request.query_value("status");
+    const domain::RequestPage requests = domain::find_requests(
+        context.db, context.school_id(), status != nullptr ? *status : "", page.offset(), page.per_page);
     return envelope(wire_list(requests.rows), {}, page_meta(page, requests.total));
 }
 
 http::HttpResponse update_request_status(RequestContext& context) {
     const std::int64_t id = path_id(context.path_params.at(0));
     const std::string status = required_text(context.body(), "status", "Status reservasi");
-    if (status != "approved" && status != "rejected") {
-        throw ApiError(ErrorKind::unprocessable, "Status reservasi hanya dapat diubah menjadi approved atau rejected.");
-    }
     return envelope(wire_record(domain::decide_request(context.db, context.school_id(), id, status)),
                     status == "approved" ? "Reservasi disetujui." : "Reservasi ditolak.");
 }

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -8,12 +7,7 @@
 #include "api/handlers.hpp"
 #include "api/scope.hpp"
 #include "api/wire_records.hpp"
-#include "db/book_repository.hpp"
-#include "db/loan_repository.hpp"
-#include "db/member_repository.hpp"
-#include "domain/circulation.hpp"
-#include "domain/plain_text.hpp"
-#include "domain/text.hpp"
+#include "usecases/circulation.hpp"
 
 namespace kawira::api {
 namespace {
@@ -21,10 +15,10 @@ namespace {
 constexpr std::int64_t kMaxActiveLoansShown = 100;
 constexpr std::int64_t kMaxBookCandidates = 20;
 
-// The scanned codes carried by the named fields, trimmed, without the
-// asterisks a Code 39 label prints around its text, duplicates dropped.
-std::vector<std::string> scanned_codes(const json& body, std::initializer_list<const char*> keys) {
+// The codes carried by the named fields, as sent, in the fields' order.
+std::vector<std::string> sent_codes(const json& body, std::initializer_list<const char*> keys) {
     std::vector<std::string> codes;
+    codes.reserve(keys.size());
     for (const char* key : keys) {
         const auto value = body.find(key);
         if (value == body.end() || value->is_null()) continue;
@@ -36,14 +30,7 @@ std::vector<std::string> scanned_codes(const json& body, std::initializer_list<c
         } else {
             throw ApiError(ErrorKind::bad_request, std::string("Kolom ") + key + " harus berupa teks.");
         }
-        code = domain::trim(code);
-        if (code.size() >= 2 && code.front() == '*' && code.back() == '*')
-            code = domain::trim(code.substr(1, code.size() - 2));
-        const auto length = domain::plain_text_length(code);
-        if (!length)
-            throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai berisi karakter yang tidak diizinkan.");
-        if (*length > 200) throw ApiError(ErrorKind::unprocessable, "Kode yang dipindai terlalu panjang.");
-        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+        codes.push_back(std::move(code));
     }
     return codes;
 }
@@ -53,25 +40,19 @@ std::vector<std::string> scanned_codes(const json& body, std::initializer_list<c
 http::HttpResponse scan_member(RequestContext& context) {
     const json body = context.body();
     check_body_school(context, body);
-    const auto codes = scanned_codes(body, {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nisn",
-                                            "nis", "nip", "nik", "member_code"});
-    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode kartu anggota wajib diisi.");
-    auto member = db::find_member_by_codes(context.db, context.school_id(), codes);
-    if (!member) {
-        throw ApiError(ErrorKind::not_found, "Anggota dengan kode \"" + codes.front() + "\" tidak ditemukan.");
-    }
-    const std::string& type = member->card.member_type;
-    const db::LoanClock clock = db::LoanClock::now(context.db, context.school_id());
-    const auto loans = db::active_loans(context.db, context.school_id(), member->id, clock, kMaxActiveLoansShown);
-    const domain::LibrarySettings& settings = clock.settings;
+    auto codes = sent_codes(body, {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nisn", "nis",
+                                   "nip", "nik", "member_code"});
+    const domain::MemberAtDesk desk =
+        domain::identify_member(context.db, context.school_id(), std::move(codes), kMaxActiveLoansShown);
+    const std::string& type = desk.member.card.member_type;
+    const domain::LibrarySettings& settings = desk.settings;
     ObjectText policy;
     policy.add("loan_duration_days", settings.loan_days_for(type));
     policy.add("max_borrow_books", settings.max_books_for(type));
     ObjectText data;
-    data.add("active_loans", wire_list(loans));
-    data.add("lending_blocked_reason",
-             domain::lending_blocked_reason(context.db, context.school_id(), *member, settings));
-    data.add("member", desk_member_record(*member));
+    data.add("active_loans", wire_list(desk.active_loans));
+    data.add("lending_blocked_reason", desk.lending_blocked_reason);
+    data.add("member", desk_member_record(desk.member));
     data.add("policy", policy);
     return envelope(data, "Anggota ditemukan.");
 }
@@ -79,27 +60,24 @@ http::HttpResponse scan_member(RequestContext& context) {
 http::HttpResponse scan_book(RequestContext& context) {
     const json body = context.body();
     check_body_school(context, body);
-    const auto codes = scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
-    if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode buku wajib diisi.");
-    for (const std::string& code : codes) {
-        const auto match = db::find_book_by_code(context.db, context.school_id(), code, kMaxBookCandidates);
-        if (!match) continue;
-        ObjectText data;
-        if (match->title_count > 1) {
-            // The desk cannot tell which title was meant: it lets the operator pick.
-            data.add("candidates", wire_list(match->books));
-            return envelope(data, "Kode \"" + code + "\" cocok dengan " + std::to_string(match->title_count) +
-                                      " judul buku; pilih salah satu.");
-        }
-        const std::string copy_barcode = match->copy ? match->copy->barcode : std::string();
-        ObjectText book = wire_record(match->books.front());
-        book.add("copy_barcode", copy_barcode);
-        data.add("book", book);
-        data.add("copy_barcode", copy_barcode);
-        if (match->copy) data.add("copy", scanned_copy_record(*match->copy));
-        return envelope(data, "Buku ditemukan.");
+    auto codes = sent_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
+    const domain::BookAtDesk found =
+        domain::identify_book(context.db, context.school_id(), std::move(codes), kMaxBookCandidates);
+    const domain::BookMatch& match = found.match;
+    ObjectText data;
+    if (match.title_count > 1) {
+        // The desk cannot tell which title was meant: it lets the operator pick.
+        data.add("candidates", wire_list(match.books));
+        return envelope(data, "Kode \"" + found.code + "\" cocok dengan " + std::to_string(match.title_count) +
+                                  " judul buku; pilih salah satu.");
     }
-    throw ApiError(ErrorKind::not_found, "Buku dengan kode \"" + codes.front() + "\" tidak ditemukan.");
+    const std::string copy_barcode = match.copy ? match.copy->barcode : std::string();
+    ObjectText book = wire_record(match.books.front());
+    book.add("copy_barcode", copy_barcode);
+    data.add("book", book);
+    data.add("copy_barcode", copy_barcode);
+    if (match.copy) data.add("copy", scanned_copy_record(*match.copy));
+    return envelope(data, "Buku ditemukan.");
 }
 
 }  // namespace kawira::api

@@ -1,27 +1,26 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
-#include "domain/school_day.hpp"
-#include "domain/settings.hpp"
+#include "usecases/settings.hpp"
 
 namespace kawira::api {
 namespace {
 
 // The school's time zone is shown beside the rules; it is set on the serving
 // PC (admin set-school), so a save ignores it.
-json settings_record(RequestContext& context, domain::VersionedSettings settings) {
+json settings_record(domain::VersionedSettings settings) {
     json record = json::object();
     for (const domain::SettingRule& rule : domain::kSettingRules)
         record[std::string(rule.key)] = *settings.rules.field(rule.key);
     record["version"] = settings.version;
-    record["time_zone"] = domain::school_time_zone(context.db, context.school_id()).name();
+    record["time_zone"] = settings.time_zone;
     return record;
 }
 
 }  // namespace
 
 http::HttpResponse get_settings(RequestContext& context) {
-    return envelope(settings_record(context, domain::current_settings(context.db, context.school_id())));
+    return envelope(settings_record(domain::current_settings(context.db, context.school_id())));
 }
 
 http::HttpResponse put_settings(RequestContext& context) {
@@ -36,7 +35,7 @@ http::HttpResponse put_settings(RequestContext& context) {
             change.changes.emplace_back(rule.key, *value);
         }
     }
-    return envelope(settings_record(context, domain::change_settings(context.db, context.school_id(), change)),
+    return envelope(settings_record(domain::change_settings(context.db, context.school_id(), change)),
                     "Pengaturan perpustakaan berhasil disimpan.");
 }
 

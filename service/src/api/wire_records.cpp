@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "domain/member_card.hpp"
+#include "model/member_card.hpp"
 
 // Each record's fields are added in the order they go out in (by key), so
 // each one is filed at the end.

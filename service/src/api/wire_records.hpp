@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "api/json_text.hpp"
-#include "domain/library_records.hpp"
+#include "model/library_records.hpp"
 
 // The records as the workstations read them. Several fields go out under a
 // second name too (`book_id` beside `id`, `borrower_type` beside

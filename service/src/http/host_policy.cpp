@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "domain/text.hpp"
+#include "text/text.hpp"
 
 namespace kawira::http {
 namespace {

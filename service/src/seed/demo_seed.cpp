@@ -1,6 +1,6 @@
 #include "seed/demo_seed.hpp"
 
-#include "db/write_transaction.hpp"
+#include "storage/write_transaction.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -13,20 +13,20 @@
 
 #include <SQLiteCpp/Statement.h>
 
-#include "db/account_repository.hpp"
-#include "db/book_repository.hpp"
-#include "db/ddc_repository.hpp"
-#include "db/derived_schema.hpp"
-#include "db/loan_repository.hpp"
-#include "db/member_repository.hpp"
-#include "db/request_repository.hpp"
-#include "domain/circulation.hpp"
-#include "domain/ddc_standard.hpp"
-#include "domain/domain_error.hpp"
-#include "domain/library_settings.hpp"
-#include "domain/text.hpp"
+#include "model/ddc_standard.hpp"
+#include "model/domain_error.hpp"
+#include "model/library_settings.hpp"
+#include "repositories/account_repository.hpp"
+#include "repositories/book_repository.hpp"
+#include "repositories/ddc_repository.hpp"
+#include "repositories/loan_repository.hpp"
+#include "repositories/member_repository.hpp"
+#include "repositories/request_repository.hpp"
 #include "security/secrets.hpp"
 #include "seed/demo_words.hpp"
+#include "storage/derived_schema.hpp"
+#include "text/text.hpp"
+#include "usecases/circulation.hpp"
 
 namespace kawira::seed {
 namespace {
@@ -200,7 +200,8 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t opera
                                  today - std::chrono::days(25 + random.below(60)),
                                  days,
                                  {},
-                                 std::nullopt};
+                                 std::nullopt,
+                                 {}};
         const std::int64_t loan_id = try_lend(lend);
         if (loan_id == 0) continue;
         domain::ReturnRequest back;
@@ -221,7 +222,8 @@ void seed_loans(SQLite::Database& db, std::int64_t school_id, std::int64_t opera
                                  today - std::chrono::days(random.below(21)),
                                  is_student(index) ? 7 : 14,
                                  {},
-                                 std::nullopt};
+                                 std::nullopt,
+                                 {}};
         try_lend(lend);
     }
 }
@@ -412,12 +414,12 @@ std::vector<std::string> drop_loaded_indexes(SQLite::Database& db) {
 
 // The school with its administrator and the first DDC classes, as both demo schools start.
 std::int64_t insert_demo_school(SQLite::Database& db, const DemoAccount& account) {
-    const std::int64_t school_id = db::insert_school(db, db::School{0,
-                                                                    std::string(account.school_code),
-                                                                    std::string(account.school_name),
-                                                                    security::token_digest(account.api_token),
-                                                                    {}});
-    db::Operator admin;
+    const std::int64_t school_id = db::insert_school(db, domain::School{0,
+                                                                        std::string(account.school_code),
+                                                                        std::string(account.school_name),
+                                                                        security::token_digest(account.api_token),
+                                                                        {}});
+    domain::Operator admin;
     admin.school_id = school_id;
     admin.name = "Administrator Perpustakaan";
     admin.email = std::string(account.login);

@@ -6,7 +6,7 @@
 
 #include <SQLiteCpp/Database.h>
 
-#include "domain/calendar.hpp"
+#include "model/calendar.hpp"
 
 namespace kawira::seed {
 

@@ -6,10 +6,10 @@
 #include <random>
 #include <stdexcept>
 
-#include "db/account_repository.hpp"
-#include "db/book_repository.hpp"
-#include "db/member_repository.hpp"
-#include "db/settings_repository.hpp"
+#include "repositories/account_repository.hpp"
+#include "repositories/book_repository.hpp"
+#include "repositories/member_repository.hpp"
+#include "repositories/settings_repository.hpp"
 #include "security/secrets.hpp"
 
 namespace kawira::testing {
@@ -29,9 +29,9 @@ TestService::TestService(TestServiceOptions options) : database_path_(dir_.path(
     db_ = db::open_database(database_path_.string());
     {
         SQLite::Transaction transaction(*db_);
-        school_id_ =
-            db::insert_school(*db_, db::School{0, kSchoolCode, "SMP UJI 01", security::token_digest(kSchoolToken), {}});
-        db::Operator op;
+        school_id_ = db::insert_school(
+            *db_, domain::School{0, kSchoolCode, "SMP UJI 01", security::token_digest(kSchoolToken), {}});
+        domain::Operator op;
         op.school_id = school_id_;
         op.name = "Petugas Uji";
         op.email = kOperatorEmail;
@@ -74,7 +74,7 @@ const std::string& TestService::token() {
 
 std::string TestService::add_operator(const std::string& username, const std::string& role) {
     const std::string password = "kata-sandi-" + username;
-    db::Operator op;
+    domain::Operator op;
     op.school_id = school_id_;
     op.name = "Petugas " + username;
     op.username = username;

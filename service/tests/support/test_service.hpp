@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "api/library_api.hpp"
-#include "db/database.hpp"
-#include "domain/school_day.hpp"
 #include "http/http_server.hpp"
+#include "storage/database.hpp"
 #include "support/http_client.hpp"
+#include "usecases/school_day.hpp"
 
 namespace kawira::testing {
 

@@ -1,0 +1,280 @@
+#include "storage/schema.hpp"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <array>
+#include <stdexcept>
+
+#include "storage/derived_schema.hpp"
+#include "storage/transaction.hpp"
+
+namespace kawira::db {
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE schools (
+    id INTEGER PRIMARY KEY,
+    code TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL,
+    api_token_digest TEXT NOT NULL
+);
+CREATE TABLE operators (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '',
+    nip TEXT NOT NULL DEFAULT '',
+    username TEXT NOT NULL DEFAULT '',
+    password_hash TEXT NOT NULL,
+    role TEXT NOT NULL DEFAULT 'librarian',
+    disabled INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX operators_school ON operators(school_id);
+CREATE TABLE sessions (
+    token_digest TEXT PRIMARY KEY,
+    operator_id INTEGER NOT NULL REFERENCES operators(id) ON DELETE CASCADE,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    created_at TEXT NOT NULL,
+    expires_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE members (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_type TEXT NOT NULL CHECK (member_type IN ('student', 'employee')),
+    name TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '',
+    nisn TEXT NOT NULL DEFAULT '',
+    nis TEXT NOT NULL DEFAULT '',
+    class_name TEXT NOT NULL DEFAULT '',
+    nip TEXT NOT NULL DEFAULT '',
+    nik TEXT NOT NULL DEFAULT '',
+    job_title TEXT NOT NULL DEFAULT '',
+    member_code TEXT NOT NULL,
+    photo_url TEXT NOT NULL DEFAULT '',
+    UNIQUE (school_id, member_code)
+);
+CREATE INDEX members_nisn ON members(school_id, nisn);
+CREATE INDEX members_nis ON members(school_id, nis);
+CREATE INDEX members_nip ON members(school_id, nip);
+CREATE INDEX members_nik ON members(school_id, nik);
+CREATE INDEX members_type_name ON members(school_id, member_type, name);
+CREATE TABLE titles (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    title TEXT NOT NULL,
+    author TEXT NOT NULL DEFAULT '',
+    publisher TEXT NOT NULL DEFAULT '',
+    year_published TEXT NOT NULL DEFAULT '',
+    isbn TEXT NOT NULL DEFAULT '',
+    call_number TEXT NOT NULL DEFAULT '',
+    ddc_code TEXT NOT NULL DEFAULT '',
+    ddc_class TEXT NOT NULL DEFAULT '',
+    ddc_class_name TEXT NOT NULL DEFAULT '',
+    category TEXT NOT NULL DEFAULT '',
+    shelf_location TEXT NOT NULL DEFAULT '',
+    barcode TEXT NOT NULL DEFAULT '',
+    qr_code TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL
+);
+CREATE INDEX titles_barcode ON titles(school_id, barcode);
+CREATE INDEX titles_qr ON titles(school_id, qr_code);
+CREATE INDEX titles_isbn ON titles(school_id, isbn);
+CREATE INDEX titles_call_number ON titles(school_id, call_number);
+CREATE INDEX titles_ddc_class ON titles(school_id, ddc_class);
+CREATE TABLE copies (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    title_id INTEGER NOT NULL REFERENCES titles(id) ON DELETE CASCADE,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    barcode TEXT NOT NULL,
+    status TEXT NOT NULL DEFAULT 'available' CHECK (status IN ('available', 'borrowed', 'lost')),
+    UNIQUE (school_id, barcode)
+);
+CREATE INDEX copies_title ON copies(title_id, status);
+CREATE TABLE loans (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_id INTEGER NOT NULL REFERENCES members(id),
+    title_id INTEGER REFERENCES titles(id) ON DELETE SET NULL,
+    copy_id INTEGER REFERENCES copies(id) ON DELETE SET NULL,
+    book_title TEXT NOT NULL,
+    call_number TEXT NOT NULL DEFAULT '',
+    copy_barcode TEXT NOT NULL DEFAULT '',
+    loan_date TEXT NOT NULL,
+    due_date TEXT NOT NULL,
+    return_date TEXT,
+    status TEXT NOT NULL CHECK (status IN ('borrowed', 'returned')),
+    return_condition TEXT,
+    late_fine INTEGER NOT NULL DEFAULT 0,
+    extra_fine INTEGER NOT NULL DEFAULT 0,
+    fine_amount INTEGER NOT NULL DEFAULT 0,
+    fine_paid INTEGER NOT NULL DEFAULT 0,
+    created_at TEXT NOT NULL
+);
+CREATE INDEX loans_title ON loans(title_id, status);
+CREATE INDEX loans_school_date ON loans(school_id, loan_date);
+CREATE INDEX loans_school_status ON loans(school_id, status, due_date);
+CREATE TABLE borrow_requests (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_id INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    title_id INTEGER REFERENCES titles(id) ON DELETE SET NULL,
+    book_title TEXT NOT NULL,
+    call_number TEXT NOT NULL DEFAULT '',
+    notes TEXT NOT NULL DEFAULT '',
+    status TEXT NOT NULL CHECK (status IN ('pending', 'approved', 'rejected', 'cancelled')),
+    created_at TEXT NOT NULL,
+    decided_at TEXT
+);
+CREATE INDEX borrow_requests_school ON borrow_requests(school_id, status, created_at);
+CREATE TABLE settings (
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    key TEXT NOT NULL,
+    value INTEGER NOT NULL,
+    PRIMARY KEY (school_id, key)
+) WITHOUT ROWID;
+CREATE TABLE ddc_classes (
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    code TEXT NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (school_id, code)
+) WITHOUT ROWID;
+)sql";
+
+// Version 1 to 2: title and copy ids come from AUTOINCREMENT, so a deleted
+// title's BK-/KAWIRA-BK- codes and a deleted copy's INV- number are never
+// given out again; operators can be disabled. The copy counter starts past
+// every inventory number that a past loan still names.
+constexpr const char* kUpgradeTo2 = R"sql(
+CREATE TABLE titles_next (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    title TEXT NOT NULL,
+    author TEXT NOT NULL DEFAULT '',
+    publisher TEXT NOT NULL DEFAULT '',
+    year_published TEXT NOT NULL DEFAULT '',
+    isbn TEXT NOT NULL DEFAULT '',
+    call_number TEXT NOT NULL DEFAULT '',
+    ddc_code TEXT NOT NULL DEFAULT '',
+    ddc_class TEXT NOT NULL DEFAULT '',
+    ddc_class_name TEXT NOT NULL DEFAULT '',
+    category TEXT NOT NULL DEFAULT '',
+    shelf_location TEXT NOT NULL DEFAULT '',
+    barcode TEXT NOT NULL DEFAULT '',
+    qr_code TEXT NOT NULL DEFAULT '',
+    created_at TEXT NOT NULL
+);
+INSERT INTO titles_next SELECT * FROM titles;
+DROP TABLE titles;
+ALTER TABLE titles_next RENAME TO titles;
+CREATE INDEX titles_barcode ON titles(school_id, barcode);
+CREATE INDEX titles_qr ON titles(school_id, qr_code);
+CREATE INDEX titles_isbn ON titles(school_id, isbn);
+CREATE INDEX titles_call_number ON titles(school_id, call_number);
+CREATE INDEX titles_ddc_class ON titles(school_id, ddc_class);
+CREATE TABLE copies_next (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    title_id INTEGER NOT NULL REFERENCES titles(id) ON DELETE CASCADE,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    barcode TEXT NOT NULL,
+    status TEXT NOT NULL DEFAULT 'available' CHECK (status IN ('available', 'borrowed', 'lost')),
+    UNIQUE (school_id, barcode)
+);
+INSERT INTO copies_next SELECT * FROM copies;
+DROP TABLE copies;
+ALTER TABLE copies_next RENAME TO copies;
+CREATE INDEX copies_title ON copies(title_id, status);
+INSERT INTO sqlite_sequence (name, seq) SELECT 'copies', 0 WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'copies');
+UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT COALESCE(MAX(CAST(substr(copy_barcode, 5) AS INTEGER)), 0)
+    FROM loans WHERE copy_barcode GLOB 'INV-[0-9]*')) WHERE name = 'copies';
+ALTER TABLE operators ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
+)sql";
+
+// Version 2 to 3: a loan or a return remembers the key the desk sent with it,
+// so a request repeated after a lost answer finds what it wrote instead of
+// writing again. A key names one loan of the school.
+constexpr const char* kUpgradeTo3 = R"sql(
+ALTER TABLE loans ADD COLUMN request_key TEXT;
+ALTER TABLE loans ADD COLUMN return_request_key TEXT;
+CREATE UNIQUE INDEX loans_request_key ON loans(school_id, request_key) WHERE request_key IS NOT NULL;
+)sql";
+
+// Version 3 to 4: fines are paid in payments, which may settle a loan's fine
+// in part; a loan keeps how much of its fine is settled. A fine marked paid
+// before payments were recorded counts as settled in full. The figures'
+// loan triggers are dropped so that the derived schema makes them anew with
+// the settled amounts (its running totals already hold for the old data).
+constexpr const char* kUpgradeTo4 = R"sql(
+CREATE TABLE fine_payments (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    member_id INTEGER NOT NULL REFERENCES members(id),
+    amount INTEGER NOT NULL CHECK (amount > 0),
+    paid_on TEXT NOT NULL,
+    operator_id INTEGER REFERENCES operators(id) ON DELETE SET NULL,
+    operator_name TEXT NOT NULL,
+    request_key TEXT,
+    created_at TEXT NOT NULL
+);
+CREATE UNIQUE INDEX fine_payments_request_key ON fine_payments(school_id, request_key) WHERE request_key IS NOT NULL;
+CREATE INDEX fine_payments_member ON fine_payments(member_id, paid_on);
+ALTER TABLE loans ADD COLUMN fine_settled INTEGER NOT NULL DEFAULT 0;
+UPDATE loans SET fine_settled = fine_amount WHERE fine_paid = 1;
+DROP TRIGGER IF EXISTS figures_loan_insert;
+DROP TRIGGER IF EXISTS figures_loan_update;
+DROP TRIGGER IF EXISTS figures_loan_delete;
+)sql";
+
+// Version 4 to 5: each school keeps the time zone its day is counted in; a
+// school without one (every school before this step) has the service's default.
+constexpr const char* kUpgradeTo5 = R"sql(
+ALTER TABLE schools ADD COLUMN time_zone TEXT;
+)sql";
+
+// Version 5 to 6: a session remembers the versions of the school's and the
+// operator's credentials it was opened under; a new API token, a new
+// password, a disabled operator or ended sessions raise them, so every
+// session opened before, even by a sign-in still under way, stops answering.
+constexpr const char* kUpgradeTo6 = R"sql(
+ALTER TABLE schools ADD COLUMN credentials_version INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE operators ADD COLUMN credentials_version INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN school_version INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE sessions ADD COLUMN operator_version INTEGER NOT NULL DEFAULT 0;
+)sql";
+
+// Each step takes a database of the version before it to its own; a new
+// database gets the version 2 schema and then every later step, so there is
+// one way to each column whatever version a school starts from.
+struct Upgrade {
+    int version;
+    const char* sql;
+};
+constexpr std::array kUpgrades{
+    Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4},
+    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6},
+};
+constexpr int kSchemaVersion = kUpgrades.back().version;
+
+}  // namespace
+
+void migrate(SQLite::Database& db) {
+    Transaction transaction(db, Transaction::Begin::immediate);
+    int version = db.execAndGet("PRAGMA user_version").getInt();
+    if (version < kSchemaVersion) {
+        if (version == 0) {
+            db.exec(kSchema);
+            version = 2;
+        }
+        for (const Upgrade& upgrade : kUpgrades) {
+            if (upgrade.version > version) db.exec(upgrade.sql);
+        }
+        if (SQLite::Statement broken(db, "PRAGMA foreign_key_check"); broken.executeStep()) {
+            throw std::runtime_error("schema upgrade left a broken reference");
+        }
+        db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+    }
+    create_derived_schema(db);
+    transaction.commit();
+}
+
+}  // namespace kawira::db

@@ -1,0 +1,12 @@
+#include "usecases/members.hpp"
+
+#include "repositories/member_repository.hpp"
+
+namespace kawira::domain {
+
+MemberPage find_members(SQLite::Database& db, std::int64_t school_id, const std::string& member_type,
+                        const std::string& search, std::int64_t offset, std::int64_t limit) {
+    return db::list_members(db, school_id, member_type, search, offset, limit);
+}
+
+}  // namespace kawira::domain
