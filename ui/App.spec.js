@@ -165,6 +165,40 @@ describe('ping timer', () => {
     await vi.waitFor(() => expect(pings()).toBe(3));
   });
 
+  it('rests while the window is minimised or the system has no network, and pings at once on return', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    let visibility = 'visible';
+    let online = true;
+    vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility);
+    vi.spyOn(navigator, 'onLine', 'get').mockImplementation(() => online);
+    storeConnection();
+    start();
+    await vi.waitFor(() => expect(wrapper.find('header').exists()).toBe(true));
+    expect(pings()).toBe(1);
+
+    visibility = 'hidden';
+    document.dispatchEvent(new Event('visibilitychange'));
+    vi.advanceTimersByTime(2500 * 4);
+    await flushPromises();
+    expect(pings()).toBe(1);
+    visibility = 'visible';
+    document.dispatchEvent(new Event('visibilitychange'));
+    await vi.waitFor(() => expect(pings()).toBe(2));
+
+    // The network going away is pinged once, so the pill shows what that did to the service.
+    online = false;
+    window.dispatchEvent(new Event('offline'));
+    await vi.waitFor(() => expect(pings()).toBe(3));
+    vi.advanceTimersByTime(2500 * 4);
+    await flushPromises();
+    expect(pings()).toBe(3);
+    online = true;
+    window.dispatchEvent(new Event('online'));
+    await vi.waitFor(() => expect(pings()).toBe(4));
+    vi.advanceTimersByTime(2500);
+    await vi.waitFor(() => expect(pings()).toBe(5));
+  });
+
   it('a ping that does not answer within 2 s marks the connection lost', async () => {
     storeConnection();
     start();

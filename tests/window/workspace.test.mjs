@@ -58,6 +58,22 @@ test('the title bar buttons maximise, restore and minimise the window', async ()
   await until(async () => !(await host(session, 'is_minimized')), 'shown again');
 });
 
+// The clock and the connection ping rest while the page is hidden; the engine must tell the
+// page so when the window is minimised, and again when it is shown.
+test('a minimised window hides the page, and the clock runs again once it is shown', async () => {
+  await signedIn();
+  await session.waitFor('.swal2-container', { gone: true });
+  const visibility = () => session.run('return document.visibilityState;');
+  await session.click('.window-minimize');
+  await until(async () => (await visibility()) === 'hidden', 'the page to be hidden');
+  xdotool('windowactivate', '--sync', windowId());
+  await until(async () => (await visibility()) === 'visible', 'the page to be shown');
+  await session.run(
+    `const shown = document.querySelector('.status-clock').textContent;
+     while (document.querySelector('.status-clock').textContent === shown) await new Promise((r) => setTimeout(r, 50));`,
+  );
+});
+
 test('a press on the bare title bar moves the window, a press on its quick buttons does not', async () => {
   await signedIn();
   await session.waitFor('.swal2-container', { gone: true });

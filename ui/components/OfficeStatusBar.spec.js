@@ -84,4 +84,26 @@ describe('clock', () => {
     wrapper = null;
     expect(vi.getTimerCount()).toBe(0);
   });
+
+  it('rests while the window is minimised and shows the time at once when it is back', async () => {
+    vi.useFakeTimers({ toFake: ['Date', 'setInterval', 'clearInterval'] });
+    vi.setSystemTime(new Date(2025, 2, 5, 14, 5, 9));
+    let visibility = 'visible';
+    vi.spyOn(document, 'visibilityState', 'get').mockImplementation(() => visibility);
+    mountBar();
+
+    visibility = 'hidden';
+    document.dispatchEvent(new Event('visibilitychange'));
+    expect(vi.getTimerCount()).toBe(0);
+    vi.advanceTimersByTime(60000);
+    await nextTick();
+    expect(wrapper.get('.status-clock').text()).toBe('14.05.09');
+
+    visibility = 'visible';
+    document.dispatchEvent(new Event('visibilitychange'));
+    await nextTick();
+    expect(wrapper.get('.status-clock').text()).toBe('14.06.09');
+    expect(vi.getTimerCount()).toBe(1);
+    vi.restoreAllMocks();
+  });
 });
