@@ -2,7 +2,6 @@
 
 #include "db/prepared_statement.hpp"
 
-#include "db/like_pattern.hpp"
 #include "db/search_results.hpp"
 #include "db/trigram_query.hpp"
 
@@ -81,12 +80,6 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
                            "WHERE t.school_id = ?1 ORDER BY page.key",
                        book_from);
     }
-    const auto bind_like = [&](SQLite::Statement& statement) {
-        statement.bind(1, school_id);
-        statement.bind(2, ddc_class);
-        statement.bind(3, search);
-        statement.bind(4, contains_pattern(search));
-    };
     if (search.empty()) {
         // The whole catalogue's size is kept with the school's figures.
         const auto bind_class = [&](SQLite::Statement& statement) {
@@ -101,13 +94,20 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
                              "ORDER BY t.id DESC LIMIT ?3 OFFSET ?4",
                          3, limit, offset, bind_class, book_from);
     }
-    const std::string where =
-        "WHERE t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) AND (?3 = '' OR t.title LIKE ?4 ESCAPE '\\' OR "
-        "t.author LIKE ?4 ESCAPE '\\' OR t.publisher LIKE ?4 ESCAPE '\\' OR t.call_number LIKE ?4 ESCAPE '\\' OR "
-        "t.isbn LIKE ?4 ESCAPE '\\' OR replace(t.isbn, '-', '') LIKE ?4 ESCAPE '\\') ";
-    return read_page(db, "SELECT COUNT(*) FROM titles t " + where,
-                     kBookSelect + where + "ORDER BY t.id DESC LIMIT ?5 OFFSET ?6", 5, limit, offset, bind_like,
-                     book_from);
+    // One or two characters: the title's pieces of that length are indexed with its main class,
+    // in the newest-first order of the page, so neither the count nor the page visits the titles.
+    const auto bind_gram = [&](SQLite::Statement& statement) {
+        statement.bind(1, school_id);
+        statement.bind(2, ddc_class);
+        statement.bind(3, search_gram(search));
+    };
+    constexpr const char* kGramWhere = "WHERE g.school_id = ?1 AND g.gram = ?3 AND (?2 = '' OR g.ddc_class = ?2) ";
+    return read_page(
+        db, std::string("SELECT COUNT(*) FROM title_grams g ") + kGramWhere,
+        std::string(kBookColumns) + "FROM (SELECT g.title_id FROM title_grams g " + kGramWhere +
+            "ORDER BY g.title_id DESC LIMIT ?4 OFFSET ?5) page CROSS JOIN titles t ON t.id = page.title_id "
+            "ORDER BY t.id DESC",
+        4, limit, offset, bind_gram, book_from);
 }
 
 namespace {
