@@ -415,6 +415,12 @@ protected:
         }
         const json overdue = call("GET", "/api/modules/perpustakaan/loans?status=overdue&per_page=100").json();
         EXPECT_EQ(overdue["meta"]["total"], figures["overdue_loans"]);
+        // The reports' log: the latest loans, and the size of the whole log.
+        const json log = call("GET", "/api/modules/perpustakaan/loans?per_page=50").json();
+        EXPECT_EQ(log["meta"]["total"], count("SELECT COUNT(*) FROM loans WHERE school_id = ?1"));
+        ASSERT_EQ(log["data"].size(), 50u);
+        EXPECT_EQ(log["data"][0]["id"], count("SELECT id FROM loans WHERE school_id = ?1 "
+                                              "ORDER BY loan_date DESC, id DESC LIMIT 1"));
     }
 
     TestService service_;
@@ -500,6 +506,10 @@ TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {
         "SELECT MAX(t.id) FROM titles t WHERE t.school_id = ?1 AND NOT EXISTS "
         "(SELECT 1 FROM copies c WHERE c.title_id = t.id AND c.status = 'borrowed')");
     ASSERT_EQ(call("DELETE", "/api/modules/perpustakaan/books/" + std::to_string(idle)).status, 200);
+    service_.db().exec("DELETE FROM loans WHERE id = (SELECT MIN(id) FROM loans WHERE status = 'returned')");
+    service_.db().exec(
+        "UPDATE loans SET loan_date = date(loan_date, '-1 day') WHERE id = (SELECT MAX(id) FROM loans "
+        "WHERE status = 'returned')");
     expect_dashboard_counted_the_slow_way();
 }
 
