@@ -5,9 +5,10 @@
 //            catalogue, the pupils, the borrow requests, the overdue list and the reports;
 //   search - from the last key typed into the catalogue's and the pupils' search field to the
 //            rows of that text painted, the typing pause included, for 1, 2, 3 and 8 characters.
+// Beside each, until the frames are quiet again (the last of the next 2 s that came late).
 // The first opening of each view loads its code and is shown apart; then each view is closed
 // and opened again. Prints the figures; asserts nothing about them.
-// Usage: tools/with-display.sh node bench/large/views_window_bench.mjs [rounds]
+// Usage: tools/with-display.sh node bench/large/views_window_bench.mjs [rounds] [parts]
 //   (KAWIRA_BUILD_DIR as for tests/window, KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e;
 //   KAWIRA_BENCH_DB=path keeps the seeded database there and reuses it, since seeding takes a while)
 import { join } from 'node:path';
@@ -25,6 +26,9 @@ import { openSession, startDriver } from '../../tests/window/webdriver.mjs';
 import { printSummary } from '../lib/figures.mjs';
 
 const rounds = Number(process.argv[2] ?? 6);
+// A third argument keeps only the parts whose names it lists ("reports,search").
+const only = process.argv[3]?.split(',');
+const chosen = (name) => !only || only.some((part) => name.includes(part));
 const largeSchool = { code: `${demoSchool.code}-BESAR`, name: `${demoSchool.name} (Sekolah Besar)` };
 
 // Each view as the ribbon opens it: the ribbon tab, the command's text, the tab's id, the
@@ -100,12 +104,21 @@ function rowsPainted({ root, row }, since, sawLoading = () => true) {
   return new Promise((resolve) => {
     const finish = () => {
       const requests = performance.getEntriesByType('resource').filter((e) => e.startTime >= since);
-      resolve({
-        total: performance.now() - since,
-        network:
-          requests.filter((e) => e.name.includes('/api/')).reduce((sum, e) => Math.max(sum, e.responseEnd), since) -
-          since,
-      });
+      const painted = performance.now();
+      const answered = requests
+        .filter((e) => e.name.includes('/api/'))
+        .reduce((end, e) => Math.max(end, e.responseEnd), since);
+      // Then until the frames are quiet: the end of the last frame of the next 2 s that came more
+      // than two display refreshes after the one before (a chart's entry animation, a transition).
+      let previous = painted;
+      let busyUntil = painted;
+      const frame = (now) => {
+        if (now - previous > 34) busyUntil = now;
+        previous = now;
+        if (now - painted < 2000) requestAnimationFrame(frame);
+        else resolve({ total: painted - since, network: answered - since, quiet: busyUntil - since });
+      };
+      requestAnimationFrame(frame);
     };
     const check = () => {
       if (!ready()) return false;
@@ -186,7 +199,7 @@ async function measure(engine) {
   await engine.run(inPage);
   const figures = new Map();
   const add = (name, sample) => figures.set(name, [...(figures.get(name) ?? []), sample]);
-  for (const view of views) {
+  for (const view of views.filter((v) => chosen(`open ${v.name}`))) {
     for (let round = 0; round <= rounds; round += 1) {
       const sample = await engine.run(`return await (${openView})(args[0]);`, view);
       add(round === 0 ? `open ${view.name}, first time (loads its code)` : `open ${view.name}`, sample);
@@ -194,7 +207,7 @@ async function measure(engine) {
       await engine.run(`return await (${closeView})(args[0]);`, view);
     }
   }
-  for (const { name, view, texts = searchTexts } of searchedViews) {
+  for (const { name, view, texts = searchTexts } of searchedViews.filter((v) => chosen(`search ${v.name}`))) {
     await engine.run(`return await (${openView})(args[0]);`, view);
     const field = `${view.root} input[type=search]`;
     for (let round = 0; round <= rounds; round += 1) {
@@ -208,7 +221,7 @@ async function measure(engine) {
     }
   }
   // Catalogue and pupils are opened again for the rounds of their own: a search closes neither.
-  for (const view of views.slice(0, 2)) {
+  for (const view of views.slice(0, 2).filter((v) => chosen(`open ${v.name}`))) {
     await engine.run(`return await (${closeView})(args[0]);`, view);
     for (let round = 1; round <= rounds; round += 1) {
       add(`open ${view.name}`, await engine.run(`return await (${openView})(args[0]);`, view));
@@ -224,6 +237,11 @@ function report(title, figures) {
     printSummary(
       name,
       samples.map((s) => s.total),
+      52,
+    );
+    printSummary(
+      '  until the frames are quiet',
+      samples.map((s) => s.quiet),
       52,
     );
     printSummary(
