@@ -331,6 +331,19 @@ TEST_F(DemoLibrary, KeptSearchesFollowEveryChangeTheyCouldSee) {
     EXPECT_EQ(member_total("VII Z", "employee"), 1);
 }
 
+// A kept book search is never the answer to a member search of the same text, even while the
+// two tables' versions are the same.
+TEST_F(DemoLibrary, KeptBookSearchesAreNotMemberSearches) {
+    db_->exec("UPDATE search_versions SET version = 7");
+    for (const std::string text : {"santoso", "sejarah", "ani"}) {
+        db::list_books(*db_, school_id_, text, "", 0, 15);
+        const db::MemberPage members = db::list_members(*db_, school_id_, "", text, 0, 15);
+        const auto expected = members_by_like(*db_, school_id_, "", text, 0, 15);
+        EXPECT_EQ(members.total, expected.first) << text;
+        EXPECT_EQ(ids_of(members.rows), expected.second) << text;
+    }
+}
+
 // A search inside a write that is rolled back is not kept, so a later change
 // that brings the table to the same version is still seen.
 TEST_F(DemoLibrary, ASearchInsideARolledBackWriteIsNotKept) {
