@@ -94,20 +94,17 @@ BookPage list_books(SQLite::Database& db, std::int64_t school_id, const std::str
                              "ORDER BY t.id DESC LIMIT ?3 OFFSET ?4",
                          3, limit, offset, bind_class, book_from);
     }
-    // One or two characters: the title's pieces of that length are indexed with its main class,
-    // in the newest-first order of the page, so neither the count nor the page visits the titles.
-    const auto bind_gram = [&](SQLite::Statement& statement) {
-        statement.bind(1, school_id);
-        statement.bind(2, ddc_class);
-        statement.bind(3, search_gram(search));
-    };
-    constexpr const char* kGramWhere = "WHERE g.school_id = ?1 AND g.gram = ?3 AND (?2 = '' OR g.ddc_class = ?2) ";
-    return read_page(
-        db, std::string("SELECT COUNT(*) FROM title_grams g ") + kGramWhere,
-        std::string(kBookColumns) + "FROM (SELECT g.title_id FROM title_grams g " + kGramWhere +
-            "ORDER BY g.title_id DESC LIMIT ?4 OFFSET ?5) page CROSS JOIN titles t ON t.id = page.title_id "
-            "ORDER BY t.id DESC",
-        4, limit, offset, bind_gram, book_from);
+    // One or two characters: the title's pieces of that length are indexed with its main class, in
+    // the newest-first order of the list, so the search neither visits nor sorts the titles; its ids
+    // are kept as the trigram searches' are, a common letter matching most of the catalogue.
+    const MatchingIds ids = matching_ids(db, "titles", SearchQuery{school_id, ddc_class, search_gram(search)},
+                                         "SELECT g.title_id FROM title_grams g WHERE g.school_id = ?1 AND "
+                                         "g.gram = ?3 AND (?2 = '' OR g.ddc_class = ?2) ORDER BY g.title_id DESC");
+    return page_of(db, school_id, ids, offset, limit,
+                   std::string(kBookColumns) +
+                       "FROM json_each(?2) page CROSS JOIN titles t ON t.id = page.value "
+                       "WHERE t.school_id = ?1 ORDER BY page.key",
+                   book_from);
 }
 
 namespace {
