@@ -48,7 +48,7 @@ token=$(curl -sf -X POST "$base/api/perpustakaan/desktop/login" -H 'Content-Type
 echo "kawira-service at $base ($size school), $(nproc) cores, wrk -t2 -c32 -d${seconds}s"
 summary=()
 floor=""
-# scenario label, script, search text (book_search only)
+# scenario label, script, search text (book_search and member_search)
 run() {
   local label=$1 script=$2
   echo
@@ -62,7 +62,7 @@ run() {
   p50=$(echo "$result" | awk '$1 == "50%" {print $2}')
   p99=$(echo "$result" | awk '$1 == "99%" {print $2}')
   [ -z "$floor" ] && floor=$rate
-  summary+=("$(printf '%-22s %10s req/s  p50 %8s  p99 %8s  %5.0f%% of floor' "$label" "$rate" "$p50" "$p99" \
+  summary+=("$(printf '%-28s %10s req/s  p50 %8s  p99 %8s  %5.0f%% of floor' "$label" "$rate" "$p50" "$p99" \
     "$(echo "100 * $rate / $floor" | bc -l)")")
 }
 
@@ -73,12 +73,21 @@ if [ "$size" = large ]; then
   run "search common word" book_search sejarah
   run "search rare word" book_search pelangi
   run "search call number" book_search "959.8%20SIR"
+  # What an operator's search sends as the text grows: 1, 2, 3 and 8 characters.
+  for text in a se sej sejarah%20; do
+    run "book search '${text//%20/ }'" book_search "$text"
+  done
+  run "member search" member_search
+  for text in a ri san santoso%20; do
+    run "member search '${text//%20/ }'" member_search "$text"
+  done
 else
   run "book search" book_search
+  run "member search" member_search
 fi
-run "member search" member_search
 run "loan + return" loan_return
 run dashboard dashboard
+run "reports loan log" loan_log
 run "overdue list" overdue_list
 run "ping (floor, again)" ping
 

@@ -103,6 +103,34 @@ std::set<std::string> search_texts(SQLite::Database& db, const char* sql) {
     return texts;
 }
 
+// The one- and two-character texts an operator may type before a third: every
+// printable ASCII character, and each value's characters and pairs of them
+// (whole UTF-8 characters, as typed).
+std::set<std::string> short_search_texts(SQLite::Database& db, const char* sql) {
+    std::set<std::string> texts;
+    for (char c = ' '; c <= '~'; ++c) texts.insert(std::string(1, c));
+    SQLite::Statement values(db, sql);
+    while (values.executeStep()) {
+        const std::string value = values.getColumn(0).getString();
+        std::vector<std::string> characters;
+        for (std::size_t i = 0; i < value.size();) {
+            std::size_t end = i + 1;
+            while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) ++end;
+            characters.push_back(value.substr(i, end - i));
+            i = end;
+        }
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            texts.insert(characters[i]);
+            if (i + 1 < characters.size()) texts.insert(characters[i] + characters[i + 1]);
+        }
+    }
+    return texts;
+}
+
+constexpr const char* kSearchedTitleTexts =
+    "SELECT title FROM titles UNION ALL SELECT author FROM titles UNION ALL SELECT publisher FROM titles "
+    "UNION ALL SELECT call_number FROM titles UNION ALL SELECT isbn FROM titles";
+
 // Searches keep their ids here while the test runs, as on a pooled connection.
 class KeptSearches {
 public:
@@ -148,6 +176,52 @@ TEST_F(DemoLibrary, BookSearchFindsWhatTheScanOfEveryTitleFinds) {
             EXPECT_EQ(ids_of(page.rows), expected.second) << "'" << text << "' " << ddc_class << " " << offset;
         }
     }
+}
+
+// One and two characters go through the index of title pieces, which must give the rows and
+// totals of the scan, in its order, on every page and with a class filter.
+TEST_F(DemoLibrary, ShortBookSearchesFindWhatTheScanOfEveryTitleFinds) {
+    const auto texts = short_search_texts(*db_, kSearchedTitleTexts);
+    ASSERT_GT(texts.size(), 500u);
+    for (const std::string& text : texts) {
+        for (const auto& [ddc_class, offset, limit] : std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>{
+                 {"", 0, 15}, {"", 30, 15}, {"800", 0, 15}, {"000", 15, 15}}) {
+            const domain::BookPage page = db::list_books(*db_, school_id_, text, ddc_class, offset, limit);
+            const auto expected = books_by_like(*db_, school_id_, text, ddc_class, offset, limit);
+            EXPECT_EQ(page.total, expected.first) << "'" << text << "' " << ddc_class;
+            EXPECT_EQ(ids_of(page.rows), expected.second) << "'" << text << "' " << ddc_class << " " << offset;
+        }
+    }
+}
+
+// The pieces follow every change of a searched text, a class, a new title and a deletion.
+TEST_F(DemoLibrary, ShortBookSearchesFollowEditsAndDeletions) {
+    const std::vector<std::string> texts{"q", "Qx", "xz", "Z", "-", "9", "97", "7-", "é", "éq"};
+    const auto expect_alike = [&](const std::string& when) {
+        for (const std::string& text : texts) {
+            for (const std::string ddc_class : {"", "800", "900"}) {
+                const domain::BookPage page = db::list_books(*db_, school_id_, text, ddc_class, 0, 100);
+                const auto expected = books_by_like(*db_, school_id_, text, ddc_class, 0, 100);
+                EXPECT_EQ(page.total, expected.first) << when << " '" << text << "' " << ddc_class;
+                EXPECT_EQ(ids_of(page.rows), expected.second) << when << " '" << text << "' " << ddc_class;
+            }
+        }
+    };
+    const std::string title =
+        std::to_string(db_->execAndGet("SELECT id FROM titles WHERE ddc_class = '800' ORDER BY id LIMIT 1").getInt64());
+    db_->exec("UPDATE titles SET title = 'Qxz Éq', author = 'Zé' WHERE id = " + title);
+    expect_alike("retitled");
+    db_->exec("UPDATE titles SET isbn = '978-9-7', publisher = 'Qx' WHERE id = " + title);
+    expect_alike("new ISBN");
+    db_->exec("UPDATE titles SET ddc_class = '900' WHERE id = " + title);
+    expect_alike("moved class");
+    db_->exec("INSERT INTO titles (school_id, title, author, ddc_class, created_at) VALUES (" +
+              std::to_string(school_id_) + ", 'Xz Baru', 'Qq', '800', '2026-01-01')");
+    expect_alike("added");
+    db_->exec("DELETE FROM loans WHERE title_id = " + title);
+    db_->exec("DELETE FROM titles WHERE id = " + title);
+    expect_alike("deleted");
+    EXPECT_EQ(db_->execAndGet("SELECT COUNT(*) FROM title_grams WHERE title_id = " + title).getInt64(), 0);
 }
 
 TEST_F(DemoLibrary, MemberSearchFindsWhatTheScanOfEveryMemberFinds) {
@@ -257,6 +331,19 @@ TEST_F(DemoLibrary, KeptSearchesFollowEveryChangeTheyCouldSee) {
     EXPECT_EQ(member_total("VII Z", "employee"), 1);
 }
 
+// A kept book search is never the answer to a member search of the same text, even while the
+// two tables' versions are the same.
+TEST_F(DemoLibrary, KeptBookSearchesAreNotMemberSearches) {
+    db_->exec("UPDATE search_versions SET version = 7");
+    for (const std::string text : {"santoso", "sejarah", "ani"}) {
+        db::list_books(*db_, school_id_, text, "", 0, 15);
+        const domain::MemberPage members = db::list_members(*db_, school_id_, "", text, 0, 15);
+        const auto expected = members_by_like(*db_, school_id_, "", text, 0, 15);
+        EXPECT_EQ(members.total, expected.first) << text;
+        EXPECT_EQ(ids_of(members.rows), expected.second) << text;
+    }
+}
+
 // A search inside a write that is rolled back is not kept, so a later change
 // that brings the table to the same version is still seen.
 TEST_F(DemoLibrary, ASearchInsideARolledBackWriteIsNotKept) {
@@ -341,6 +428,12 @@ protected:
         }
         const json overdue = call("GET", "/api/modules/perpustakaan/loans?status=overdue&per_page=100").json();
         EXPECT_EQ(overdue["meta"]["total"], figures["overdue_loans"]);
+        // The reports' log: the latest loans, and the size of the whole log.
+        const json log = call("GET", "/api/modules/perpustakaan/loans?per_page=50").json();
+        EXPECT_EQ(log["meta"]["total"], count("SELECT COUNT(*) FROM loans WHERE school_id = ?1"));
+        ASSERT_EQ(log["data"].size(), 50u);
+        EXPECT_EQ(log["data"][0]["id"], count("SELECT id FROM loans WHERE school_id = ?1 "
+                                              "ORDER BY loan_date DESC, id DESC LIMIT 1"));
     }
 
     TestService service_;
@@ -426,6 +519,10 @@ TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {
         "SELECT MAX(t.id) FROM titles t WHERE t.school_id = ?1 AND NOT EXISTS "
         "(SELECT 1 FROM copies c WHERE c.title_id = t.id AND c.status = 'borrowed')");
     ASSERT_EQ(call("DELETE", "/api/modules/perpustakaan/books/" + std::to_string(idle)).status, 200);
+    service_.db().exec("DELETE FROM loans WHERE id = (SELECT MIN(id) FROM loans WHERE status = 'returned')");
+    service_.db().exec(
+        "UPDATE loans SET loan_date = date(loan_date, '-1 day') WHERE id = (SELECT MAX(id) FROM loans "
+        "WHERE status = 'returned')");
     expect_dashboard_counted_the_slow_way();
 }
 
@@ -443,13 +540,30 @@ TEST_F(LargeSchool, OverdueListIsTheLongestOverdueFirst) {
 
 TEST_F(LargeSchool, TheOtherSchoolsCatalogueStaysOutOfTheSearch) {
     service_.add_book("Sejarah Sekolah Uji", 1);
-    for (const std::string text : {"sejarah", "Jilid", "978-602", "813"}) {
+    for (const std::string text : {"sejarah", "Jilid", "978-602", "813", "s", "Se", "8", "97"}) {
         const domain::BookPage page = db::list_books(service_.db(), school_id_, text, "", 0, 15);
         const auto expected = books_by_like(service_.db(), school_id_, text, "", 0, 15);
         EXPECT_EQ(page.total, expected.first) << text;
         EXPECT_EQ(ids_of(page.rows), expected.second) << text;
     }
     EXPECT_EQ(db::list_books(service_.db(), service_.school_id(), "sejarah", "", 0, 15).total, 1);
+    EXPECT_EQ(db::list_books(service_.db(), service_.school_id(), "uj", "", 0, 15).total, 1);
+}
+
+// The pieces built in one pass after the bulk load give what the scan gives.
+TEST_F(LargeSchool, ShortBookSearchesFindWhatTheScanOfEveryTitleFinds) {
+    const auto texts = short_search_texts(service_.db(),
+                                          "SELECT title FROM (SELECT title FROM titles ORDER BY id LIMIT 40) UNION ALL "
+                                          "SELECT isbn FROM (SELECT isbn FROM titles ORDER BY id DESC LIMIT 40)");
+    for (const std::string& text : texts) {
+        for (const auto& [ddc_class, offset] :
+             std::vector<std::pair<std::string, std::int64_t>>{{"", 0}, {"", 150}, {"500", 0}}) {
+            const domain::BookPage page = db::list_books(service_.db(), school_id_, text, ddc_class, offset, 15);
+            const auto expected = books_by_like(service_.db(), school_id_, text, ddc_class, offset, 15);
+            EXPECT_EQ(page.total, expected.first) << "'" << text << "' " << ddc_class;
+            EXPECT_EQ(ids_of(page.rows), expected.second) << "'" << text << "' " << ddc_class << " " << offset;
+        }
+    }
 }
 
 }  // namespace

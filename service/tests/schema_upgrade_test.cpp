@@ -4,7 +4,9 @@
 #include <SQLiteCpp/Database.h>
 
 #include "model/calendar.hpp"
+#include "repositories/book_repository.hpp"
 #include "storage/database.hpp"
+#include "usecases/circulation.hpp"
 #include "support/test_service.hpp"
 #include "usecases/circulation.hpp"
 
@@ -196,6 +198,9 @@ TEST(SchemaUpgrade, AVersionTwoLibraryKeepsItsRecordsAndTakesRequestKeys) {
     // The old school has no zone of its own: its day is the service's default zone's.
     EXPECT_TRUE(db->execAndGet("SELECT time_zone FROM schools WHERE id = 1").isNull());
     EXPECT_EQ(db->execAndGet("SELECT title FROM titles WHERE barcode = 'BK-00001'").getString(), "Laskar Pelangi");
+    for (const std::string search : {"L", "pe", "Laskar"}) {
+        EXPECT_EQ(db::list_books(*db, 1, search, "", 0, 15).total, 1) << search;
+    }
 
     // The old school lends under a key at once, and a key names one loan of the school.
     domain::LendRequest request;
@@ -213,6 +218,27 @@ TEST(SchemaUpgrade, AVersionTwoLibraryKeepsItsRecordsAndTakesRequestKeys) {
                  SQLite::Exception);
     EXPECT_EQ(db->execAndGet("SELECT COUNT(*) FROM loans WHERE request_key IS NULL").getInt(), 2);
     EXPECT_EQ(db->execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+// A library whose search tables predate the index of one- and two-character
+// pieces gets it, filled from its titles, when the service opens it.
+TEST(SchemaUpgrade, ALibraryWithoutTheShortSearchIndexGetsItOnOpen) {
+    TempDir dir;
+    const std::string path = (dir.path() / "library.db").string();
+    {
+        const auto db = db::open_database(path);
+        db->exec(
+            "INSERT INTO schools (id, code, name, api_token_digest) VALUES (1, 'SMPLAMA', 'SMP Lama', 'digest'); "
+            "INSERT INTO titles (id, school_id, title, created_at) VALUES (1, 1, 'Laskar Pelangi', '2025-01-02'); "
+            "DROP TRIGGER title_grams_insert; DROP TRIGGER title_grams_delete; DROP TRIGGER title_grams_update; "
+            "DROP TABLE title_grams;");
+    }
+    const auto db = db::open_database(path);
+    EXPECT_EQ(db::list_books(*db, 1, "pe", "", 0, 15).total, 1);
+    EXPECT_EQ(db::list_books(*db, 1, "q", "", 0, 15).total, 0);
+    db->exec("UPDATE titles SET title = 'Qadarullah' WHERE id = 1");
+    EXPECT_EQ(db::list_books(*db, 1, "q", "", 0, 15).total, 1);
+    EXPECT_EQ(db::list_books(*db, 1, "pe", "", 0, 15).total, 0);
 }
 
 }  // namespace

@@ -82,12 +82,6 @@ domain::BookPage list_books(SQLite::Database& db, std::int64_t school_id, const 
                            "WHERE t.school_id = ?1 ORDER BY page.key",
                        book_from);
     }
-    const auto bind_like = [&](SQLite::Statement& statement) {
-        statement.bind(1, school_id);
-        statement.bind(2, ddc_class);
-        statement.bind(3, search);
-        statement.bind(4, contains_pattern(search));
-    };
     if (search.empty()) {
         // The whole catalogue's size is kept with the school's figures.
         const auto bind_class = [&](SQLite::Statement& statement) {
@@ -102,13 +96,17 @@ domain::BookPage list_books(SQLite::Database& db, std::int64_t school_id, const 
                              "ORDER BY t.id DESC LIMIT ?3 OFFSET ?4",
                          3, limit, offset, bind_class, book_from);
     }
-    const std::string where =
-        "WHERE t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) AND (?3 = '' OR t.title LIKE ?4 ESCAPE '\\' OR "
-        "t.author LIKE ?4 ESCAPE '\\' OR t.publisher LIKE ?4 ESCAPE '\\' OR t.call_number LIKE ?4 ESCAPE '\\' OR "
-        "t.isbn LIKE ?4 ESCAPE '\\' OR replace(t.isbn, '-', '') LIKE ?4 ESCAPE '\\') ";
-    return read_page(db, "SELECT COUNT(*) FROM titles t " + where,
-                     kBookSelect + where + "ORDER BY t.id DESC LIMIT ?5 OFFSET ?6", 5, limit, offset, bind_like,
-                     book_from);
+    // One or two characters: the title's pieces of that length are indexed with its main class, in
+    // the newest-first order of the list, so the search neither visits nor sorts the titles; its ids
+    // are kept as the trigram searches' are, a common letter matching most of the catalogue.
+    const MatchingIds ids = matching_ids(db, "titles", SearchQuery{school_id, ddc_class, search_gram(search)},
+                                         "SELECT g.title_id FROM title_grams g WHERE g.school_id = ?1 AND "
+                                         "g.gram = ?3 AND (?2 = '' OR g.ddc_class = ?2) ORDER BY g.title_id DESC");
+    return page_of(db, school_id, ids, offset, limit,
+                   std::string(kBookColumns) +
+                       "FROM json_each(?2) page CROSS JOIN titles t ON t.id = page.value "
+                       "WHERE t.school_id = ?1 ORDER BY page.key",
+                   book_from);
 }
 
 namespace {

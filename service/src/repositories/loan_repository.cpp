@@ -108,7 +108,14 @@ domain::LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const 
     const std::string order = overdue ? "ORDER BY l.due_date, l.id " : "ORDER BY l.loan_date DESC, l.id DESC ";
     // The page is counted off on the loans' ids alone (in the index), so a later page does not read
     // the loans and members it skips.
-    return read_page(db, "SELECT COUNT(*) FROM loans l " + where,
+    // Every loan of the school is counted in the day it was lent on, so the whole log's size is a
+    // sum over days instead of a count of every loan.
+    const bool whole_log = filter.book_id == 0 && filter.member_id == 0 && filter.status.empty() &&
+                           filter.copy_barcode.empty() && filter.request_key.empty();
+    const std::string count_sql = whole_log
+                                      ? "SELECT COALESCE(SUM(loans), 0) FROM circulation_days WHERE school_id = ?1"
+                                      : "SELECT COUNT(*) FROM loans l " + where;
+    return read_page(db, count_sql,
                      std::string(kLoanColumns) + "FROM (SELECT l.id FROM loans l " + where + order +
                          "LIMIT ?5 OFFSET ?6) page CROSS JOIN loans l ON l.id = page.id " + kLoanJoin + order,
                      5, limit, offset, bind_filter, [&](SQLite::Statement& row) { return loan_from(row, clock); });

@@ -82,21 +82,32 @@ domain::MemberPage list_members(SQLite::Database& db, std::int64_t school_id, co
                            "WHERE m.school_id = ?1 ORDER BY page.key",
                        member_from);
     }
-    const std::string where =
-        "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) AND (?3 = '' OR m.name LIKE ?4 ESCAPE '\\' OR "
-        "m.nisn LIKE ?4 ESCAPE '\\' OR m.nis LIKE ?4 ESCAPE '\\' OR m.nip LIKE ?4 ESCAPE '\\' OR "
-        "m.nik LIKE ?4 ESCAPE '\\' OR m.member_code LIKE ?4 ESCAPE '\\' OR m.class_name LIKE ?4 ESCAPE '\\' OR "
-        "m.job_title LIKE ?4 ESCAPE '\\') ";
+    if (!search.empty()) {
+        // One or two characters, which no trigram serves: the school's few thousand members are
+        // scanned, and the ids kept as the trigram searches' are (a common letter matches most).
+        const MatchingIds ids = matching_ids(
+            db, "members", SearchQuery{school_id, member_type, contains_pattern(search)},
+            std::string(
+                "SELECT m.id FROM members m WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) AND "
+                "(m.name LIKE ?3 ESCAPE '\\' OR m.nisn LIKE ?3 ESCAPE '\\' OR m.nis LIKE ?3 ESCAPE '\\' OR "
+                "m.nip LIKE ?3 ESCAPE '\\' OR m.nik LIKE ?3 ESCAPE '\\' OR m.member_code LIKE ?3 ESCAPE '\\' OR "
+                "m.class_name LIKE ?3 ESCAPE '\\' OR m.job_title LIKE ?3 ESCAPE '\\') ") +
+                kByName);
+        return page_of(db, school_id, ids, offset, limit,
+                       std::string(kMemberColumns) +
+                           "FROM json_each(?2) page CROSS JOIN members m ON m.id = page.value "
+                           "WHERE m.school_id = ?1 ORDER BY page.key",
+                       member_from);
+    }
+    const std::string where = "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) ";
     const auto bind_filter = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);
         statement.bind(2, member_type);
-        statement.bind(3, search);
-        statement.bind(4, contains_pattern(search));
     };
     return read_page(db, "SELECT COUNT(*) FROM members m " + where,
                      std::string(kMemberColumns) + "FROM (SELECT m.id FROM members m " + where + kByName +
-                         "LIMIT ?5 OFFSET ?6) page JOIN members m ON m.id = page.id " + kByName,
-                     5, limit, offset, bind_filter, member_from);
+                         "LIMIT ?3 OFFSET ?4) page JOIN members m ON m.id = page.id " + kByName,
+                     3, limit, offset, bind_filter, member_from);
 }
 
 std::int64_t insert_member(SQLite::Database& db, std::int64_t school_id, const MemberFields& fields) {

@@ -18,7 +18,10 @@ std::int64_t search_version(SQLite::Database& db, std::string_view table) {
 
 MatchingIds matching_ids(SQLite::Database& db, std::string_view table, const SearchQuery& query,
                          const std::string& sql) {
-    const std::string key = std::to_string(query.school_id) + '\x1f' + query.filter + '\x1f' + query.phrase;
+    // The table is part of the key: titles and members may be searched for the same text while their
+    // versions happen to be equal (both 0 after a bulk load).
+    const std::string key =
+        std::string(table) + '\x1f' + std::to_string(query.school_id) + '\x1f' + query.filter + '\x1f' + query.phrase;
     // Inside a write transaction a search may see changes that are later rolled back: those ids are not kept.
     SearchResults* results =
         sqlite3_txn_state(db.getHandle(), "main") != SQLITE_TXN_WRITE ? SearchResults::current() : nullptr;

@@ -15,7 +15,8 @@
 namespace kawira::db {
 
 // A search as it is kept: the school, its one filter ("" for none) and the
-// FTS5 phrase.
+// text as its statement reads it (an FTS5 phrase, a title piece or a LIKE
+// pattern, each of its own shape, so no two kinds share a key).
 struct SearchQuery {
     std::int64_t school_id = 0;
     std::string filter;
@@ -23,7 +24,7 @@ struct SearchQuery {
 };
 
 // The ids `sql` yields for `query`, bound as ?1 (school), ?2 (filter) and ?3
-// (phrase), for the search table named in search_versions (`table`).
+// (phrase), for the table named in search_versions (`table`).
 MatchingIds matching_ids(SQLite::Database& db, std::string_view table, const SearchQuery& query,
                          const std::string& sql);
 

@@ -15,6 +15,14 @@ inline bool search_indexable(const std::string& text) {
     return characters >= 3;
 }
 
+// A text of one or two characters as the search pieces of titles hold it,
+// lower-cased the same way.
+inline std::string search_gram(const std::string& text) {
+    std::string gram;
+    for (char c : text) gram += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return gram;
+}
+
 // The text as one FTS5 phrase, lower-cased like the indexed columns (ASCII
 // only, as LIKE folds case), so it matches exactly where LIKE '%text%' would.
 inline std::string search_phrase(const std::string& text) {

@@ -2,6 +2,9 @@
 
 #include "storage/prepared_statement.hpp"
 
+#include <array>
+#include <string>
+
 namespace kawira::db {
 namespace {
 
@@ -79,6 +82,75 @@ AFTER UPDATE OF name, nisn, nis, nip, nik, member_code, class_name, job_title ON
             lower(NEW.member_code), lower(NEW.class_name), lower(NEW.job_title));
 END;
 )sql";
+
+// Searches of one or two characters, which no trigram serves: each title's
+// distinct one- and two-character pieces of the texts the trigram index holds,
+// lower-cased alike, with the title's main class so that a class filter and
+// the count need not visit the titles. Keyed for the newest-first page.
+constexpr const char* kTitleGramTable = R"sql(
+CREATE TABLE title_grams (
+    school_id INTEGER NOT NULL,
+    gram TEXT NOT NULL,
+    title_id INTEGER NOT NULL,
+    ddc_class TEXT NOT NULL,
+    PRIMARY KEY (school_id, gram, title_id)
+) WITHOUT ROWID;
+)sql";
+
+// The texts of a title that a search matches, as the trigram index holds them.
+constexpr std::array<const char*, 6> kSearchedTexts{"lower(@title)",     "lower(@author)",
+                                                    "lower(@publisher)", "lower(@call_number)",
+                                                    "lower(@isbn)",      "lower(replace(@isbn, '-', ''))"};
+
+// A FROM term of one row per searched text (`text`), with `columns` before
+// it, for the title `row` ("NEW", "OLD") or, with `from`, every title.
+std::string searched_texts(const std::string& row, const std::string& columns = "", const std::string& from = "") {
+    std::string texts = "(";
+    for (const char* text : kSearchedTexts) {
+        if (texts.size() > 1) texts += " UNION ALL ";
+        std::string expression = text;
+        expression.replace(expression.find('@'), 1, row.empty() ? "" : row + ".");
+        texts += "SELECT " + columns + expression + " AS text" + from;
+    }
+    return texts + ")";
+}
+
+// Every one- and two-character piece of the texts of `texts`, as gram:
+// json_each over an array of length(text) + 1 zeros yields each start
+// position, with no table of numbers to outgrow and nothing a trigger may not hold.
+std::string grams_from(const std::string& texts) {
+    return "substr(x.text, p.key + 1, w.width) FROM " + texts +
+           " x, json_each('[' || replace(hex(zeroblob(length(x.text))), '00', '0,') || '0]') p, "
+           "(SELECT 1 AS width UNION ALL SELECT 2) w WHERE p.key + w.width <= length(x.text)";
+}
+
+std::string insert_grams_of(const std::string& row) {
+    return "INSERT OR IGNORE INTO title_grams (school_id, title_id, ddc_class, gram) SELECT " + row + ".school_id, " +
+           row + ".id, " + row + ".ddc_class, " + grams_from(searched_texts(row)) + ";\n";
+}
+
+std::string delete_grams_of(const std::string& row) {
+    return "DELETE FROM title_grams WHERE school_id = " + row + ".school_id AND title_id = " + row +
+           ".id AND gram IN (SELECT " + grams_from(searched_texts(row)) + ");\n";
+}
+
+// Filled in key order, so the table is written page after page.
+std::string fill_title_grams() {
+    return "INSERT OR IGNORE INTO title_grams (school_id, title_id, ddc_class, gram) "
+           "SELECT x.school_id, x.id, x.ddc_class, " +
+           grams_from(searched_texts("", "school_id, id, ddc_class, ", " FROM titles")) + " ORDER BY 1, 4, 2;";
+}
+
+std::string title_gram_triggers() {
+    return "CREATE TRIGGER IF NOT EXISTS title_grams_insert AFTER INSERT ON titles BEGIN\n" + insert_grams_of("NEW") +
+           "END;\n"
+           "CREATE TRIGGER IF NOT EXISTS title_grams_delete AFTER DELETE ON titles BEGIN\n" +
+           delete_grams_of("OLD") +
+           "END;\n"
+           "CREATE TRIGGER IF NOT EXISTS title_grams_update "
+           "AFTER UPDATE OF title, author, publisher, call_number, isbn, ddc_class, school_id ON titles BEGIN\n" +
+           delete_grams_of("OLD") + insert_grams_of("NEW") + "END;\n";
+}
 
 // Every code a member card may carry, in one index: a scan finds its member
 // with one lookup instead of one per kind of code. A code may be shared (one
@@ -306,9 +378,13 @@ DROP TRIGGER IF EXISTS figures_member_delete;
 DROP TRIGGER IF EXISTS figures_loan_insert;
 DROP TRIGGER IF EXISTS figures_loan_update;
 DROP TRIGGER IF EXISTS figures_loan_delete;
+DROP TRIGGER IF EXISTS title_grams_insert;
+DROP TRIGGER IF EXISTS title_grams_delete;
+DROP TRIGGER IF EXISTS title_grams_update;
 DROP TRIGGER IF EXISTS member_codes_insert;
 DROP TRIGGER IF EXISTS member_codes_delete;
 DROP TRIGGER IF EXISTS member_codes_update;
+DROP TABLE IF EXISTS title_grams;
 DROP TABLE IF EXISTS member_codes;
 DROP TABLE IF EXISTS titles_search;
 DROP TABLE IF EXISTS members_search;
@@ -331,6 +407,11 @@ void create_derived_schema(SQLite::Database& db) {
     if (!table_exists(db, "titles_search")) db.exec(kSearchTables);
     db.exec(kSearchTriggers);
     db.exec(kSearchVersions);
+    if (!table_exists(db, "title_grams")) {
+        db.exec(kTitleGramTable);
+        db.exec(fill_title_grams());
+    }
+    db.exec(title_gram_triggers());
     if (!table_exists(db, "member_codes")) db.exec(kMemberCodeTable);
     db.exec(kMemberCodeTriggers);
     if (!table_exists(db, "school_figures")) db.exec(kFigureTables);
