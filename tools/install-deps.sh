@@ -16,7 +16,7 @@ packages=(
   # HTTPS test certificates
   openssl
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libsimdjson-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   webkit2gtk-driver chromium binutils-mingw-w64-x86-64 wrk brotli
   # a private session bus with a real secret service, for the host's keyring test
