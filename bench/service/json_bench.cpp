@@ -24,7 +24,6 @@
 
 #include "api/envelope.hpp"
 #include "api/json_body.hpp"
-#include "api/json_writer.hpp"
 #include "api/wire_records.hpp"
 #include "domain/library_records.hpp"
 #include "domain/member_card.hpp"
@@ -599,16 +598,6 @@ std::string nlohmann_dump(Answer answer) {
     return sink.root().dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// The nlohmann tree written by the service's writer, as the settings answer is today.
-template <typename Answer>
-std::string nlohmann_tree_handwritten(Answer answer) {
-    NlohmannSink sink;
-    answer(sink);
-    std::string out;
-    api::write_json(sink.root(), out);
-    return out;
-}
-
 const auto kScanMemberAnswer = [](auto& sink) { scan_member_answer(sink, answers()); };
 const auto kScanBookAnswer = [](auto& sink) { scan_book_answer(sink, answers()); };
 const auto kLendAnswer = [](auto& sink) { loan_answer(sink, answers().lent, "Buku berhasil dipinjamkan."); };
@@ -651,19 +640,15 @@ READ_BENCH(read_return_simdjson_ondemand, read_simdjson_ondemand, kReturnBody, k
 
 WRITE_BENCH(write_scan_member_handwritten, handwritten_scan_member(answers()));
 WRITE_BENCH(write_scan_member_nlohmann, nlohmann_dump(kScanMemberAnswer));
-WRITE_BENCH(write_scan_member_nlohmann_tree_handwritten, nlohmann_tree_handwritten(kScanMemberAnswer));
 WRITE_BENCH(write_scan_member_rapidjson, rapidjson_text(kScanMemberAnswer));
 WRITE_BENCH(write_scan_book_handwritten, handwritten_scan_book(answers()));
 WRITE_BENCH(write_scan_book_nlohmann, nlohmann_dump(kScanBookAnswer));
-WRITE_BENCH(write_scan_book_nlohmann_tree_handwritten, nlohmann_tree_handwritten(kScanBookAnswer));
 WRITE_BENCH(write_scan_book_rapidjson, rapidjson_text(kScanBookAnswer));
 WRITE_BENCH(write_lend_handwritten, handwritten_loan(answers().lent, "Buku berhasil dipinjamkan."));
 WRITE_BENCH(write_lend_nlohmann, nlohmann_dump(kLendAnswer));
-WRITE_BENCH(write_lend_nlohmann_tree_handwritten, nlohmann_tree_handwritten(kLendAnswer));
 WRITE_BENCH(write_lend_rapidjson, rapidjson_text(kLendAnswer));
 WRITE_BENCH(write_return_handwritten, handwritten_loan(answers().returned, "Buku berhasil dikembalikan."));
 WRITE_BENCH(write_return_nlohmann, nlohmann_dump(kReturnAnswer));
-WRITE_BENCH(write_return_nlohmann_tree_handwritten, nlohmann_tree_handwritten(kReturnAnswer));
 WRITE_BENCH(write_return_rapidjson, rapidjson_text(kReturnAnswer));
 
 // Every library must read the same values and write the same bytes as the service.

@@ -60,7 +60,7 @@ http::HttpResponse list_books(RequestContext& context) {
     }
     const db::BookPage books =
         db::list_books(context.db, context.school_id(), search_text, main_class, page.offset(), page.per_page);
-    return envelope(wire_list(books.rows), {}, page_meta(page, books.total));
+    return page_envelope(wire_list(books.rows), page, books.total);
 }
 
 http::HttpResponse list_book_copies(RequestContext& context) {
@@ -73,7 +73,7 @@ http::HttpResponse list_book_copies(RequestContext& context) {
 http::HttpResponse create_book(RequestContext& context) {
     const domain::BookEntry entry = book_entry(context.body());
     return envelope(wire_record(domain::add_book(context.db, context.school_id(), entry)), "Buku berhasil ditambahkan.",
-                    nullptr, 201);
+                    201);
 }
 
 http::HttpResponse update_book(RequestContext& context) {
@@ -86,7 +86,7 @@ http::HttpResponse update_book(RequestContext& context) {
 http::HttpResponse delete_book(RequestContext& context) {
     const std::int64_t id = path_id(context.path_params.at(0));
     domain::remove_book(context.db, context.school_id(), id);
-    return envelope(json{{"id", id}}, "Buku berhasil dihapus.");
+    return envelope(deleted_record(id), "Buku berhasil dihapus.");
 }
 
 http::HttpResponse export_books(RequestContext& context) {
@@ -118,7 +118,7 @@ http::HttpResponse generate_ddc_defaults(RequestContext& context) {
         master.added == 0 ? "Master klasifikasi DDC sudah lengkap; tidak ada kelas baru yang ditambahkan."
                           : std::to_string(master.added) + " klasifikasi DDC standar berhasil ditambahkan (total " +
                                 std::to_string(master.total) + " klasifikasi).";
-    return envelope(json{{"added", master.added}, {"total", master.total}}, message);
+    return envelope(wire_record(master), message);
 }
 
 }  // namespace kawira::api

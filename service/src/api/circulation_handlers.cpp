@@ -43,7 +43,7 @@ http::HttpResponse create_loan(RequestContext& context) {
     const domain::LoanAnswer answer = domain::lend_book(context.db, context.school_id(), request);
     if (answer.repeat)
         return repeat_envelope(wire_record(answer.loan), "Peminjaman ini sudah tercatat sebelumnya.", 201);
-    return envelope(wire_record(answer.loan), "Buku berhasil dipinjamkan.", nullptr, 201);
+    return envelope(wire_record(answer.loan), "Buku berhasil dipinjamkan.", 201);
 }
 
 http::HttpResponse list_loans(RequestContext& context) {
@@ -63,7 +63,7 @@ http::HttpResponse list_loans(RequestContext& context) {
     }
     const PageRequest page = page_request(context.request, 15);
     const db::LoanPage loans = db::list_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);
-    return envelope(wire_list(loans.rows), {}, page_meta(page, loans.total));
+    return page_envelope(wire_list(loans.rows), page, loans.total);
 }
 
 http::HttpResponse return_loan(RequestContext& context) {

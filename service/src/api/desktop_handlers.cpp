@@ -2,16 +2,13 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
+#include "api/wire_records.hpp"
 #include "db/account_repository.hpp"
 #include "domain/calendar.hpp"
 #include "domain/session.hpp"
 
 namespace kawira::api {
 namespace {
-
-json school_record(const db::School& school) {
-    return json{{"id", school.id}, {"school_name", school.name}, {"name", school.name}, {"school_code", school.code}};
-}
 
 domain::SchoolCredentials school_credentials(const json& body) {
     return domain::SchoolCredentials{required_text(body, "school_identifier", "Kode sekolah"),
@@ -22,17 +19,12 @@ domain::SchoolCredentials school_credentials(const json& body) {
 
 http::HttpResponse verify_school(RequestContext& context) {
     const db::School school = domain::authenticate_school(context.db, school_credentials(context.body()));
-    return envelope(json{{"school_id", school.id},
-                         {"school_name", school.name},
-                         {"school_code", school.code},
-                         {"school", school_record(school)}},
-                    "Sekolah berhasil diverifikasi.");
+    return envelope(verified_school_record(school), "Sekolah berhasil diverifikasi.");
 }
 
 http::HttpResponse ping(RequestContext& context) {
     const db::School school = domain::authenticate_school(context.db, school_credentials(context.body()));
-    return envelope(json{{"status", "ok"}, {"school_id", school.id}, {"server_time", domain::now_iso_timestamp()}},
-                    "Server perpustakaan aktif.");
+    return envelope(ping_record(school, domain::now_iso_timestamp()), "Server perpustakaan aktif.");
 }
 
 http::HttpResponse login(RequestContext& context) {
@@ -53,15 +45,7 @@ http::HttpResponse login(RequestContext& context) {
         refused.headers.emplace_back("Retry-After", std::to_string(wait));
         return refused;
     }
-    const domain::SignedIn& signed_in = std::get<domain::SignedIn>(outcome);
-    const db::Operator& op = signed_in.operator_account;
-    const json user{{"id", op.id},   {"name", op.name},         {"email", op.email},
-                    {"nip", op.nip}, {"username", op.username}, {"roles", json::array({op.role})}};
-    return envelope(json{{"token", signed_in.token},
-                         {"token_type", "Bearer"},
-                         {"expires_in", context.config.session_ttl_seconds},
-                         {"user", user},
-                         {"school", school_record(signed_in.school)}},
+    return envelope(sign_in_record(std::get<domain::SignedIn>(outcome), context.config.session_ttl_seconds),
                     "Berhasil masuk.");
 }
 

@@ -1,5 +1,9 @@
+#include <string>
+#include <vector>
+
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
+#include "api/wire_records.hpp"
 #include "db/dashboard_repository.hpp"
 #include "domain/ddc_standard.hpp"
 #include "domain/school_day.hpp"
@@ -11,37 +15,33 @@ namespace {
 constexpr int kCirculationDays = 30;
 
 // One entry per day of the last 30, oldest first, quiet days with zeros.
-json daily_circulation(RequestContext& context, domain::Date today) {
+JsonText daily_circulation(RequestContext& context, domain::Date today) {
     const domain::Date first = today - std::chrono::days(kCirculationDays - 1);
     const auto active = db::circulation_days(context.db, context.school_id(), domain::format_iso_date(first),
                                              domain::format_iso_date(today));
-    json series = json::array();
+    std::vector<db::CirculationDay> series;
     auto next = active.begin();
     for (domain::Date day = first; day <= today; day += std::chrono::days(1)) {
         const std::string date = domain::format_iso_date(day);
-        json entry{{"date", date}, {"loans", 0}, {"returns", 0}};
         if (next != active.end() && next->date == date) {
-            entry["loans"] = next->loans;
-            entry["returns"] = next->returns;
+            series.push_back(*next);
             ++next;
+        } else {
+            series.push_back(db::CirculationDay{date, 0, 0});
         }
-        series.push_back(std::move(entry));
     }
-    return series;
+    return wire_list(series);
 }
 
 // The ten main classes in order, each with its loans.
-json loans_by_ddc(RequestContext& context) {
+JsonText loans_by_ddc(RequestContext& context) {
     const auto counts = db::loans_by_main_class(context.db, context.school_id());
-    json series = json::array();
+    std::vector<ObjectText> series;
     for (const domain::DdcEntry& entry : domain::standard_ddc_classes().first(10)) {
-        const std::string main_class(entry.code);
-        const auto count = counts.find(main_class);
-        series.push_back(json{{"class", main_class},
-                              {"label", std::string(entry.name)},
-                              {"loans", count == counts.end() ? 0 : count->second}});
+        const auto count = counts.find(std::string(entry.code));
+        series.push_back(class_loans_record(entry.code, entry.name, count == counts.end() ? 0 : count->second));
     }
-    return series;
+    return array_text(series);
 }
 
 }  // namespace
@@ -50,19 +50,7 @@ http::HttpResponse dashboard(RequestContext& context) {
     const domain::Date today = domain::school_today(context.db, context.school_id());
     const db::LibraryFigures figures =
         db::library_figures(context.db, context.school_id(), domain::format_iso_date(today));
-    return envelope(json{{"total_books", figures.titles},
-                         {"total_titles", figures.titles},
-                         {"total_copies", figures.copies},
-                         {"total_exemplars", figures.copies},
-                         {"active_loans", figures.loans_out},
-                         {"borrowed_count", figures.loans_out},
-                         {"overdue_loans", figures.overdue_loans},
-                         {"overdue_count", figures.overdue_loans},
-                         {"total_fines_collected", figures.fines_collected},
-                         {"unpaid_fines_total", figures.fines_unpaid},
-                         {"total_members", figures.members},
-                         {"daily_circulation", daily_circulation(context, today)},
-                         {"loans_by_ddc", loans_by_ddc(context)}});
+    return envelope(dashboard_record(figures, daily_circulation(context, today), loans_by_ddc(context)));
 }
 
 }  // namespace kawira::api

@@ -15,7 +15,7 @@ http::HttpResponse list_requests(RequestContext& context) {
                                             "Status reservasi harus pending, approved, rejected atau cancelled.");
     const db::RequestPage requests =
         db::list_requests(context.db, context.school_id(), status, page.offset(), page.per_page);
-    return envelope(wire_list(requests.rows), {}, page_meta(page, requests.total));
+    return page_envelope(wire_list(requests.rows), page, requests.total);
 }
 
 http::HttpResponse update_request_status(RequestContext& context) {

@@ -6,6 +6,7 @@
 #include "api/api_error.hpp"
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
+#include "api/json_body.hpp"
 #include "api/scope.hpp"
 #include "api/wire_records.hpp"
 #include "db/book_repository.hpp"

@@ -1,6 +1,7 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
+#include "api/wire_records.hpp"
 #include "domain/school_day.hpp"
 #include "domain/settings.hpp"
 
@@ -9,19 +10,16 @@ namespace {
 
 // The school's time zone is shown beside the rules; it is set on the serving
 // PC (admin set-school), so a save ignores it.
-json settings_record(RequestContext& context, domain::VersionedSettings settings) {
-    json record = json::object();
-    for (const domain::SettingRule& rule : domain::kSettingRules)
-        record[std::string(rule.key)] = *settings.rules.field(rule.key);
-    record["version"] = settings.version;
-    record["time_zone"] = domain::school_time_zone(context.db, context.school_id()).name();
-    return record;
+http::HttpResponse settings_answer(RequestContext& context, const domain::VersionedSettings& settings,
+                                   const std::string& message = {}) {
+    return envelope(settings_record(settings, domain::school_time_zone(context.db, context.school_id()).name()),
+                    message);
 }
 
 }  // namespace
 
 http::HttpResponse get_settings(RequestContext& context) {
-    return envelope(settings_record(context, domain::current_settings(context.db, context.school_id())));
+    return settings_answer(context, domain::current_settings(context.db, context.school_id()));
 }
 
 http::HttpResponse put_settings(RequestContext& context) {
@@ -36,8 +34,8 @@ http::HttpResponse put_settings(RequestContext& context) {
             change.changes.emplace_back(rule.key, *value);
         }
     }
-    return envelope(settings_record(context, domain::change_settings(context.db, context.school_id(), change)),
-                    "Pengaturan perpustakaan berhasil disimpan.");
+    return settings_answer(context, domain::change_settings(context.db, context.school_id(), change),
+                           "Pengaturan perpustakaan berhasil disimpan.");
 }
 
 }  // namespace kawira::api

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "api/json_text.hpp"
+#include "db/account_repository.hpp"
+#include "db/dashboard_repository.hpp"
+#include "domain/catalogue.hpp"
+#include "domain/fine_payments.hpp"
 #include "domain/library_records.hpp"
+#include "domain/session.hpp"
+#include "domain/settings.hpp"
 
 // The records as the workstations read them. Several fields go out under a
 // second name too (`book_id` beside `id`, `borrower_type` beside
@@ -22,6 +30,30 @@ ObjectText scanned_copy_record(const domain::BookCopy& copy);
 // The member as the circulation desk takes it from a card scan: the list's
 // record with the member's own number and class or position.
 ObjectText desk_member_record(const domain::Member& member);
+
+// The school as the set-up and the sign-in give it.
+ObjectText wire_record(const db::School& school);
+// The signed-in operator, with the role as a list of one.
+ObjectText wire_record(const db::Operator& op);
+
+ObjectText verified_school_record(const db::School& school);
+ObjectText ping_record(const db::School& school, std::string_view server_time);
+ObjectText sign_in_record(const domain::SignedIn& signed_in, std::int64_t expires_in);
+
+// Every loan and fine rule under its key, the version a save must name and
+// the school's time zone.
+ObjectText settings_record(const domain::VersionedSettings& settings, std::string_view time_zone);
+
+// The dashboard's figures, each under both of its names, with its two series.
+ObjectText dashboard_record(const db::LibraryFigures& figures, const JsonText& daily_circulation,
+                            const JsonText& loans_by_ddc);
+ObjectText wire_record(const db::CirculationDay& day);
+ObjectText class_loans_record(std::string_view main_class, std::string_view label, std::int64_t loans);
+
+ObjectText wire_record(const domain::DdcCompletion& completion);
+ObjectText wire_record(const domain::FinePaymentAnswer& answer);
+// What a deletion answers: the id that is gone.
+ObjectText deleted_record(std::int64_t id);
 
 template <typename Record>
 JsonText wire_list(const std::vector<Record>& records) {
