@@ -17,14 +17,14 @@ namespace {
 
 constexpr std::int64_t kMaxCopies = 1000;
 
-std::optional<std::string> year_field(const json& body) {
-    const auto value = body.find("year_published");
-    if (value == body.end() || value->is_null()) return std::nullopt;
-    if (value->is_number()) return std::to_string(*optional_integer(body, "year_published", "Tahun terbit", 0, 9999));
+std::optional<std::string> year_field(const RequestBody& body) {
+    const rapidjson::Value* value = body.find("year_published");
+    if (value == nullptr) return std::nullopt;
+    if (value->IsNumber()) return std::to_string(*optional_integer(body, "year_published", "Tahun terbit", 0, 9999));
     return optional_text(body, "year_published", "Tahun terbit");
 }
 
-domain::BookEntry book_entry(const json& body) {
+domain::BookEntry book_entry(const RequestBody& body) {
     domain::BookEntry entry;
     entry.title = required_text(body, "title", "Judul buku");
     entry.author = optional_text(body, "author", "Pengarang");

@@ -20,7 +20,7 @@ bool is_return_condition(const std::string& condition) {
 // before 07:00 WIB). It must be a date, but the loan or the return is dated by
 // the school's day, so a counter's clock or a chosen date cannot move a due
 // date or shorten a fine.
-void read_counter_date(const json& body, const char* key, std::string_view label) {
+void read_counter_date(const RequestBody& body, const char* key, std::string_view label) {
     const auto text = optional_text(body, key, label);
     if (!text || text->empty() || domain::parse_iso_date(*text)) return;
     throw ApiError(ErrorKind::unprocessable,
@@ -30,7 +30,7 @@ void read_counter_date(const json& body, const char* key, std::string_view label
 }  // namespace
 
 http::HttpResponse create_loan(RequestContext& context) {
-    const json body = context.body();
+    const RequestBody body = context.body();
     domain::LendRequest request;
     request.member_id = required_id(body, "borrower_id", "ID anggota peminjam");
     request.title_id = required_id(body, "book_id", "ID buku");
@@ -68,7 +68,7 @@ http::HttpResponse list_loans(RequestContext& context) {
 
 http::HttpResponse return_loan(RequestContext& context) {
     const std::int64_t loan_id = path_id(context.path_params.at(0));
-    const json body = context.body();
+    const RequestBody body = context.body();
     domain::ReturnRequest request;
     if (auto condition = optional_text(body, "condition", "Kondisi buku"); condition && !condition->empty()) {
         if (!is_return_condition(*condition)) {

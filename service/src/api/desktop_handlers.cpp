@@ -10,7 +10,7 @@
 namespace kawira::api {
 namespace {
 
-domain::SchoolCredentials school_credentials(const json& body) {
+domain::SchoolCredentials school_credentials(const RequestBody& body) {
     return domain::SchoolCredentials{required_text(body, "school_identifier", "Kode sekolah"),
                                      required_text(body, "api_token", "Token API")};
 }
@@ -28,13 +28,13 @@ http::HttpResponse ping(RequestContext& context) {
 }
 
 http::HttpResponse login(RequestContext& context) {
-    const json body = context.body();
+    const RequestBody body = context.body();
     domain::SignInRequest request;
     request.peer = context.request.peer_address;
     request.login = required_text(body, "login", "Email, NIP atau nama pengguna");
     request.school = school_credentials(body);
-    if (const auto password = body.find("password"); password != body.end() && password->is_string()) {
-        request.password = password->get<std::string>();
+    if (const rapidjson::Value* password = body.find("password"); password != nullptr && password->IsString()) {
+        request.password = string_of(*password);
     }
     const auto outcome =
         domain::sign_in(context.db, *context.config.sign_in_throttle, request, context.config.session_ttl_seconds);

@@ -11,7 +11,7 @@
 namespace kawira::api {
 
 http::HttpResponse pay_member_fines(RequestContext& context) {
-    const json body = context.body();
+    const RequestBody body = context.body();
     domain::FinePaymentRequest request;
     request.member_id = path_id(context.path_params.at(0));
     request.operator_id = context.session.operator_id;

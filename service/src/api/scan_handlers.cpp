@@ -24,20 +24,14 @@ constexpr std::int64_t kMaxBookCandidates = 20;
 
 // The scanned codes carried by the named fields, trimmed, without the
 // asterisks a Code 39 label prints around its text, duplicates dropped.
-std::vector<std::string> scanned_codes(const json& body, std::initializer_list<const char*> keys) {
+std::vector<std::string> scanned_codes(const RequestBody& body, std::initializer_list<const char*> keys) {
     std::vector<std::string> codes;
     for (const char* key : keys) {
-        const auto value = body.find(key);
-        if (value == body.end() || value->is_null()) continue;
-        std::string code;
-        if (value->is_string()) {
-            code = value->get<std::string>();
-        } else if (value->is_number_integer()) {
-            code = value->dump();
-        } else {
-            throw ApiError(ErrorKind::bad_request, std::string("Kolom ") + key + " harus berupa teks.");
-        }
-        code = domain::trim(code);
+        const rapidjson::Value* value = body.find(key);
+        if (value == nullptr) continue;
+        const std::optional<std::string> sent = text_or_digits(*value);
+        if (!sent) throw ApiError(ErrorKind::bad_request, std::string("Kolom ") + key + " harus berupa teks.");
+        std::string code = domain::trim(*sent);
         if (code.size() >= 2 && code.front() == '*' && code.back() == '*')
             code = domain::trim(code.substr(1, code.size() - 2));
         const auto length = domain::plain_text_length(code);
@@ -52,7 +46,7 @@ std::vector<std::string> scanned_codes(const json& body, std::initializer_list<c
 }  // namespace
 
 http::HttpResponse scan_member(RequestContext& context) {
-    const json body = context.body();
+    const RequestBody body = context.body();
     check_body_school(context, body);
     const auto codes = scanned_codes(body, {"qr_content", "qr_code", "member_identifier", "identifier", "code", "nisn",
                                             "nis", "nip", "nik", "member_code"});
@@ -78,7 +72,7 @@ http::HttpResponse scan_member(RequestContext& context) {
 }
 
 http::HttpResponse scan_book(RequestContext& context) {
-    const json body = context.body();
+    const RequestBody body = context.body();
     check_body_school(context, body);
     const auto codes = scanned_codes(body, {"qr_content", "barcode", "book_identifier", "code", "isbn", "call_number"});
     if (codes.empty()) throw ApiError(ErrorKind::unprocessable, "Kode buku wajib diisi.");

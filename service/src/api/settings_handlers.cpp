@@ -23,7 +23,7 @@ http::HttpResponse get_settings(RequestContext& context) {
 }
 
 http::HttpResponse put_settings(RequestContext& context) {
-    const json body = context.body();
+    const RequestBody body = context.body();
     // Everything is checked before anything is stored; unknown keys are ignored.
     domain::SettingsChange change;
     change.operator_id = context.session.operator_id;
