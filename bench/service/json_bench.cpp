@@ -312,28 +312,14 @@ const Answers& answers() {
     return records;
 }
 
-// ---- the service's writer: the handlers' own rendering ------------------
+// ---- the service's writer: the answers' own record functions ----------
 
 std::string service_scan_member(const Answers& a) {
-    api::ObjectText policy;
-    policy.add("loan_duration_days", std::int64_t{7});
-    policy.add("max_borrow_books", std::int64_t{3});
-    api::ObjectText data;
-    data.add("active_loans", api::wire_list(a.loans));
-    data.add("lending_blocked_reason", std::optional<std::string>());
-    data.add("member", api::desk_member_record(a.member));
-    data.add("policy", policy);
-    return api::envelope(data, "Anggota ditemukan.").body;
+    return api::envelope(api::scanned_member_record(a.member, a.loans, std::nullopt, 7, 3), "Anggota ditemukan.").body;
 }
 
 std::string service_scan_book(const Answers& a) {
-    api::ObjectText data;
-    api::ObjectText book = api::wire_record(a.book);
-    book.add("copy_barcode", a.copy.barcode);
-    data.add("book", book);
-    data.add("copy_barcode", a.copy.barcode);
-    data.add("copy", api::scanned_copy_record(a.copy));
-    return api::envelope(data, "Buku ditemukan.").body;
+    return api::envelope(api::scanned_book_record(a.book, a.copy), "Buku ditemukan.").body;
 }
 
 std::string service_loan(const domain::Loan& loan, const char* message) {

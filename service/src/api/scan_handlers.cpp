@@ -59,16 +59,11 @@ http::HttpResponse scan_member(RequestContext& context) {
     const db::LoanClock clock = db::LoanClock::now(context.db, context.school_id());
     const auto loans = db::active_loans(context.db, context.school_id(), member->id, clock, kMaxActiveLoansShown);
     const domain::LibrarySettings& settings = clock.settings;
-    ObjectText policy;
-    policy.add("loan_duration_days", settings.loan_days_for(type));
-    policy.add("max_borrow_books", settings.max_books_for(type));
-    ObjectText data;
-    data.add("active_loans", wire_list(loans));
-    data.add("lending_blocked_reason",
-             domain::lending_blocked_reason(context.db, context.school_id(), *member, settings));
-    data.add("member", desk_member_record(*member));
-    data.add("policy", policy);
-    return envelope(data, "Anggota ditemukan.");
+    return envelope(
+        scanned_member_record(*member, loans,
+                              domain::lending_blocked_reason(context.db, context.school_id(), *member, settings),
+                              settings.loan_days_for(type), settings.max_books_for(type)),
+        "Anggota ditemukan.");
 }
 
 http::HttpResponse scan_book(RequestContext& context) {
@@ -79,20 +74,13 @@ http::HttpResponse scan_book(RequestContext& context) {
     for (const std::string& code : codes) {
         const auto match = db::find_book_by_code(context.db, context.school_id(), code, kMaxBookCandidates);
         if (!match) continue;
-        ObjectText data;
         if (match->title_count > 1) {
             // The desk cannot tell which title was meant: it lets the operator pick.
-            data.add("candidates", wire_list(match->books));
-            return envelope(data, "Kode \"" + code + "\" cocok dengan " + std::to_string(match->title_count) +
-                                      " judul buku; pilih salah satu.");
+            return envelope(book_candidates_record(match->books), "Kode \"" + code + "\" cocok dengan " +
+                                                                      std::to_string(match->title_count) +
+                                                                      " judul buku; pilih salah satu.");
         }
-        const std::string copy_barcode = match->copy ? match->copy->barcode : std::string();
-        ObjectText book = wire_record(match->books.front());
-        book.add("copy_barcode", copy_barcode);
-        data.add("book", book);
-        data.add("copy_barcode", copy_barcode);
-        if (match->copy) data.add("copy", scanned_copy_record(*match->copy));
-        return envelope(data, "Buku ditemukan.");
+        return envelope(scanned_book_record(match->books.front(), match->copy), "Buku ditemukan.");
     }
     throw ApiError(ErrorKind::not_found, "Buku dengan kode \"" + codes.front() + "\" tidak ditemukan.");
 }

@@ -73,6 +73,20 @@ ObjectText desk_member_record(const domain::Member& member) {
     return record;
 }
 
+ObjectText scanned_member_record(const domain::Member& member, const std::vector<domain::Loan>& active_loans,
+                                 const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
+                                 std::int64_t max_books) {
+    ObjectText policy;
+    policy.add("loan_duration_days", loan_days);
+    policy.add("max_borrow_books", max_books);
+    ObjectText record;
+    record.add("active_loans", wire_list(active_loans));
+    record.add("lending_blocked_reason", lending_blocked_reason);
+    record.add("member", desk_member_record(member));
+    record.add("policy", policy);
+    return record;
+}
+
 ObjectText wire_record(const domain::Loan& loan) {
     const std::optional<std::int64_t>& book_id = loan.title_id;
     const std::string card_code = domain::card_code(loan.member_card);
@@ -163,6 +177,23 @@ ObjectText scanned_copy_record(const domain::BookCopy& copy) {
     record.add("borrower_name", copy.borrower_name);
     record.add("due_date", copy.due_date);
     record.add("status", copy.status);
+    return record;
+}
+
+ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy) {
+    const std::string copy_barcode = copy ? copy->barcode : std::string();
+    ObjectText title = wire_record(book);
+    title.add("copy_barcode", copy_barcode);
+    ObjectText record;
+    record.add("book", title);
+    if (copy) record.add("copy", scanned_copy_record(*copy));
+    record.add("copy_barcode", copy_barcode);
+    return record;
+}
+
+ObjectText book_candidates_record(const std::vector<domain::Book>& books) {
+    ObjectText record;
+    record.add("candidates", wire_list(books));
     return record;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +32,17 @@ ObjectText scanned_copy_record(const domain::BookCopy& copy);
 // The member as the circulation desk takes it from a card scan: the list's
 // record with the member's own number and class or position.
 ObjectText desk_member_record(const domain::Member& member);
+
+// A card scan's answer: the member, the loans out, the member's quota and
+// loan days, and why lending is held back (null when it is not).
+ObjectText scanned_member_record(const domain::Member& member, const std::vector<domain::Loan>& active_loans,
+                                 const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
+                                 std::int64_t max_books);
+// A book scan's answer: the title with the scanned copy's barcode ("" for a
+// title's own code), and the copy when a copy was scanned.
+ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy);
+// A code that names several titles: the titles for the operator to pick from.
+ObjectText book_candidates_record(const std::vector<domain::Book>& books);
 
 // The school as the set-up and the sign-in give it.
 ObjectText wire_record(const db::School& school);
