@@ -1,5 +1,6 @@
 #include "api/scope.hpp"
 
+#include <optional>
 #include <string>
 
 #include "api/api_error.hpp"
