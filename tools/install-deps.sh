@@ -9,14 +9,14 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   clang-format nodejs
   # native host
-  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libsecret-1-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libsecret-1-dev nlohmann-json3-dev
   # local library service
-  libmicrohttpd-dev nlohmann-json3-dev libsqlite3-dev libsqlitecpp-dev
+  libmicrohttpd-dev rapidjson-dev libsqlite3-dev libsqlitecpp-dev
   libsodium-dev libcli11-dev libspdlog-dev sqlite3
   # HTTPS test certificates
   openssl
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   xvfb xauth openbox xdotool x11-utils imagemagick
   webkit2gtk-driver chromium binutils-mingw-w64-x86-64 wrk brotli
   # a private session bus with a real secret service, for the host's keyring test

@@ -1,5 +1,5 @@
-// Objects written straight to text: the same bytes as the same object built
-// as a tree and written by write_json, whatever order the fields come in.
+// Objects written straight to text: the same bytes as nlohmann writes for the
+// same object built as its tree, whatever order the fields come in.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "api/json_text.hpp"
-#include "api/json_writer.hpp"
 
 namespace kawira {
 namespace {
@@ -18,9 +19,7 @@ namespace {
 using nlohmann::json;
 
 std::string tree_text(const json& value) {
-    std::string out;
-    api::write_json(value, out);
-    return out;
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // Adds each field to the text and, with a tree's emplace, to a json object.
@@ -86,6 +85,23 @@ TEST(JsonTextTest, ArraysOfRecords) {
     };
     EXPECT_EQ(api::array_text(std::vector<std::int64_t>{}, object_of).text, "[]");
     EXPECT_EQ(api::array_text(std::vector<std::int64_t>{3, 1}, object_of).text, "[{\"n\":3},{\"n\":1}]");
+    EXPECT_EQ(api::array_text(std::vector<api::ObjectText>{object_of(2), api::ObjectText()}).text, "[{\"n\":2},{}]");
+}
+
+TEST(JsonTextTest, ArraysOfTexts) {
+    EXPECT_EQ(api::text_array({}).text, "[]");
+    EXPECT_EQ(api::text_array({"librarian"}).text, tree_text(json::array({"librarian"})));
+    EXPECT_EQ(api::text_array({"a\"b", "é\x01"}).text, tree_text(json::array({"a\"b", "é\x01"})));
+}
+
+// A key may come from a table of constants; it is checked as it is compiled all the same.
+constexpr std::string_view kTableKey = "student_max_books";
+
+TEST(JsonTextTest, KeysFromATableOfConstants) {
+    api::ObjectText record;
+    record.add(api::JsonKey(kTableKey), std::int64_t{3});
+    record.add("a", true);
+    EXPECT_EQ(record.text().text, "{\"a\":true,\"student_max_books\":3}");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// The answers' JSON text: byte for byte what nlohmann's dump writes, with
-// invalid UTF-8 replaced as it replaces it.
+// The answers' strings and integers: byte for byte what nlohmann's dump
+// writes (the text the workstations have always been sent), with invalid
+// UTF-8 replaced as it replaces it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "api/json_writer.hpp"
 
@@ -14,9 +17,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string written(const json& value) {
+std::string written(const std::string& text) {
     std::string out;
-    api::write_json(value, out);
+    api::write_json_string(text, out);
     return out;
 }
 
@@ -24,33 +27,26 @@ std::string dumped(const json& value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-TEST(JsonWriterTest, WritesWhatDumpWrites) {
+TEST(JsonWriterTest, WritesStringsAsDumpWrites) {
     std::string every_control;
     for (char c = 0; c < 0x20; ++c) every_control += c;
-    const json values[] = {
-        nullptr,
-        true,
-        false,
-        0,
-        -1,
-        std::numeric_limits<std::int64_t>::min(),
-        std::numeric_limits<std::int64_t>::max(),
-        std::numeric_limits<std::uint64_t>::max(),
-        1.5,
-        100.0,
-        -0.0,
-        1e300,
-        std::numeric_limits<double>::quiet_NaN(),
+    const std::string texts[] = {
         "",
         "Buku \"Laskar Pelangi\" \\ rak 2/3",
         every_control + "\x7f",
         "Sekolah Menengah Pertama Negeri 3 Wangkara — ruang baca é ü 你好 😀",
-        json::object(),
-        json::array(),
-        json{{"zeta", 1}, {"alpha", json::array({1, "dua", nullptr, json::object()})}, {"Ä", {{"n", -2}}}},
-        json::array({json::array({json::array()}), json{{"", ""}}}),
     };
-    for (const json& value : values) EXPECT_EQ(written(value), dumped(value)) << dumped(value);
+    for (const std::string& text : texts) EXPECT_EQ(written(text), dumped(text)) << dumped(text);
+}
+
+TEST(JsonWriterTest, WritesIntegersAsDumpWrites) {
+    const std::int64_t numbers[] = {0, -1, 7, std::numeric_limits<std::int64_t>::min(),
+                                    std::numeric_limits<std::int64_t>::max()};
+    for (const std::int64_t number : numbers) {
+        std::string out;
+        api::write_json_integer(number, out);
+        EXPECT_EQ(out, dumped(number));
+    }
 }
 
 TEST(JsonWriterTest, ReplacesInvalidUtf8AsDumpDoes) {
@@ -71,7 +67,6 @@ TEST(JsonWriterTest, ReplacesInvalidUtf8AsDumpDoes) {
     };
     for (const std::string& text : texts) {
         EXPECT_EQ(written(text), dumped(text)) << dumped(text);
-        EXPECT_EQ(written(json{{text, text}}), dumped(json{{text, text}})) << "as a key";
     }
 }
 

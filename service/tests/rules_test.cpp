@@ -1,11 +1,8 @@
 // Pure rules of the service: no database, no server.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-#include <nlohmann/json.hpp>
-
 #include <optional>
+#include <ostream>
 #include <set>
 
 #include "api/api_error.hpp"
@@ -233,7 +230,7 @@ void PrintTo(const IntegerCase& c, std::ostream* os) {
 class IntegerFieldTest : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerFieldTest, RefusesWrongTypesAndOutOfRangeValues) {
-    const auto body = nlohmann::json::parse(GetParam().body);
+    const auto body = api::RequestBody::parse(GetParam().body);
     try {
         api::optional_integer(body, "n", "Nilai", 1, 100);
         FAIL() << GetParam().body;
@@ -255,18 +252,18 @@ INSTANTIATE_TEST_SUITE_P(Integers, IntegerFieldTest,
                                            IntegerCase{R"({"n":1e300})", api::ErrorKind::unprocessable}));
 
 TEST(IntegerField, AcceptsWholeNumbersInRange) {
-    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":7})"), "n", "Nilai", 0, 100), 7);
-    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":0})"), "n", "Nilai", 0, 100), 0);
-    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":7.0})"), "n", "Nilai", 0, 100), 7);
-    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":null})"), "n", "Nilai", 0, 100), std::nullopt);
+    EXPECT_EQ(api::optional_integer(api::RequestBody::parse(R"({"n":7})"), "n", "Nilai", 0, 100), 7);
+    EXPECT_EQ(api::optional_integer(api::RequestBody::parse(R"({"n":0})"), "n", "Nilai", 0, 100), 0);
+    EXPECT_EQ(api::optional_integer(api::RequestBody::parse(R"({"n":7.0})"), "n", "Nilai", 0, 100), 7);
+    EXPECT_EQ(api::optional_integer(api::RequestBody::parse(R"({"n":null})"), "n", "Nilai", 0, 100), std::nullopt);
 }
 
 TEST(IntegerField, RefusesFractionsAtTheEdgeOfTheIntegersBeforeConverting) {
     for (const char* body : {R"({"n":9223372036854775807.0})", R"({"n":9.3e18})", R"({"n":-9.3e18})"}) {
-        EXPECT_THROW(api::optional_integer(nlohmann::json::parse(body), "n", "Nilai", 0, INT64_MAX), api::ApiError)
+        EXPECT_THROW(api::optional_integer(api::RequestBody::parse(body), "n", "Nilai", 0, INT64_MAX), api::ApiError)
             << body;
     }
-    EXPECT_EQ(api::optional_integer(nlohmann::json::parse(R"({"n":9007199254740992.0})"), "n", "Nilai", 0, INT64_MAX),
+    EXPECT_EQ(api::optional_integer(api::RequestBody::parse(R"({"n":9007199254740992.0})"), "n", "Nilai", 0, INT64_MAX),
               9007199254740992);
 }
 

@@ -13,14 +13,14 @@ namespace {
 
 constexpr std::int64_t kMaxCopies = 1000;
 
-std::optional<std::string> year_field(const json& body) {
-    const auto value = body.find("year_published");
-    if (value == body.end() || value->is_null()) return std::nullopt;
-    if (value->is_number()) return std::to_string(*optional_integer(body, "year_published", "Tahun terbit", 0, 9999));
+std::optional<std::string> year_field(const RequestBody& body) {
+    const rapidjson::Value* value = body.find("year_published");
+    if (value == nullptr) return std::nullopt;
+    if (value->IsNumber()) return std::to_string(*optional_integer(body, "year_published", "Tahun terbit", 0, 9999));
     return optional_text(body, "year_published", "Tahun terbit");
 }
 
-domain::BookEntry book_entry(const json& body) {
+domain::BookEntry book_entry(const RequestBody& body) {
     domain::BookEntry entry;
     entry.title = required_text(body, "title", "Judul buku");
     entry.author = optional_text(body, "author", "Pengarang");
@@ -53,7 +53,7 @@ http::HttpResponse list_books(RequestContext& context) {
     const std::string main_class = query_text(context.request, "ddc_class", "Kelas DDC", 200);
     const domain::BookPage books =
         domain::find_books(context.db, context.school_id(), search_text, main_class, page.offset(), page.per_page);
-    return envelope(wire_list(books.rows), {}, page_meta(page, books.total));
+    return page_envelope(wire_list(books.rows), page, books.total);
 }
 
 http::HttpResponse list_book_copies(RequestContext& context) {
@@ -64,7 +64,7 @@ http::HttpResponse list_book_copies(RequestContext& context) {
 http::HttpResponse create_book(RequestContext& context) {
     const domain::BookEntry entry = book_entry(context.body());
     return envelope(wire_record(domain::add_book(context.db, context.school_id(), entry)), "Buku berhasil ditambahkan.",
-                    nullptr, 201);
+                    201);
 }
 
 http::HttpResponse update_book(RequestContext& context) {
@@ -77,7 +77,7 @@ http::HttpResponse update_book(RequestContext& context) {
 http::HttpResponse delete_book(RequestContext& context) {
     const std::int64_t id = path_id(context.path_params.at(0));
     domain::remove_book(context.db, context.school_id(), id);
-    return envelope(json{{"id", id}}, "Buku berhasil dihapus.");
+    return envelope(deleted_record(id), "Buku berhasil dihapus.");
 }
 
 http::HttpResponse export_books(RequestContext& context) {
@@ -100,7 +100,7 @@ http::HttpResponse generate_ddc_defaults(RequestContext& context) {
         master.added == 0 ? "Master klasifikasi DDC sudah lengkap; tidak ada kelas baru yang ditambahkan."
                           : std::to_string(master.added) + " klasifikasi DDC standar berhasil ditambahkan (total " +
                                 std::to_string(master.total) + " klasifikasi).";
-    return envelope(json{{"added", master.added}, {"total", master.total}}, message);
+    return envelope(wire_record(master), message);
 }
 
 }  // namespace kawira::api

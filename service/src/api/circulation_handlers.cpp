@@ -12,14 +12,14 @@ namespace kawira::api {
 namespace {
 
 // The counter's own date, as sent; the school's day dates the loan or the return.
-std::string counter_date(const json& body, const char* key, std::string_view label) {
+std::string counter_date(const RequestBody& body, const char* key, std::string_view label) {
     return optional_text(body, key, label).value_or("");
 }
 
 }  // namespace
 
 http::HttpResponse create_loan(RequestContext& context) {
-    const json body = context.body();
+    const RequestBody body = context.body();
     domain::LendRequest request;
     request.member_id = required_id(body, "borrower_id", "ID anggota peminjam");
     request.title_id = required_id(body, "book_id", "ID buku");
@@ -32,7 +32,7 @@ http::HttpResponse create_loan(RequestContext& context) {
     const domain::LoanAnswer answer = domain::lend_book(context.db, context.school_id(), request);
     if (answer.repeat)
         return repeat_envelope(wire_record(answer.loan), "Peminjaman ini sudah tercatat sebelumnya.", 201);
-    return envelope(wire_record(answer.loan), "Buku berhasil dipinjamkan.", nullptr, 201);
+    return envelope(wire_record(answer.loan), "Buku berhasil dipinjamkan.", 201);
 }
 
 http::HttpResponse list_loans(RequestContext& context) {
@@ -53,12 +53,12 @@ http::HttpResponse list_loans(RequestContext& context) {
     const PageRequest page = page_request(context.request, 15);
     const domain::LoanPage loans =
         domain::find_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);
-    return envelope(wire_list(loans.rows), {}, page_meta(page, loans.total));
+    return page_envelope(wire_list(loans.rows), page, loans.total);
 }
 
 http::HttpResponse return_loan(RequestContext& context) {
     const std::int64_t loan_id = path_id(context.path_params.at(0));
-    const json body = context.body();
+    const RequestBody body = context.body();
     domain::ReturnRequest request;
     if (auto condition = optional_text(body, "condition", "Kondisi buku"); condition && !condition->empty()) {
         request.condition = *condition;

@@ -2,17 +2,14 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
+#include "api/wire_records.hpp"
 #include "model/calendar.hpp"
 #include "usecases/session.hpp"
 
 namespace kawira::api {
 namespace {
 
-json school_record(const domain::School& school) {
-    return json{{"id", school.id}, {"school_name", school.name}, {"name", school.name}, {"school_code", school.code}};
-}
-
-domain::SchoolCredentials school_credentials(const json& body) {
+domain::SchoolCredentials school_credentials(const RequestBody& body) {
     return domain::SchoolCredentials{required_text(body, "school_identifier", "Kode sekolah"),
                                      required_text(body, "api_token", "Token API")};
 }
@@ -21,27 +18,22 @@ domain::SchoolCredentials school_credentials(const json& body) {
 
 http::HttpResponse verify_school(RequestContext& context) {
     const domain::School school = domain::authenticate_school(context.db, school_credentials(context.body()));
-    return envelope(json{{"school_id", school.id},
-                         {"school_name", school.name},
-                         {"school_code", school.code},
-                         {"school", school_record(school)}},
-                    "Sekolah berhasil diverifikasi.");
+    return envelope(verified_school_record(school), "Sekolah berhasil diverifikasi.");
 }
 
 http::HttpResponse ping(RequestContext& context) {
     const domain::School school = domain::authenticate_school(context.db, school_credentials(context.body()));
-    return envelope(json{{"status", "ok"}, {"school_id", school.id}, {"server_time", domain::now_iso_timestamp()}},
-                    "Server perpustakaan aktif.");
+    return envelope(ping_record(school, domain::now_iso_timestamp()), "Server perpustakaan aktif.");
 }
 
 http::HttpResponse login(RequestContext& context) {
-    const json body = context.body();
+    const RequestBody body = context.body();
     domain::SignInRequest request;
     request.peer = context.request.peer_address;
     request.login = required_text(body, "login", "Email, NIP atau nama pengguna");
     request.school = school_credentials(body);
-    if (const auto password = body.find("password"); password != body.end() && password->is_string()) {
-        request.password = password->get<std::string>();
+    if (const rapidjson::Value* password = body.find("password"); password != nullptr && password->IsString()) {
+        request.password = string_of(*password);
     }
     const auto outcome =
         domain::sign_in(context.db, *context.config.sign_in_throttle, request, context.config.session_ttl_seconds);
@@ -52,15 +44,7 @@ http::HttpResponse login(RequestContext& context) {
         refused.headers.emplace_back("Retry-After", std::to_string(wait));
         return refused;
     }
-    const domain::SignedIn& signed_in = std::get<domain::SignedIn>(outcome);
-    const domain::Operator& op = signed_in.operator_account;
-    const json user{{"id", op.id},   {"name", op.name},         {"email", op.email},
-                    {"nip", op.nip}, {"username", op.username}, {"roles", json::array({op.role})}};
-    return envelope(json{{"token", signed_in.token},
-                         {"token_type", "Bearer"},
-                         {"expires_in", context.config.session_ttl_seconds},
-                         {"user", user},
-                         {"school", school_record(signed_in.school)}},
+    return envelope(sign_in_record(std::get<domain::SignedIn>(outcome), context.config.session_ttl_seconds),
                     "Berhasil masuk.");
 }
 

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include <rapidjson/memorystream.h>
+
 #include "api/api_error.hpp"
-#include "api/flat_json_object.hpp"
 #include "model/request_key.hpp"
 #include "text/plain_text.hpp"
 #include "text/text.hpp"
@@ -12,11 +13,40 @@ namespace kawira::api {
 namespace {
 
 constexpr std::size_t kMaxTextLength = 500;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-const json* member(const json& body, const char* key) {
-    auto it = body.find(key);
-    if (it == body.end() || it->is_null()) return nullptr;
-    return &*it;
+// Checked as UTF-8, read without recursion (a body of nested brackets cannot
+// exhaust the stack) and with decimals read exactly.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+// RapidJSON 1.1 takes an escaped low surrogate (\uDC00 to \uDFFF) that no
+// high one comes before and stores bytes that are not UTF-8; such a body is
+// refused, as it always was. `json` has been parsed, so every backslash in it
+// starts an escape inside a string, and a high surrogate is always followed
+// by its low one.
+bool has_unpaired_low_surrogate(std::string_view json) {
+    for (std::size_t at = json.find('\\'); at != std::string_view::npos; at = json.find('\\', at)) {
+        if (json[at + 1] != 'u') {
+            at += 2;
+            continue;
+        }
+        const int lead = hex_value(json[at + 2]) << 4 | hex_value(json[at + 3]);
+        if (lead >= 0xD8 && lead <= 0xDB) {
+            at += 12;  // the pair
+        } else if (lead >= 0xDC && lead <= 0xDF) {
+            return true;
+        } else {
+            at += 6;
+        }
+    }
+    return false;
 }
 
 std::string label_text(std::string_view label) {
@@ -25,26 +55,56 @@ std::string label_text(std::string_view label) {
 
 }  // namespace
 
-json parse_object_body(const std::string& body) {
-    if (domain::trim(body).empty()) return json::object();
-    if (auto flat = parse_flat_object(body)) return std::move(*flat);
-    json parsed = json::parse(body, nullptr, false);
-    if (parsed.is_discarded()) {
+RequestBody RequestBody::parse(const std::string& text) {
+    RequestBody body;
+    if (domain::trim(text).empty()) {
+        body.document_.SetObject();
+        return body;
+    }
+    // A byte order mark in front is passed over, as the workstations' bodies
+    // have always been read; RapidJSON's own skipping would take a cut one too.
+    std::string_view json = text;
+    if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
+    // The text ends at a NUL byte, for RapidJSON's streams as for the reader before it.
+    json = json.substr(0, json.find('\0'));
+    rapidjson::MemoryStream stream(json.data(), json.size());
+    body.document_.ParseStream<kParseFlags, rapidjson::UTF8<>>(stream);
+    if (body.document_.HasParseError() || has_unpaired_low_surrogate(json)) {
         throw ApiError(ErrorKind::bad_request, "Format data tidak valid: isi permintaan bukan JSON yang benar.");
     }
-    if (!parsed.is_object()) {
+    if (!body.document_.IsObject()) {
         throw ApiError(ErrorKind::bad_request, "Format data tidak valid: isi permintaan harus berupa objek JSON.");
     }
-    return parsed;
+    return body;
 }
 
-std::optional<std::string> optional_text(const json& body, const char* key, std::string_view label) {
-    const json* value = member(body, key);
+const rapidjson::Value* RequestBody::find(std::string_view key) const {
+    const rapidjson::Value* found = nullptr;
+    for (const auto& field : document_.GetObject()) {
+        if (std::string_view(field.name.GetString(), field.name.GetStringLength()) == key) found = &field.value;
+    }
+    if (found != nullptr && found->IsNull()) return nullptr;
+    return found;
+}
+
+std::string string_of(const rapidjson::Value& value) {
+    return std::string(value.GetString(), value.GetStringLength());
+}
+
+std::optional<std::string> text_or_digits(const rapidjson::Value& value) {
+    if (value.IsString()) return string_of(value);
+    if (value.IsInt64()) return std::to_string(value.GetInt64());
+    if (value.IsUint64()) return std::to_string(value.GetUint64());
+    return std::nullopt;
+}
+
+std::optional<std::string> optional_text(const RequestBody& body, const char* key, std::string_view label) {
+    const rapidjson::Value* value = body.find(key);
     if (value == nullptr) return std::nullopt;
-    if (!value->is_string()) {
+    if (!value->IsString()) {
         throw ApiError(ErrorKind::bad_request, label_text(label) + " harus berupa teks.");
     }
-    std::string text = domain::trim(value->get_ref<const std::string&>());
+    std::string text = domain::trim(string_of(*value));
     const auto length = domain::plain_text_length(text);
     if (!length) {
         throw ApiError(ErrorKind::unprocessable, label_text(label) + " berisi karakter kendali yang tidak diizinkan.");
@@ -56,39 +116,34 @@ std::optional<std::string> optional_text(const json& body, const char* key, std:
     return text;
 }
 
-std::string required_text(const json& body, const char* key, std::string_view label) {
+std::string required_text(const RequestBody& body, const char* key, std::string_view label) {
     std::optional<std::string> text = optional_text(body, key, label);
     if (!text || text->empty()) throw ApiError(ErrorKind::unprocessable, label_text(label) + " wajib diisi.");
     return *text;
 }
 
-std::optional<std::int64_t> optional_integer(const json& body, const char* key, std::string_view label,
+std::optional<std::int64_t> optional_integer(const RequestBody& body, const char* key, std::string_view label,
                                              std::int64_t min, std::int64_t max) {
-    const json* value = member(body, key);
+    const rapidjson::Value* value = body.find(key);
     if (value == nullptr) return std::nullopt;
-    if (value->is_string() && domain::trim(value->get_ref<const std::string&>()).empty()) {
+    if (value->IsString() && domain::trim(string_of(*value)).empty()) {
         throw ApiError(ErrorKind::unprocessable, label_text(label) + " wajib diisi.");
     }
-    if (!value->is_number()) {
+    if (!value->IsNumber()) {
         throw ApiError(ErrorKind::bad_request, label_text(label) + " harus berupa angka.");
     }
     const std::string range =
         label_text(label) + " harus bilangan bulat antara " + std::to_string(min) + " dan " + std::to_string(max) + ".";
-    if (value->is_number_unsigned()) {
-        const auto number = value->get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(max) || static_cast<std::int64_t>(number) < min) {
-            throw ApiError(ErrorKind::unprocessable, range);
-        }
-        return static_cast<std::int64_t>(number);
-    }
-    if (value->is_number_integer()) {
-        const auto number = value->get<std::int64_t>();
+    if (value->IsInt64()) {
+        const std::int64_t number = value->GetInt64();
         if (number < min || number > max) throw ApiError(ErrorKind::unprocessable, range);
         return number;
     }
+    // Above every int64, so above every bound.
+    if (value->IsUint64()) throw ApiError(ErrorKind::unprocessable, range);
     // A fraction such as 5.0 counts when it is a whole number that fits; the
     // bounds are the exact powers of two, so the conversion below is defined.
-    const double number = value->get<double>();
+    const double number = value->GetDouble();
     constexpr double kLowest = -9223372036854775808.0;  // -2^63
     constexpr double kBeyond = 9223372036854775808.0;   // 2^63
     if (!std::isfinite(number) || std::floor(number) != number || number < kLowest || number >= kBeyond) {
@@ -99,34 +154,34 @@ std::optional<std::int64_t> optional_integer(const json& body, const char* key, 
     return whole;
 }
 
-std::optional<bool> optional_bool(const json& body, const char* key, std::string_view label) {
-    const json* value = member(body, key);
+std::optional<bool> optional_bool(const RequestBody& body, const char* key, std::string_view label) {
+    const rapidjson::Value* value = body.find(key);
     if (value == nullptr) return std::nullopt;
-    if (!value->is_boolean())
+    if (!value->IsBool())
         throw ApiError(ErrorKind::bad_request, label_text(label) + " harus bernilai true atau false.");
-    return value->get<bool>();
+    return value->GetBool();
 }
 
-std::optional<std::string> optional_request_key(const json& body) {
+std::optional<std::string> optional_request_key(const RequestBody& body) {
     std::optional<std::string> key = optional_text(body, "request_key", "Kunci permintaan");
     if (!key || key->empty()) return std::nullopt;
     if (!domain::is_request_key(*key)) throw ApiError(ErrorKind::unprocessable, domain::kMalformedRequestKey);
     return key;
 }
 
-std::int64_t required_id(const json& body, const char* key, std::string_view label) {
-    const json* value = member(body, key);
-    if (value == nullptr || (value->is_string() && value->get_ref<const std::string&>().empty())) {
+std::int64_t required_id(const RequestBody& body, const char* key, std::string_view label) {
+    const rapidjson::Value* value = body.find(key);
+    if (value == nullptr || (value->IsString() && value->GetStringLength() == 0)) {
         throw ApiError(ErrorKind::unprocessable, label_text(label) + " wajib diisi.");
     }
-    if (value->is_string()) {
-        const std::string text = domain::trim(value->get_ref<const std::string&>());
+    if (value->IsString()) {
+        const std::string text = domain::trim(string_of(*value));
         if (!domain::is_digits(text) || text.size() > 18) {
             throw ApiError(ErrorKind::unprocessable, label_text(label) + " tidak valid.");
         }
         return std::stoll(text);
     }
-    if (!value->is_number())
+    if (!value->IsNumber())
         throw ApiError(ErrorKind::bad_request, label_text(label) + " harus berupa angka atau teks.");
     return *optional_integer(body, key, label, 1, INT64_MAX);
 }

@@ -80,4 +80,16 @@ JsonText ObjectText::text() const {
     return text;
 }
 
+JsonText text_array(std::initializer_list<std::string_view> texts) {
+    JsonText array{"["};
+    bool first = true;
+    for (const std::string_view text : texts) {
+        if (!first) array.text += ',';
+        first = false;
+        write_json_string(text, array.text);
+    }
+    array.text += ']';
+    return array;
+}
+
 }  // namespace kawira::api

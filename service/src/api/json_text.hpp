@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +15,14 @@ struct JsonText {
     std::string text;
 };
 
-// A field's name: a literal, checked as it is compiled to need no escaping.
+// A field's name: a literal or a constant (a rule's key in a table),
+// checked as it is compiled to need no escaping.
 class JsonKey {
 public:
     template <std::size_t Size>
-    consteval JsonKey(const char (&text)[Size]) : text_(text, Size - 1) {  // NOLINT: converts on purpose
+    consteval JsonKey(const char (&text)[Size])
+        : JsonKey(std::string_view(text, Size - 1)) {}  // NOLINT: converts on purpose
+    explicit consteval JsonKey(std::string_view text) : text_(text) {
         for (const char c : text_) {
             if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
                 throw "a JSON key that would need escaping";
@@ -74,6 +78,9 @@ private:
     std::vector<Field> fields_;  // sorted by key
 };
 
+// A JSON array of texts.
+JsonText text_array(std::initializer_list<std::string_view> texts);
+
 // A JSON array of the records' objects.
 template <typename Record, typename Writer>
 JsonText array_text(const std::vector<Record>& records, Writer object_of) {
@@ -86,6 +93,10 @@ JsonText array_text(const std::vector<Record>& records, Writer object_of) {
     }
     array.text += ']';
     return array;
+}
+
+inline JsonText array_text(const std::vector<ObjectText>& objects) {
+    return array_text(objects, [](const ObjectText& object) -> const ObjectText& { return object; });
 }
 
 }  // namespace kawira::api

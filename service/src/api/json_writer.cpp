@@ -109,13 +109,6 @@ void write_string(std::string_view text, std::string& out) {
     out += '"';
 }
 
-template <typename Integer>
-void write_integer(Integer number, std::string& out) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
 }  // namespace
 
 void write_json_string(std::string_view text, std::string& out) {
@@ -123,58 +116,9 @@ void write_json_string(std::string_view text, std::string& out) {
 }
 
 void write_json_integer(std::int64_t number, std::string& out) {
-    write_integer(number, out);
-}
-
-void write_json(const nlohmann::json& value, std::string& out) {
-    using value_t = nlohmann::json::value_t;
-    switch (value.type()) {
-        case value_t::object: {
-            out += '{';
-            bool first = true;
-            for (const auto& [key, member] : value.get_ref<const nlohmann::json::object_t&>()) {
-                if (!first) out += ',';
-                first = false;
-                write_string(key, out);
-                out += ':';
-                write_json(member, out);
-            }
-            out += '}';
-            return;
-        }
-        case value_t::array: {
-            out += '[';
-            bool first = true;
-            for (const auto& element : value.get_ref<const nlohmann::json::array_t&>()) {
-                if (!first) out += ',';
-                first = false;
-                write_json(element, out);
-            }
-            out += ']';
-            return;
-        }
-        case value_t::string:
-            write_string(value.get_ref<const std::string&>(), out);
-            return;
-        case value_t::boolean:
-            out += value.get<bool>() ? "true" : "false";
-            return;
-        case value_t::number_integer:
-            write_integer(value.get<std::int64_t>(), out);
-            return;
-        case value_t::number_unsigned:
-            write_integer(value.get<std::uint64_t>(), out);
-            return;
-        case value_t::null:
-            out += "null";
-            return;
-        case value_t::number_float:
-        case value_t::binary:
-        case value_t::discarded:
-            // Rare in answers; nlohmann's own text (floats in their shortest round-trip form).
-            out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            return;
-    }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
 }
 
 }  // namespace kawira::api

@@ -4,18 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace kawira::api {
 
-// Appends the compact JSON text of value to out: the same bytes as
-// value.dump(-1, ' ', false, json::error_handler_t::replace), without its
-// byte-by-byte output. Every answer is written through it, and nlohmann's
-// serializer took about a quarter of a scan's instructions.
-void write_json(const nlohmann::json& value, std::string& out);
-
-// The pieces of it, for text written without a tree: a string in quotes,
-// escaped and with invalid UTF-8 replaced, and an integer.
+// The pieces of every answer's text. A string goes in quotes, with the quote
+// and the backslash escaped, \b \f \n \r \t by name, the other control
+// characters as \u00XX in lower case, UTF-8 as it is and invalid UTF-8
+// replaced by U+FFFD: the bytes the workstations have always been sent.
 void write_json_string(std::string_view text, std::string& out);
 void write_json_integer(std::int64_t number, std::string& out);
 

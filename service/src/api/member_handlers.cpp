@@ -13,7 +13,7 @@ http::HttpResponse list_members(RequestContext& context) {
     const std::string search_text = query_text(context.request, "search", "Teks pencarian", 200);
     const domain::MemberPage members =
         domain::find_members(context.db, context.school_id(), type, search_text, page.offset(), page.per_page);
-    return envelope(wire_list(members.rows), {}, page_meta(page, members.total));
+    return page_envelope(wire_list(members.rows), page, members.total);
 }
 
 }  // namespace kawira::api

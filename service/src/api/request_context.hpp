@@ -6,8 +6,8 @@
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
-#include <nlohmann/json.hpp>
 
+#include "api/json_body.hpp"
 #include "http/host_policy.hpp"
 #include "http/http_message.hpp"
 #include "http/peer_allow_list.hpp"
@@ -33,7 +33,7 @@ struct RequestContext {
     domain::Session session;
 
     std::int64_t school_id() const { return session.school_id; }
-    nlohmann::json body() const;
+    RequestBody body() const;
 };
 
 }  // namespace kawira::api

@@ -13,7 +13,7 @@ http::HttpResponse list_requests(RequestContext& context) {
     const std::string* status = context.request.query_value("status");
     const domain::RequestPage requests = domain::find_requests(
         context.db, context.school_id(), status != nullptr ? *status : "", page.offset(), page.per_page);
-    return envelope(wire_list(requests.rows), {}, page_meta(page, requests.total));
+    return page_envelope(wire_list(requests.rows), page, requests.total);
 }
 
 http::HttpResponse update_request_status(RequestContext& context) {

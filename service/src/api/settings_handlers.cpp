@@ -1,30 +1,16 @@
 #include "api/envelope.hpp"
 #include "api/handlers.hpp"
 #include "api/json_body.hpp"
+#include "api/wire_records.hpp"
 #include "usecases/settings.hpp"
 
 namespace kawira::api {
-namespace {
-
-// The school's time zone is shown beside the rules; it is set on the serving
-// PC (admin set-school), so a save ignores it.
-json settings_record(domain::VersionedSettings settings) {
-    json record = json::object();
-    for (const domain::SettingRule& rule : domain::kSettingRules)
-        record[std::string(rule.key)] = *settings.rules.field(rule.key);
-    record["version"] = settings.version;
-    record["time_zone"] = settings.time_zone;
-    return record;
-}
-
-}  // namespace
-
 http::HttpResponse get_settings(RequestContext& context) {
     return envelope(settings_record(domain::current_settings(context.db, context.school_id())));
 }
 
 http::HttpResponse put_settings(RequestContext& context) {
-    const json body = context.body();
+    const RequestBody body = context.body();
     // Everything is checked before anything is stored; unknown keys are ignored.
     domain::SettingsChange change;
     change.operator_id = context.session.operator_id;

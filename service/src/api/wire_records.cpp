@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "model/library_settings.hpp"
 #include "model/member_card.hpp"
 
 // Each record's fields are added in the order they go out in (by key), so
@@ -68,6 +70,20 @@ ObjectText desk_member_record(const domain::Member& member) {
     record.add("borrower_type", member.card.member_type);
     record.add("class_or_position", student ? member.class_name : member.job_title);
     record.add("identifier", domain::card_number(member.card));
+    return record;
+}
+
+ObjectText scanned_member_record(const domain::Member& member, const std::vector<domain::Loan>& active_loans,
+                                 const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
+                                 std::int64_t max_books) {
+    ObjectText policy;
+    policy.add("loan_duration_days", loan_days);
+    policy.add("max_borrow_books", max_books);
+    ObjectText record;
+    record.add("active_loans", wire_list(active_loans));
+    record.add("lending_blocked_reason", lending_blocked_reason);
+    record.add("member", desk_member_record(member));
+    record.add("policy", policy);
     return record;
 }
 
@@ -161,6 +177,148 @@ ObjectText scanned_copy_record(const domain::BookCopy& copy) {
     record.add("borrower_name", copy.borrower_name);
     record.add("due_date", copy.due_date);
     record.add("status", copy.status);
+    return record;
+}
+
+ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy) {
+    const std::string copy_barcode = copy ? copy->barcode : std::string();
+    ObjectText title = wire_record(book);
+    title.add("copy_barcode", copy_barcode);
+    ObjectText record;
+    record.add("book", title);
+    if (copy) record.add("copy", scanned_copy_record(*copy));
+    record.add("copy_barcode", copy_barcode);
+    return record;
+}
+
+ObjectText book_candidates_record(const std::vector<domain::Book>& books) {
+    ObjectText record;
+    record.add("candidates", wire_list(books));
+    return record;
+}
+
+ObjectText wire_record(const domain::School& school) {
+    ObjectText record;
+    record.add("id", school.id);
+    record.add("name", school.name);
+    record.add("school_code", school.code);
+    record.add("school_name", school.name);
+    return record;
+}
+
+ObjectText wire_record(const domain::Operator& op) {
+    ObjectText record;
+    record.add("email", op.email);
+    record.add("id", op.id);
+    record.add("name", op.name);
+    record.add("nip", op.nip);
+    record.add("roles", text_array({op.role}));
+    record.add("username", op.username);
+    return record;
+}
+
+ObjectText verified_school_record(const domain::School& school) {
+    ObjectText record;
+    record.add("school", wire_record(school));
+    record.add("school_code", school.code);
+    record.add("school_id", school.id);
+    record.add("school_name", school.name);
+    return record;
+}
+
+ObjectText ping_record(const domain::School& school, std::string_view server_time) {
+    ObjectText record;
+    record.add("school_id", school.id);
+    record.add("server_time", server_time);
+    record.add("status", std::string_view("ok"));
+    return record;
+}
+
+ObjectText sign_in_record(const domain::SignedIn& signed_in, std::int64_t expires_in) {
+    ObjectText record;
+    record.add("expires_in", expires_in);
+    record.add("school", wire_record(signed_in.school));
+    record.add("token", signed_in.token);
+    record.add("token_type", std::string_view("Bearer"));
+    record.add("user", wire_record(signed_in.operator_account));
+    return record;
+}
+
+namespace {
+
+// Each rule under its own key; the keys are checked as they are compiled, as every key is.
+template <std::size_t... Rule>
+void add_rules(ObjectText& record, domain::LibrarySettings rules, std::index_sequence<Rule...>) {
+    (record.add(JsonKey(domain::kSettingRules[Rule].key), *rules.field(domain::kSettingRules[Rule].key)), ...);
+}
+
+}  // namespace
+
+ObjectText settings_record(const domain::VersionedSettings& settings) {
+    ObjectText record;
+    add_rules(record, settings.rules, std::make_index_sequence<domain::kSettingRules.size()>());
+    record.add("time_zone", settings.time_zone);
+    record.add("version", settings.version);
+    return record;
+}
+
+ObjectText dashboard_record(const domain::LibraryFigures& figures, const JsonText& daily_circulation,
+                            const JsonText& loans_by_ddc) {
+    ObjectText record;
+    record.add("active_loans", figures.loans_out);
+    record.add("borrowed_count", figures.loans_out);
+    record.add("daily_circulation", daily_circulation);
+    record.add("loans_by_ddc", loans_by_ddc);
+    record.add("overdue_count", figures.overdue_loans);
+    record.add("overdue_loans", figures.overdue_loans);
+    record.add("total_books", figures.titles);
+    record.add("total_copies", figures.copies);
+    record.add("total_exemplars", figures.copies);
+    record.add("total_fines_collected", figures.fines_collected);
+    record.add("total_members", figures.members);
+    record.add("total_titles", figures.titles);
+    record.add("unpaid_fines_total", figures.fines_unpaid);
+    return record;
+}
+
+ObjectText wire_record(const domain::CirculationDay& day) {
+    ObjectText record;
+    record.add("date", day.date);
+    record.add("loans", day.loans);
+    record.add("returns", day.returns);
+    return record;
+}
+
+ObjectText class_loans_record(std::string_view main_class, std::string_view label, std::int64_t loans) {
+    ObjectText record;
+    record.add("class", main_class);
+    record.add("label", label);
+    record.add("loans", loans);
+    return record;
+}
+
+ObjectText wire_record(const domain::DdcCompletion& completion) {
+    ObjectText record;
+    record.add("added", completion.added);
+    record.add("total", completion.total);
+    return record;
+}
+
+ObjectText wire_record(const domain::FinePaymentAnswer& answer) {
+    ObjectText payment;
+    payment.add("amount", answer.payment.amount);
+    payment.add("id", answer.payment.id);
+    payment.add("operator_name", answer.payment.operator_name);
+    payment.add("paid_on", answer.payment.paid_on);
+    ObjectText record;
+    record.add("payment", payment);
+    record.add("unpaid_fines_total", answer.unpaid_fines_total);
+    return record;
+}
+
+ObjectText deleted_record(std::int64_t id) {
+    ObjectText record;
+    record.add("id", id);
     return record;
 }
 

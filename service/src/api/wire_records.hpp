@@ -1,9 +1,19 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/json_text.hpp"
+#include "model/accounts.hpp"
+#include "model/figures.hpp"
 #include "model/library_records.hpp"
+#include "usecases/catalogue.hpp"
+#include "usecases/fine_payments.hpp"
+#include "usecases/session.hpp"
+#include "usecases/settings.hpp"
 
 // The records as the workstations read them. Several fields go out under a
 // second name too (`book_id` beside `id`, `borrower_type` beside
@@ -22,6 +32,41 @@ ObjectText scanned_copy_record(const domain::BookCopy& copy);
 // The member as the circulation desk takes it from a card scan: the list's
 // record with the member's own number and class or position.
 ObjectText desk_member_record(const domain::Member& member);
+
+// A card scan's answer: the member, the loans out, the member's quota and
+// loan days, and why lending is held back (null when it is not).
+ObjectText scanned_member_record(const domain::Member& member, const std::vector<domain::Loan>& active_loans,
+                                 const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
+                                 std::int64_t max_books);
+// A book scan's answer: the title with the scanned copy's barcode ("" for a
+// title's own code), and the copy when a copy was scanned.
+ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy);
+// A code that names several titles: the titles for the operator to pick from.
+ObjectText book_candidates_record(const std::vector<domain::Book>& books);
+
+// The school as the set-up and the sign-in give it.
+ObjectText wire_record(const domain::School& school);
+// The signed-in operator, with the role as a list of one.
+ObjectText wire_record(const domain::Operator& op);
+
+ObjectText verified_school_record(const domain::School& school);
+ObjectText ping_record(const domain::School& school, std::string_view server_time);
+ObjectText sign_in_record(const domain::SignedIn& signed_in, std::int64_t expires_in);
+
+// Every loan and fine rule under its key, the version a save must name and
+// the school's time zone.
+ObjectText settings_record(const domain::VersionedSettings& settings);
+
+// The dashboard's figures, each under both of its names, with its two series.
+ObjectText dashboard_record(const domain::LibraryFigures& figures, const JsonText& daily_circulation,
+                            const JsonText& loans_by_ddc);
+ObjectText wire_record(const domain::CirculationDay& day);
+ObjectText class_loans_record(std::string_view main_class, std::string_view label, std::int64_t loans);
+
+ObjectText wire_record(const domain::DdcCompletion& completion);
+ObjectText wire_record(const domain::FinePaymentAnswer& answer);
+// What a deletion answers: the id that is gone.
+ObjectText deleted_record(std::int64_t id);
 
 template <typename Record>
 JsonText wire_list(const std::vector<Record>& records) {
