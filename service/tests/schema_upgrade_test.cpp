@@ -6,7 +6,6 @@
 #include "model/calendar.hpp"
 #include "repositories/book_repository.hpp"
 #include "storage/database.hpp"
-#include "usecases/circulation.hpp"
 #include "support/test_service.hpp"
 #include "usecases/circulation.hpp"
 
