@@ -16,19 +16,30 @@ bounded() {
   }
 }
 
-echo "== Style (Prettier, ESLint, clang-format)"
+# Each stage says how long the one before it took, so a slower suite shows in every run's log.
+stage_started=$SECONDS
+stage() {
+  [ -n "${stage_name:-}" ] && echo "-- $stage_name took $((SECONDS - stage_started)) s"
+  stage_name=$1
+  stage_started=$SECONDS
+  [ -n "$1" ] && echo "== $1"
+  return 0
+}
+
+stage "Style (Prettier, ESLint, clang-format)"
 tools/check-style.sh
 
-echo "== C++ tests (GoogleTest, ASan + UBSan; window tests on a virtual display)"
+stage "C++ tests (GoogleTest, ASan + UBSan; window tests on a virtual display)"
 bounded 25 tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j2
 
-echo "== Web unit tests (Vitest)"
+stage "Web unit tests (Vitest)"
 bounded 10 npx --no-install vitest run
 
-echo "== Browser end-to-end suite (chromium, local service)"
+stage "Browser end-to-end suite (chromium, local service)"
 KAWIRA_UI_DIR="$build/ui" KAWIRA_SERVICE_BIN="$build/kawira-service" bounded 30 node --test tests/e2e/
 
-echo "== The real window (WebKitWebDriver on a virtual display)"
+stage "The real window (WebKitWebDriver on a virtual display)"
 # One file at a time: the files share one display and window manager, and a window that
 # another file raises or minimises would take the keys and the focus of this one's.
 bounded 20 tools/with-display.sh env KAWIRA_BUILD_DIR="$build" node --test --test-concurrency=1 tests/window/
+stage ""
