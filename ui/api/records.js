@@ -97,10 +97,13 @@ export function memberAnswerRecord(data) {
 }
 
 /**
- * A title as the desk handles it: { id, lendingId, title, author, callNumber, qrCode, barcode,
- * isbn, ddcCode, shelfLocation, availableCopies }. `lendingId` is the id under which the title is
- * lent and its loans are found; `availableCopies` is null when the record does not say (such a
- * title is never refused as out of stock) and a number otherwise (a null count is 0).
+ * A title, wherever the service sends one (the catalogue, the label search, a scan at the desk):
+ * { id, lendingId, title, author, publisher, yearPublished, callNumber, qrCode, barcode, isbn,
+ * ddcCode, category, shelfLocation, availableCopies, totalCopies }. `lendingId` is the id under
+ * which the title is lent and its loans are found; `category` is the title's own category, else
+ * its class's name; `availableCopies` is null when the record does not say (such a title is never
+ * refused as out of stock) and a number otherwise (a null count is 0); `totalCopies` is 0 when
+ * the record does not say.
  */
 export function bookRecord(book) {
   return {
@@ -108,14 +111,28 @@ export function bookRecord(book) {
     lendingId: book.book_id || book.id,
     title: text(book.title),
     author: text(book.author),
+    publisher: text(book.publisher),
+    yearPublished: text(book.year_published),
     callNumber: text(book.call_number),
     qrCode: text(book.qr_code),
     barcode: text(book.barcode),
     isbn: text(book.isbn),
     ddcCode: text(book.ddc_code || book.ddc_class),
+    category: text(book.category || book.ddc_class_name),
     shelfLocation: text(book.shelf_location),
     availableCopies: 'available_copies' in book ? Number(book.available_copies ?? 0) : null,
+    totalCopies: count(book.total_copies),
   };
+}
+
+/** The titles of a list; the entries that are no record are left out. */
+export function bookRecords(list) {
+  return Array.isArray(list) ? list.filter(isObject).map(bookRecord) : [];
+}
+
+/** A title an answer sends back (after an add or a change), or null when it sends none. */
+export function bookAnswerRecord(payload) {
+  return isObject(payload) ? bookRecord(payload) : null;
 }
 
 /**

@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import {
+  bookAnswerRecord,
   bookRecord,
+  bookRecords,
   bookScanRecord,
   dashboardRecord,
   deskMemberRecord,
@@ -263,28 +265,53 @@ describe('bookRecord', () => {
         book_id: 30,
         title: 'Laskar Pelangi',
         author: 'Andrea Hirata',
+        publisher: 'Bentang',
+        year_published: 2005,
         call_number: '813 HIR l',
         qr_code: 'QR-3',
         barcode: 'BK-3',
         isbn: '978-979',
         ddc_code: '813',
         ddc_class: 'Sastra',
+        category: 'Novel',
+        ddc_class_name: 'Kesusastraan',
         shelf_location: 'Rak 8',
         available_copies: 2,
+        total_copies: 5,
       }),
     ).toEqual({
       id: 3,
       lendingId: 30,
       title: 'Laskar Pelangi',
       author: 'Andrea Hirata',
+      publisher: 'Bentang',
+      yearPublished: '2005',
       callNumber: '813 HIR l',
       qrCode: 'QR-3',
       barcode: 'BK-3',
       isbn: '978-979',
       ddcCode: '813',
+      category: 'Novel',
       shelfLocation: 'Rak 8',
       availableCopies: 2,
+      totalCopies: 5,
     });
+  });
+
+  it.each([
+    ['a missing text is empty', {}, 'author', ''],
+    ['a null text is empty', { author: null }, 'author', ''],
+    ['a class number sent as a number is text', { ddc_code: 813 }, 'ddcCode', '813'],
+    ['a year sent as a number is text', { year_published: 2005 }, 'yearPublished', '2005'],
+    ['no year is empty', {}, 'yearPublished', ''],
+    ['the category falls back to the class name', { category: '', ddc_class_name: 'Agama' }, 'category', 'Agama'],
+    ['neither category nor class name is empty', {}, 'category', ''],
+    ['the total count', { total_copies: 3 }, 'totalCopies', 3],
+    ['the total count as text', { total_copies: '3' }, 'totalCopies', 3],
+    ['no total count is 0', {}, 'totalCopies', 0],
+    ['a null total count is 0', { total_copies: null }, 'totalCopies', 0],
+  ])('%s', (_, book, field, value) => {
+    expect(bookRecord({ id: 1, ...book })[field]).toBe(value);
   });
 
   it.each([
@@ -312,6 +339,35 @@ describe('bookRecord', () => {
     ['negative', { available_copies: -1 }, -1],
   ])('copies on the shelf: %s', (_, book, copies) => {
     expect(bookRecord(book).availableCopies).toBe(copies);
+  });
+});
+
+describe('bookRecords', () => {
+  it.each([
+    ['no list', { data: [] }, []],
+    ['null', null, []],
+    ['entries that are no record left out', [{ id: 1, title: 'A' }, null, 'B', [2]], [1]],
+  ])('%s', (_, list, ids) => {
+    expect(bookRecords(list).map((book) => book.id)).toEqual(ids);
+  });
+
+  it('reads each title as a book record', () => {
+    expect(bookRecords([{ id: 1, call_number: '813 HIR l' }])[0]).toEqual(
+      bookRecord({ id: 1, call_number: '813 HIR l' }),
+    );
+  });
+});
+
+describe('bookAnswerRecord', () => {
+  it.each([
+    ['a title', { id: 4, title: 'Bumi Manusia' }, { id: 4, title: 'Bumi Manusia' }],
+    ['no payload', undefined, null],
+    ['a list', [{ id: 4 }], null],
+    ['a text', 'ok', null],
+  ])('%s', (_, payload, expected) => {
+    const record = bookAnswerRecord(payload);
+    if (expected === null) expect(record).toBeNull();
+    else expect(record).toMatchObject(expected);
   });
 });
 
