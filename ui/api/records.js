@@ -256,3 +256,44 @@ export function dashboardRecord(record) {
 export function finePaymentRecord(payload) {
   return { payment: payload?.payment ?? null, unpaidFinesTotal: count(payload?.unpaid_fines_total) };
 }
+
+/**
+ * The operator an answer or a kept session names: { name, roles }; `name` is "" when the record
+ * has no text for it, `roles` the list as sent ([] when the record has no list). Null for no record.
+ */
+export function operatorRecord(user) {
+  if (!isObject(user)) return null;
+  return {
+    name: typeof user.name === 'string' ? user.name : '',
+    roles: Array.isArray(user.roles) ? [...user.roles] : [],
+  };
+}
+
+/** The school an operator is signed in to: { id, schoolName } (id null when unsent), or null for no record. */
+export function schoolRecord(school) {
+  if (!isObject(school)) return null;
+  return { id: school.id ?? null, schoolName: text(school.school_name) };
+}
+
+/**
+ * The answer to a sign-in: { token, user, school, sent }. `token` is "" unless the answer sends
+ * a text; `user` and `school` are the operator and school records (null when the answer has
+ * none); `sent` holds the operator and school as the service sent them, which is what the
+ * workstation keeps across restarts and reads again with the readers above.
+ */
+export function signInRecord(payload) {
+  const answer = isObject(payload) ? payload : {};
+  const school = isObject(answer.school) ? answer.school : null;
+  return {
+    token: typeof answer.token === 'string' ? answer.token : '',
+    user: operatorRecord(answer.user),
+    school: schoolRecord(school),
+    sent: { user: isObject(answer.user) ? answer.user : null, school },
+  };
+}
+
+/** The answer to a school's verification: { schoolId, schoolName } (id null when unsent), or null for no record. */
+export function verifiedSchoolRecord(payload) {
+  if (!isObject(payload)) return null;
+  return { schoolId: payload.school_id ?? null, schoolName: text(payload.school_name) };
+}

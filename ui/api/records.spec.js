@@ -12,8 +12,12 @@ import {
   loanRecord,
   loanRecords,
   memberAnswerRecord,
+  operatorRecord,
   requestRecord,
   returnedLoanRecord,
+  schoolRecord,
+  signInRecord,
+  verifiedSchoolRecord,
 } from './records.js';
 
 const rawLoan = { id: 7, book_title: 'Laskar Pelangi', due_date: '2025-03-08' };
@@ -589,5 +593,93 @@ describe('finePaymentRecord', () => {
     [undefined, { payment: null, unpaidFinesTotal: 0 }],
   ])('%j', (payload, record) => {
     expect(finePaymentRecord(payload)).toEqual(record);
+  });
+});
+
+describe('operatorRecord', () => {
+  it.each([
+    [
+      'a full record',
+      { id: 1, name: 'Bu Ratna', roles: ['librarian', 'teacher'] },
+      { name: 'Bu Ratna', roles: ['librarian', 'teacher'] },
+    ],
+    ['no name', { roles: ['admin'] }, { name: '', roles: ['admin'] }],
+    ['a name that is no text', { name: 7, roles: [] }, { name: '', roles: [] }],
+    ['roles that are no list', { name: 'A', roles: 'admin' }, { name: 'A', roles: [] }],
+    ['an empty record', {}, { name: '', roles: [] }],
+    ['null', null, null],
+    ['a list', [{ name: 'A' }], null],
+    ['a text', 'Bu Ratna', null],
+  ])('%s', (_, user, expected) => {
+    expect(operatorRecord(user)).toEqual(expected);
+  });
+});
+
+describe('schoolRecord', () => {
+  it.each([
+    [
+      'a full record',
+      { id: 12, school_name: 'SMP NEGERI 3 WANGKARA' },
+      { id: 12, schoolName: 'SMP NEGERI 3 WANGKARA' },
+    ],
+    ['no name', { id: 12 }, { id: 12, schoolName: '' }],
+    ['no id', { school_name: 'SMA Harapan' }, { id: null, schoolName: 'SMA Harapan' }],
+    ['null', null, null],
+    ['a list', [], null],
+  ])('%s', (_, school, expected) => {
+    expect(schoolRecord(school)).toEqual(expected);
+  });
+});
+
+describe('signInRecord', () => {
+  const user = { id: 1, name: 'Bu Ratna', roles: ['librarian'] };
+  const school = { id: 12, school_name: 'SMP NEGERI 3 WANGKARA' };
+
+  it('reads the token, the operator and the school, and keeps both as sent', () => {
+    expect(signInRecord({ token: 'sesi-1', user, school })).toEqual({
+      token: 'sesi-1',
+      user: { name: 'Bu Ratna', roles: ['librarian'] },
+      school: { id: 12, schoolName: 'SMP NEGERI 3 WANGKARA' },
+      sent: { user, school },
+    });
+  });
+
+  it.each([
+    ['no token', { user }, ''],
+    ['an empty token', { token: '', user }, ''],
+    ['a token that is no text', { token: 42, user }, ''],
+    ['no payload', undefined, ''],
+    ['a payload that is no record', 'sesi-1', ''],
+  ])('token with %s is empty', (_, payload, token) => {
+    expect(signInRecord(payload).token).toBe(token);
+  });
+
+  it.each([
+    ['no operator', { token: 't', school }, null, school],
+    ['an operator that is no record', { token: 't', user: 'Bu Ratna' }, null, null],
+    ['no school', { token: 't', user }, user, null],
+    ['a school that is no record', { token: 't', user, school: 12 }, user, null],
+  ])('with %s', (_, payload, sentUser, sentSchool) => {
+    const answer = signInRecord(payload);
+    expect(answer.sent).toEqual({ user: sentUser, school: sentSchool });
+    expect(answer.user).toEqual(operatorRecord(sentUser));
+    expect(answer.school).toEqual(schoolRecord(sentSchool));
+  });
+});
+
+describe('verifiedSchoolRecord', () => {
+  it.each([
+    [
+      'a full answer',
+      { school_id: 12, school_name: 'SMP NEGERI 3 WANGKARA' },
+      { schoolId: 12, schoolName: 'SMP NEGERI 3 WANGKARA' },
+    ],
+    ['no school id', { school_name: 'SMA Harapan' }, { schoolId: null, schoolName: 'SMA Harapan' }],
+    ['a null school id', { school_id: null, school_name: 'A' }, { schoolId: null, schoolName: 'A' }],
+    ['no name', { school_id: 3 }, { schoolId: 3, schoolName: '' }],
+    ['no payload', undefined, null],
+    ['a text', 'ok', null],
+  ])('%s', (_, payload, expected) => {
+    expect(verifiedSchoolRecord(payload)).toEqual(expected);
   });
 });
