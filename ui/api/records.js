@@ -99,8 +99,10 @@ export function memberAnswerRecord(data) {
 /**
  * A title, wherever the service sends one (the catalogue, the label search, a scan at the desk):
  * { id, lendingId, title, author, publisher, yearPublished, callNumber, qrCode, barcode, isbn,
- * ddcCode, category, shelfLocation, availableCopies, totalCopies }. `lendingId` is the id under
- * which the title is lent and its loans are found; `category` is the title's own category, else
+ * ddcCode, ownDdcCode, category, shelfLocation, availableCopies, totalCopies }. `lendingId` is the
+ * id under which the title is lent and its loans are found; `ddcCode` is the title's class number,
+ * else its main class (what the desk shows); `ownDdcCode` only the class number the title is
+ * given, which the catalogue edits and the spine label prints; `category` is the title's own category, else
  * its class's name; `availableCopies` is null when the record does not say (such a title is never
  * refused as out of stock) and a number otherwise (a null count is 0); `totalCopies` is 0 when
  * the record does not say.
@@ -118,6 +120,7 @@ export function bookRecord(book) {
     barcode: text(book.barcode),
     isbn: text(book.isbn),
     ddcCode: text(book.ddc_code || book.ddc_class),
+    ownDdcCode: text(book.ddc_code),
     category: text(book.category || book.ddc_class_name),
     shelfLocation: text(book.shelf_location),
     availableCopies: 'available_copies' in book ? Number(book.available_copies ?? 0) : null,

@@ -295,6 +295,7 @@ describe('bookRecord', () => {
       barcode: 'BK-3',
       isbn: '978-979',
       ddcCode: '813',
+      ownDdcCode: '813',
       category: 'Novel',
       shelfLocation: 'Rak 8',
       availableCopies: 2,
@@ -305,7 +306,7 @@ describe('bookRecord', () => {
   it.each([
     ['a missing text is empty', {}, 'author', ''],
     ['a null text is empty', { author: null }, 'author', ''],
-    ['a class number sent as a number is text', { ddc_code: 813 }, 'ddcCode', '813'],
+    ['a class number sent as a number is text', { ddc_code: 813 }, 'ownDdcCode', '813'],
     ['a year sent as a number is text', { year_published: 2005 }, 'yearPublished', '2005'],
     ['no year is empty', {}, 'yearPublished', ''],
     ['the category falls back to the class name', { category: '', ddc_class_name: 'Agama' }, 'category', 'Agama'],
@@ -327,11 +328,12 @@ describe('bookRecord', () => {
   });
 
   it.each([
-    ['the DDC code', { ddc_code: '813', ddc_class: '800' }, '813'],
-    ['the class without a code', { ddc_class: '800' }, '800'],
-    ['nothing', {}, ''],
-  ])('DDC: %s', (_, book, ddc) => {
+    ['the DDC code', { ddc_code: '813', ddc_class: '800' }, '813', '813'],
+    ['the main class without a code', { ddc_code: '', ddc_class: '800' }, '800', ''],
+    ['nothing', {}, '', ''],
+  ])('DDC: %s', (_, book, ddc, own) => {
     expect(bookRecord(book).ddcCode).toBe(ddc);
+    expect(bookRecord(book).ownDdcCode).toBe(own);
   });
 
   it.each([

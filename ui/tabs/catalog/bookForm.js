@@ -38,7 +38,7 @@ const recordFieldOf = Object.freeze({
   author: 'author',
   publisher: 'publisher',
   call_number: 'callNumber',
-  ddc_code: 'ddcCode',
+  ddc_code: 'ownDdcCode',
 });
 
 /** What the edit form's fields hold at first for a book record: its values exactly, one copy when none. */

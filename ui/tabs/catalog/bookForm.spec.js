@@ -69,12 +69,12 @@ describe('edit body', () => {
 
 describe('edit values', () => {
   const hostile = '"><img src=x onerror=alert(1)>';
-  const record = { title: '', author: '', publisher: '', callNumber: '', ddcCode: '', totalCopies: 0 };
+  const record = { title: '', author: '', publisher: '', callNumber: '', ownDdcCode: '', totalCopies: 0 };
 
   it.each([
     [
       "the record's values exactly, quotes and tags included",
-      { title: hostile, author: "O'Hara", publisher: 'P', callNumber: '813 <b>', ddcCode: '813', totalCopies: 4 },
+      { title: hostile, author: "O'Hara", publisher: 'P', callNumber: '813 <b>', ownDdcCode: '813', totalCopies: 4 },
       { title: hostile, author: "O'Hara", publisher: 'P', call_number: '813 <b>', ddc_code: '813', total_copies: 4 },
     ],
     [

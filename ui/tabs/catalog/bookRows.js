@@ -11,7 +11,7 @@ const firstOf = (fallback, ...values) => values.find(present) ?? fallback;
 /** The row's texts from a book record: call number chip, shelf line, category line and the dashes of missing fields. */
 export function rowTexts(book) {
   return {
-    callNumber: firstOf('-', book.callNumber, book.ddcCode),
+    callNumber: firstOf('-', book.callNumber, book.ownDdcCode),
     shelf: present(book.shelfLocation) ? `Rak: ${book.shelfLocation}` : '',
     category: firstOf('Umum', book.category),
     author: firstOf('-', book.author),

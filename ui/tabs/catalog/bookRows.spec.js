@@ -15,7 +15,7 @@ describe('row number', () => {
 // A book record as the catalogue gets it, every text empty and no copies.
 const blank = {
   callNumber: '',
-  ddcCode: '',
+  ownDdcCode: '',
   shelfLocation: '',
   category: '',
   author: '',
@@ -32,7 +32,7 @@ describe('row texts', () => {
       rowTexts({
         ...blank,
         callNumber: '813 HIR l',
-        ddcCode: '813',
+        ownDdcCode: '813',
         shelfLocation: 'Rak H-02',
         category: 'Novel',
         author: 'Andrea Hirata',
@@ -56,7 +56,7 @@ describe('row texts', () => {
   });
 
   it.each([
-    ['call number falls back to the DDC code', { ddcCode: '297' }, 'callNumber', '297'],
+    ['call number falls back to the DDC code', { ownDdcCode: '297' }, 'callNumber', '297'],
     ['no call number nor code is a dash', {}, 'callNumber', '-'],
     ['no shelf place, no shelf line', {}, 'shelf', ''],
     ['no category is Umum', {}, 'category', 'Umum'],

@@ -7,7 +7,7 @@ const textOf = (value) => (typeof value === 'string' ? value : '');
 
 /** Label line 1: the class number, else the first word of the call number, else "800". */
 function ddcLineOf(book) {
-  const ddcCode = textOf(book.ddcCode);
+  const ddcCode = textOf(book.ownDdcCode);
   if (ddcCode) return ddcCode;
   return textOf(book.callNumber).split(' ')[0] || '800';
 }

@@ -5,7 +5,7 @@ const book = {
   id: 1,
   title: 'Laskar Pelangi',
   author: 'Andrea Hirata',
-  ddcCode: '813',
+  ownDdcCode: '813',
   callNumber: '813 HIR l',
   barcode: 'BK-00001',
   isbn: '',
@@ -14,16 +14,20 @@ const book = {
 describe('labelFromBook fills the label the way the spine is written', () => {
   it.each([
     ['a full record', {}, { ddcLine: '813', authorLine: 'HIR', titleLine: 'l', barcodeLine: '*813 HIR l*' }],
-    ['no class number: first word of the call number', { ddcCode: '' }, { ddcLine: '813', barcodeLine: '*813 HIR l*' }],
+    [
+      'no class number: first word of the call number',
+      { ownDdcCode: '' },
+      { ddcLine: '813', barcodeLine: '*813 HIR l*' },
+    ],
     [
       'no class number, call number of one word',
-      { ddcCode: '', callNumber: '297.1' },
+      { ownDdcCode: '', callNumber: '297.1' },
       { ddcLine: '297.1', barcodeLine: '*297.1*' },
     ],
-    ['call number starting with a blank gives "800"', { ddcCode: '', callNumber: ' 813 HIR' }, { ddcLine: '800' }],
+    ['call number starting with a blank gives "800"', { ownDdcCode: '', callNumber: ' 813 HIR' }, { ddcLine: '800' }],
     [
       'neither class number nor call number',
-      { ddcCode: '', callNumber: '' },
+      { ownDdcCode: '', callNumber: '' },
       { ddcLine: '800', barcodeLine: '*BK-00001*' },
     ],
     ['neither call number nor barcode', { callNumber: '', barcode: '' }, { barcodeLine: '*BK-0001*' }],
