@@ -113,7 +113,7 @@ describe("the frame's figures", () => {
     await vi.waitFor(() => expect(wrapper.text()).toContain('Masuk Petugas Pustaka'));
     await flushPromises();
     expect(dashboardReads()).toHaveLength(0);
-    useAuthStore().$patch({ token: 'sesi', user: { name: 'Bu Ratna' } });
+    useAuthStore().$patch({ token: 'sesi', user: { name: 'Bu Ratna', roles: [] } });
     await vi.waitFor(() => expect(wrapper.get('.status-overdue').text()).toBe('6'));
     expect(useWorkspaceStore().unpaidFinesTotal).toBe(17500);
   });

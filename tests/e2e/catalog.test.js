@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import { afterEach, beforeEach, describe, it } from 'node:test';
+import { bookRecord } from '../../ui/api/records.js';
 import { signedInSuite } from './browserSuite.js';
 import { openDesk } from './deskSession.js';
 import {
@@ -293,7 +294,7 @@ describe('book catalogue against the local service', () => {
       { id: 'labels', title: 'Cetak Label & Barcode', icon: 'fa-tags', component: 'BookLabelPrintTab', closable: true },
     );
     assert.equal(labels.params.bookId, first.id);
-    assert.deepEqual(labels.params.book, first);
+    assert.deepEqual(labels.params.book, bookRecord(first));
   });
 
   it('with two catalogue tabs one ribbon export opens the export once, also from another tab', async () => {

@@ -5,6 +5,7 @@ import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
+import { bookRecord } from '../../ui/api/records.js';
 
 const run = promisify(execFile);
 
@@ -21,8 +22,9 @@ export async function openLabelsFromRibbon(page, { barcode = false } = {}) {
 }
 
 /**
- * Opens (or refreshes) the label tab for `book` through the workspace store, as the catalogue's
- * label command does: the same tab record, with the book and its id in the params.
+ * Opens (or refreshes) the label tab for `book` (the title as the service sent it) through the
+ * workspace store, as the catalogue's label command does: the same tab record, with the title's
+ * book record and its id in the params.
  */
 export async function openLabelsForBook(page, book) {
   await page.evaluate((record) => {
@@ -35,7 +37,7 @@ export async function openLabelsForBook(page, book) {
       component: 'BookLabelPrintTab',
       params: { book: record, bookId: record.id },
     });
-  }, book);
+  }, bookRecord(book));
   await labelArea(page).waitFor();
 }
 

@@ -12,6 +12,7 @@ import { startDriver, openSession, keys } from './webdriver.mjs';
 import { startLocalService } from '../e2e/harness.js';
 import { signInAtService, signedInStorage, serviceApi } from '../e2e/deskSession.js';
 import { decodeSymbols, pdfPageTexts, pdfPages, rasterise } from '../e2e/labelSession.js';
+import { bookRecord } from '../../ui/api/records.js';
 
 const run = promisify(execFile);
 const MM_PT = 72 / 25.4;
@@ -60,7 +61,7 @@ async function titleWithCopies(title, copies) {
   return { book, numbers };
 }
 
-/** A fresh page with the label tab open for `book`, its labels drawn. */
+/** A fresh page with the label tab open for `book` (as the catalogue hands it on), its labels drawn. */
 async function labelTabFor({ book, numbers }) {
   await session.navigate('kawira://localhost/');
   await session.waitFor('.circulation-desk');
@@ -77,7 +78,7 @@ async function labelTabFor({ book, numbers }) {
        await new Promise((r) => setTimeout(r, 50));
      }
      throw new Error('the labels of the copies never showed');`,
-    [book, numbers.map((number) => `*${number}*`)],
+    [bookRecord(book), numbers.map((number) => `*${number}*`)],
   );
 }
 

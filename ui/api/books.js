@@ -1,27 +1,30 @@
 // The catalogue's titles: the paged list, the writes, a title's copies and the export address.
 // The desk's lookup of a scanned code is in scans.js.
 import { apiClient, payloadOf, readPage, readShapedPage } from './client.js';
+import { bookAnswerRecord, bookRecords } from './records.js';
 
 const BOOKS = '/modules/perpustakaan/books';
 
-/** One page of titles; resolves to { rows, total, lastPage }. */
+const withBookRows = (page) => page && { ...page, rows: bookRecords(page.rows) };
+
+/** One page of titles; resolves to { rows, total, lastPage }, the rows book records. */
 export async function listBooks(params) {
-  return readPage(await apiClient.get(BOOKS, { params }));
+  return withBookRows(readPage(await apiClient.get(BOOKS, { params })));
 }
 
 /** One page of titles as the catalogue reads it: { rows, total, lastPage }, or null for an answer of neither list shape. */
 export async function fetchBookPage(params) {
-  return readShapedPage(await apiClient.get(BOOKS, { params }));
+  return withBookRows(readShapedPage(await apiClient.get(BOOKS, { params })));
 }
 
-/** Adds a title; resolves to the answer's payload. */
+/** Adds a title; resolves to the title the answer sends back as a book record, or null. */
 export async function createBook(body) {
-  return payloadOf(await apiClient.post(BOOKS, body));
+  return bookAnswerRecord(payloadOf(await apiClient.post(BOOKS, body)));
 }
 
-/** Changes a title; resolves to the answer's payload. */
+/** Changes a title; resolves to the title the answer sends back as a book record, or null. */
 export async function updateBook(id, body) {
-  return payloadOf(await apiClient.put(`${BOOKS}/${encodeURIComponent(id)}`, body));
+  return bookAnswerRecord(payloadOf(await apiClient.put(`${BOOKS}/${encodeURIComponent(id)}`, body)));
 }
 
 /** Deletes a title (the service refuses while copies are lent). */

@@ -97,10 +97,15 @@ export function memberAnswerRecord(data) {
 }
 
 /**
- * A title as the desk handles it: { id, lendingId, title, author, callNumber, qrCode, barcode,
- * isbn, ddcCode, shelfLocation, availableCopies }. `lendingId` is the id under which the title is
- * lent and its loans are found; `availableCopies` is null when the record does not say (such a
- * title is never refused as out of stock) and a number otherwise (a null count is 0).
+ * A title, wherever the service sends one (the catalogue, the label search, a scan at the desk):
+ * { id, lendingId, title, author, publisher, yearPublished, callNumber, qrCode, barcode, isbn,
+ * ddcCode, ownDdcCode, category, shelfLocation, availableCopies, totalCopies }. `lendingId` is the
+ * id under which the title is lent and its loans are found; `ddcCode` is the title's class number,
+ * else its main class (what the desk shows); `ownDdcCode` only the class number the title is
+ * given, which the catalogue edits and the spine label prints; `category` is the title's own category, else
+ * its class's name; `availableCopies` is null when the record does not say (such a title is never
+ * refused as out of stock) and a number otherwise (a null count is 0); `totalCopies` is 0 when
+ * the record does not say.
  */
 export function bookRecord(book) {
   return {
@@ -108,14 +113,29 @@ export function bookRecord(book) {
     lendingId: book.book_id || book.id,
     title: text(book.title),
     author: text(book.author),
+    publisher: text(book.publisher),
+    yearPublished: text(book.year_published),
     callNumber: text(book.call_number),
     qrCode: text(book.qr_code),
     barcode: text(book.barcode),
     isbn: text(book.isbn),
     ddcCode: text(book.ddc_code || book.ddc_class),
+    ownDdcCode: text(book.ddc_code),
+    category: text(book.category || book.ddc_class_name),
     shelfLocation: text(book.shelf_location),
     availableCopies: 'available_copies' in book ? Number(book.available_copies ?? 0) : null,
+    totalCopies: count(book.total_copies),
   };
+}
+
+/** The titles of a list; the entries that are no record are left out. */
+export function bookRecords(list) {
+  return Array.isArray(list) ? list.filter(isObject).map(bookRecord) : [];
+}
+
+/** A title an answer sends back (after an add or a change), or null when it sends none. */
+export function bookAnswerRecord(payload) {
+  return isObject(payload) ? bookRecord(payload) : null;
 }
 
 /**
@@ -238,4 +258,45 @@ export function dashboardRecord(record) {
 /** The answer to a fine payment: { payment, unpaidFinesTotal } (the total still unpaid after it). */
 export function finePaymentRecord(payload) {
   return { payment: payload?.payment ?? null, unpaidFinesTotal: count(payload?.unpaid_fines_total) };
+}
+
+/**
+ * The operator an answer or a kept session names: { name, roles }; `name` is "" when the record
+ * has no text for it, `roles` the list as sent ([] when the record has no list). Null for no record.
+ */
+export function operatorRecord(user) {
+  if (!isObject(user)) return null;
+  return {
+    name: typeof user.name === 'string' ? user.name : '',
+    roles: Array.isArray(user.roles) ? [...user.roles] : [],
+  };
+}
+
+/** The school an operator is signed in to: { id, schoolName } (id null when unsent), or null for no record. */
+export function schoolRecord(school) {
+  if (!isObject(school)) return null;
+  return { id: school.id ?? null, schoolName: text(school.school_name) };
+}
+
+/**
+ * The answer to a sign-in: { token, user, school, sent }. `token` is "" unless the answer sends
+ * a text; `user` and `school` are the operator and school records (null when the answer has
+ * none); `sent` holds the operator and school as the service sent them, which is what the
+ * workstation keeps across restarts and reads again with the readers above.
+ */
+export function signInRecord(payload) {
+  const answer = isObject(payload) ? payload : {};
+  const school = isObject(answer.school) ? answer.school : null;
+  return {
+    token: typeof answer.token === 'string' ? answer.token : '',
+    user: operatorRecord(answer.user),
+    school: schoolRecord(school),
+    sent: { user: isObject(answer.user) ? answer.user : null, school },
+  };
+}
+
+/** The answer to a school's verification: { schoolId, schoolName } (id null when unsent), or null for no record. */
+export function verifiedSchoolRecord(payload) {
+  if (!isObject(payload)) return null;
+  return { schoolId: payload.school_id ?? null, schoolName: text(payload.school_name) };
 }

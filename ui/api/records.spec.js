@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import {
+  bookAnswerRecord,
   bookRecord,
+  bookRecords,
   bookScanRecord,
   dashboardRecord,
   deskMemberRecord,
@@ -10,8 +12,12 @@ import {
   loanRecord,
   loanRecords,
   memberAnswerRecord,
+  operatorRecord,
   requestRecord,
   returnedLoanRecord,
+  schoolRecord,
+  signInRecord,
+  verifiedSchoolRecord,
 } from './records.js';
 
 const rawLoan = { id: 7, book_title: 'Laskar Pelangi', due_date: '2025-03-08' };
@@ -263,28 +269,54 @@ describe('bookRecord', () => {
         book_id: 30,
         title: 'Laskar Pelangi',
         author: 'Andrea Hirata',
+        publisher: 'Bentang',
+        year_published: 2005,
         call_number: '813 HIR l',
         qr_code: 'QR-3',
         barcode: 'BK-3',
         isbn: '978-979',
         ddc_code: '813',
         ddc_class: 'Sastra',
+        category: 'Novel',
+        ddc_class_name: 'Kesusastraan',
         shelf_location: 'Rak 8',
         available_copies: 2,
+        total_copies: 5,
       }),
     ).toEqual({
       id: 3,
       lendingId: 30,
       title: 'Laskar Pelangi',
       author: 'Andrea Hirata',
+      publisher: 'Bentang',
+      yearPublished: '2005',
       callNumber: '813 HIR l',
       qrCode: 'QR-3',
       barcode: 'BK-3',
       isbn: '978-979',
       ddcCode: '813',
+      ownDdcCode: '813',
+      category: 'Novel',
       shelfLocation: 'Rak 8',
       availableCopies: 2,
+      totalCopies: 5,
     });
+  });
+
+  it.each([
+    ['a missing text is empty', {}, 'author', ''],
+    ['a null text is empty', { author: null }, 'author', ''],
+    ['a class number sent as a number is text', { ddc_code: 813 }, 'ownDdcCode', '813'],
+    ['a year sent as a number is text', { year_published: 2005 }, 'yearPublished', '2005'],
+    ['no year is empty', {}, 'yearPublished', ''],
+    ['the category falls back to the class name', { category: '', ddc_class_name: 'Agama' }, 'category', 'Agama'],
+    ['neither category nor class name is empty', {}, 'category', ''],
+    ['the total count', { total_copies: 3 }, 'totalCopies', 3],
+    ['the total count as text', { total_copies: '3' }, 'totalCopies', 3],
+    ['no total count is 0', {}, 'totalCopies', 0],
+    ['a null total count is 0', { total_copies: null }, 'totalCopies', 0],
+  ])('%s', (_, book, field, value) => {
+    expect(bookRecord({ id: 1, ...book })[field]).toBe(value);
   });
 
   it.each([
@@ -296,11 +328,12 @@ describe('bookRecord', () => {
   });
 
   it.each([
-    ['the DDC code', { ddc_code: '813', ddc_class: '800' }, '813'],
-    ['the class without a code', { ddc_class: '800' }, '800'],
-    ['nothing', {}, ''],
-  ])('DDC: %s', (_, book, ddc) => {
+    ['the DDC code', { ddc_code: '813', ddc_class: '800' }, '813', '813'],
+    ['the main class without a code', { ddc_code: '', ddc_class: '800' }, '800', ''],
+    ['nothing', {}, '', ''],
+  ])('DDC: %s', (_, book, ddc, own) => {
     expect(bookRecord(book).ddcCode).toBe(ddc);
+    expect(bookRecord(book).ownDdcCode).toBe(own);
   });
 
   it.each([
@@ -312,6 +345,35 @@ describe('bookRecord', () => {
     ['negative', { available_copies: -1 }, -1],
   ])('copies on the shelf: %s', (_, book, copies) => {
     expect(bookRecord(book).availableCopies).toBe(copies);
+  });
+});
+
+describe('bookRecords', () => {
+  it.each([
+    ['no list', { data: [] }, []],
+    ['null', null, []],
+    ['entries that are no record left out', [{ id: 1, title: 'A' }, null, 'B', [2]], [1]],
+  ])('%s', (_, list, ids) => {
+    expect(bookRecords(list).map((book) => book.id)).toEqual(ids);
+  });
+
+  it('reads each title as a book record', () => {
+    expect(bookRecords([{ id: 1, call_number: '813 HIR l' }])[0]).toEqual(
+      bookRecord({ id: 1, call_number: '813 HIR l' }),
+    );
+  });
+});
+
+describe('bookAnswerRecord', () => {
+  it.each([
+    ['a title', { id: 4, title: 'Bumi Manusia' }, { id: 4, title: 'Bumi Manusia' }],
+    ['no payload', undefined, null],
+    ['a list', [{ id: 4 }], null],
+    ['a text', 'ok', null],
+  ])('%s', (_, payload, expected) => {
+    const record = bookAnswerRecord(payload);
+    if (expected === null) expect(record).toBeNull();
+    else expect(record).toMatchObject(expected);
   });
 });
 
@@ -533,5 +595,93 @@ describe('finePaymentRecord', () => {
     [undefined, { payment: null, unpaidFinesTotal: 0 }],
   ])('%j', (payload, record) => {
     expect(finePaymentRecord(payload)).toEqual(record);
+  });
+});
+
+describe('operatorRecord', () => {
+  it.each([
+    [
+      'a full record',
+      { id: 1, name: 'Bu Ratna', roles: ['librarian', 'teacher'] },
+      { name: 'Bu Ratna', roles: ['librarian', 'teacher'] },
+    ],
+    ['no name', { roles: ['admin'] }, { name: '', roles: ['admin'] }],
+    ['a name that is no text', { name: 7, roles: [] }, { name: '', roles: [] }],
+    ['roles that are no list', { name: 'A', roles: 'admin' }, { name: 'A', roles: [] }],
+    ['an empty record', {}, { name: '', roles: [] }],
+    ['null', null, null],
+    ['a list', [{ name: 'A' }], null],
+    ['a text', 'Bu Ratna', null],
+  ])('%s', (_, user, expected) => {
+    expect(operatorRecord(user)).toEqual(expected);
+  });
+});
+
+describe('schoolRecord', () => {
+  it.each([
+    [
+      'a full record',
+      { id: 12, school_name: 'SMP NEGERI 3 WANGKARA' },
+      { id: 12, schoolName: 'SMP NEGERI 3 WANGKARA' },
+    ],
+    ['no name', { id: 12 }, { id: 12, schoolName: '' }],
+    ['no id', { school_name: 'SMA Harapan' }, { id: null, schoolName: 'SMA Harapan' }],
+    ['null', null, null],
+    ['a list', [], null],
+  ])('%s', (_, school, expected) => {
+    expect(schoolRecord(school)).toEqual(expected);
+  });
+});
+
+describe('signInRecord', () => {
+  const user = { id: 1, name: 'Bu Ratna', roles: ['librarian'] };
+  const school = { id: 12, school_name: 'SMP NEGERI 3 WANGKARA' };
+
+  it('reads the token, the operator and the school, and keeps both as sent', () => {
+    expect(signInRecord({ token: 'sesi-1', user, school })).toEqual({
+      token: 'sesi-1',
+      user: { name: 'Bu Ratna', roles: ['librarian'] },
+      school: { id: 12, schoolName: 'SMP NEGERI 3 WANGKARA' },
+      sent: { user, school },
+    });
+  });
+
+  it.each([
+    ['no token', { user }, ''],
+    ['an empty token', { token: '', user }, ''],
+    ['a token that is no text', { token: 42, user }, ''],
+    ['no payload', undefined, ''],
+    ['a payload that is no record', 'sesi-1', ''],
+  ])('token with %s is empty', (_, payload, token) => {
+    expect(signInRecord(payload).token).toBe(token);
+  });
+
+  it.each([
+    ['no operator', { token: 't', school }, null, school],
+    ['an operator that is no record', { token: 't', user: 'Bu Ratna' }, null, null],
+    ['no school', { token: 't', user }, user, null],
+    ['a school that is no record', { token: 't', user, school: 12 }, user, null],
+  ])('with %s', (_, payload, sentUser, sentSchool) => {
+    const answer = signInRecord(payload);
+    expect(answer.sent).toEqual({ user: sentUser, school: sentSchool });
+    expect(answer.user).toEqual(operatorRecord(sentUser));
+    expect(answer.school).toEqual(schoolRecord(sentSchool));
+  });
+});
+
+describe('verifiedSchoolRecord', () => {
+  it.each([
+    [
+      'a full answer',
+      { school_id: 12, school_name: 'SMP NEGERI 3 WANGKARA' },
+      { schoolId: 12, schoolName: 'SMP NEGERI 3 WANGKARA' },
+    ],
+    ['no school id', { school_name: 'SMA Harapan' }, { schoolId: null, schoolName: 'SMA Harapan' }],
+    ['a null school id', { school_id: null, school_name: 'A' }, { schoolId: null, schoolName: 'A' }],
+    ['no name', { school_id: 3 }, { schoolId: 3, schoolName: '' }],
+    ['no payload', undefined, null],
+    ['a text', 'ok', null],
+  ])('%s', (_, payload, expected) => {
+    expect(verifiedSchoolRecord(payload)).toEqual(expected);
   });
 });

@@ -210,7 +210,11 @@ describe('dialogs', () => {
 
   it('FILE names the version, the operator and the institution as text', async () => {
     const { auth } = mountRibbon();
-    auth.$patch({ token: 't', user: { name: '<b>Bu Ratna</b>' }, school: { school_name: 'SMA <i>Harapan</i>' } });
+    auth.$patch({
+      token: 't',
+      user: { name: '<b>Bu Ratna</b>', roles: [] },
+      school: { id: 1, schoolName: 'SMA <i>Harapan</i>' },
+    });
     await wrapper.get('.ribbon-file').trigger('click');
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
     expect(dialog()).toEqual({
@@ -244,7 +248,7 @@ describe('dialogs', () => {
 
   it('sign-out names the books still in the basket, which it empties', async () => {
     const { auth, workspace } = mountRibbon();
-    auth.$patch({ token: 't', user: { name: 'Bu Ratna' } });
+    auth.$patch({ token: 't', user: { name: 'Bu Ratna', roles: [] } });
     workspace.setDeskBasketCount(2);
     await pressCommand('settings', 'Keluar Sesi');
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
@@ -258,7 +262,7 @@ describe('dialogs', () => {
     ['"Ya, Keluar"', '.swal2-confirm', false],
   ])('sign-out asks first; after %s the operator is still signed in: %s', async (_, button, stillSignedIn) => {
     const { auth, workspace } = mountRibbon();
-    auth.$patch({ token: 't', user: { name: 'Bu Ratna' } });
+    auth.$patch({ token: 't', user: { name: 'Bu Ratna', roles: [] } });
     workspace.openTab({ id: 'catalog', title: 'Katalog Buku', icon: 'fa-book', component: 'BooksCatalogTab' });
     await pressCommand('settings', 'Keluar Sesi');
     await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));

@@ -30,8 +30,9 @@ describe('stored session', () => {
     localStorage.setItem('kawira_school', JSON.stringify(school));
     const auth = useAuthStore();
     expect(auth.isAuthenticated).toBe(true);
-    expect(auth.school).toEqual(school);
+    expect(auth.school).toEqual({ id: 12, schoolName: 'SMP NEGERI 3 WANGKARA' });
     expect(auth.operatorName).toBe('Bu Ratna');
+    expect(auth.operatorRole).toBe('librarian');
   });
 
   it.each([
@@ -61,9 +62,8 @@ describe('stored session', () => {
 describe('derived values', () => {
   it.each([
     [{ name: 'Pak Dedi', roles: ['admin'] }, 'Pak Dedi', 'admin'],
+    [{ name: 'Bu Sari', roles: ['librarian', 'admin'] }, 'Bu Sari', 'librarian'],
     [{ name: '', roles: [] }, 'Petugas Pustaka', 'librarian'],
-    [{ roles: 'admin' }, 'Petugas Pustaka', 'librarian'],
-    [{}, 'Petugas Pustaka', 'librarian'],
     [null, 'Petugas Pustaka', 'librarian'],
   ])('user %j shows as %s / %s', (user, name, role) => {
     const auth = useAuthStore();
@@ -72,11 +72,10 @@ describe('derived values', () => {
   });
 
   it.each([
-    [{ roles: ['admin'] }, true],
-    [{ roles: ['librarian', 'admin'] }, true],
-    [{ roles: ['librarian'] }, false],
-    [{ roles: 'admin' }, false],
-    [{}, false],
+    [{ name: '', roles: ['admin'] }, true],
+    [{ name: '', roles: ['librarian', 'admin'] }, true],
+    [{ name: '', roles: ['librarian'] }, false],
+    [{ name: '', roles: [] }, false],
     [null, false],
   ])('user %j may change the loan rules: %s', (user, expected) => {
     const auth = useAuthStore();
@@ -85,9 +84,9 @@ describe('derived values', () => {
   });
 
   it.each([
-    ['token and user', 't', {}, true],
+    ['token and user', 't', { name: '', roles: [] }, true],
     ['token without user', 't', null, false],
-    ['user without token', '', {}, false],
+    ['user without token', '', { name: '', roles: [] }, false],
   ])('isAuthenticated with %s is %s', (_, token, user, expected) => {
     const auth = useAuthStore();
     auth.token = token;
@@ -111,8 +110,10 @@ describe('login', () => {
 
   it('keeps the session in the store and in local storage, then signs later requests', async () => {
     const auth = useAuthStore();
-    const payload = await auth.login('admin', 'pw');
-    expect(payload.token).toBe('sesi-1');
+    const answer = await auth.login('admin', 'pw');
+    expect(answer.token).toBe('sesi-1');
+    expect(auth.user).toEqual({ name: 'Bu Ratna', roles: ['librarian', 'teacher'] });
+    expect(auth.school).toEqual({ id: 12, schoolName: 'SMP NEGERI 3 WANGKARA' });
     expect(auth.isAuthenticated).toBe(true);
     expect(localStorage.getItem('kawira_auth_token')).toBe('sesi-1');
     expect(JSON.parse(localStorage.getItem('kawira_user'))).toEqual(operator);

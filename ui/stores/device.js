@@ -66,19 +66,15 @@ export const useDeviceStore = defineStore('device', {
       return true;
     },
 
-    /** Verifies the school with the service; resolves to the answer's school record. */
+    /** Verifies the school with the service; resolves to the verified school's record { schoolId, schoolName }. */
     async verifySchool(schoolIdentifier, apiToken, serviceAddress) {
       if (serviceAddress) {
         applyServerUrl(serviceAddress);
         this.serviceUrl = currentServiceUrl();
       }
       const school = await verifySchool({ schoolIdentifier, apiToken });
-      if (school === null || typeof school !== 'object') {
-        throw new Error('Verifikasi sekolah gagal.');
-      }
-      if (school.school_id !== undefined && school.school_id !== null) {
-        writeStored(storageKeys.schoolId, school.school_id);
-      }
+      if (school === null) throw new Error('Verifikasi sekolah gagal.');
+      if (school.schoolId !== null) writeStored(storageKeys.schoolId, school.schoolId);
       return school;
     },
 

@@ -126,7 +126,7 @@ describe('verifySchool', () => {
     const device = useDeviceStore();
     const school = await device.verifySchool('SMPN3WANGKARA', 'tok-sekolah', `${service.origin}/`);
     expect(localStorage.getItem('kawira_api_url')).toBe(`${service.origin}/api`);
-    expect(school).toEqual({ school_id: 12, school_name: 'SMP NEGERI 3 WANGKARA' });
+    expect(school).toEqual({ schoolId: 12, schoolName: 'SMP NEGERI 3 WANGKARA' });
     expect(localStorage.getItem('kawira_school_id')).toBe('12');
     expect(service.requests[0].body).toEqual({ school_identifier: 'SMPN3WANGKARA', api_token: 'tok-sekolah' });
     expect(device.isConfigured).toBe(false);

@@ -32,9 +32,18 @@ export function editBody(fields) {
   return commonBody(fields);
 }
 
-/** What the edit form's fields hold at first: the stored values exactly, one copy when none. */
+// Each field of the edit form with the book record's field it starts with.
+const recordFieldOf = Object.freeze({
+  title: 'title',
+  author: 'author',
+  publisher: 'publisher',
+  call_number: 'callNumber',
+  ddc_code: 'ownDdcCode',
+});
+
+/** What the edit form's fields hold at first for a book record: its values exactly, one copy when none. */
 export function editValues(book) {
-  const values = Object.fromEntries(textFields.map((name) => [name, book[name] ?? '']));
-  values.total_copies = book.total_copies || 1;
+  const values = Object.fromEntries(textFields.map((name) => [name, book[recordFieldOf[name]]]));
+  values.total_copies = book.totalCopies || 1;
   return values;
 }

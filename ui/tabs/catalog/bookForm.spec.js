@@ -69,25 +69,21 @@ describe('edit body', () => {
 
 describe('edit values', () => {
   const hostile = '"><img src=x onerror=alert(1)>';
+  const record = { title: '', author: '', publisher: '', callNumber: '', ownDdcCode: '', totalCopies: 0 };
 
   it.each([
     [
-      'stored values exactly, quotes and tags included',
-      { title: hostile, author: "O'Hara", publisher: 'P', call_number: '813 <b>', ddc_code: '813', total_copies: 4 },
+      "the record's values exactly, quotes and tags included",
+      { title: hostile, author: "O'Hara", publisher: 'P', callNumber: '813 <b>', ownDdcCode: '813', totalCopies: 4 },
       { title: hostile, author: "O'Hara", publisher: 'P', call_number: '813 <b>', ddc_code: '813', total_copies: 4 },
     ],
     [
-      'missing fields empty, missing copies one',
+      'empty fields empty, no copies one',
       { title: 'T' },
       { title: 'T', author: '', publisher: '', call_number: '', ddc_code: '', total_copies: 1 },
     ],
-    [
-      'copies 0 becomes one',
-      { title: 'T', author: null, total_copies: 0 },
-      { title: 'T', author: '', publisher: '', call_number: '', ddc_code: '', total_copies: 1 },
-    ],
-  ])('%s', (_, book, values) => {
-    expect(editValues(book)).toEqual(values);
+  ])('%s', (_, fields, values) => {
+    expect(editValues({ ...record, ...fields })).toEqual(values);
   });
 });
 

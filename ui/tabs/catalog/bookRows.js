@@ -8,17 +8,17 @@ export function rowNumber(page, perPage, position) {
 const present = (value) => value !== null && value !== undefined && value !== '';
 const firstOf = (fallback, ...values) => values.find(present) ?? fallback;
 
-/** The row's texts: call number chip, shelf line, category line and the dashes of missing fields. */
+/** The row's texts from a book record: call number chip, shelf line, category line and the dashes of missing fields. */
 export function rowTexts(book) {
   return {
-    callNumber: firstOf('-', book.call_number, book.ddc_code),
-    shelf: present(book.shelf_location) ? `Rak: ${book.shelf_location}` : '',
-    category: firstOf('Umum', book.category, book.ddc_class_name),
+    callNumber: firstOf('-', book.callNumber, book.ownDdcCode),
+    shelf: present(book.shelfLocation) ? `Rak: ${book.shelfLocation}` : '',
+    category: firstOf('Umum', book.category),
     author: firstOf('-', book.author),
     publisher: firstOf('-', book.publisher),
-    year: firstOf('-', book.year_published),
+    year: firstOf('-', book.yearPublished),
     isbn: firstOf('-', book.isbn),
-    copies: `${book.available_copies ?? 0} / ${book.total_copies ?? 0}`,
-    onShelf: Number(book.available_copies) > 0,
+    copies: `${book.availableCopies ?? 0} / ${book.totalCopies}`,
+    onShelf: Number(book.availableCopies) > 0,
   };
 }

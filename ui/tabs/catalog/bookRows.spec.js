@@ -12,21 +12,35 @@ describe('row number', () => {
   });
 });
 
+// A book record as the catalogue gets it, every text empty and no copies.
+const blank = {
+  callNumber: '',
+  ownDdcCode: '',
+  shelfLocation: '',
+  category: '',
+  author: '',
+  publisher: '',
+  yearPublished: '',
+  isbn: '',
+  availableCopies: null,
+  totalCopies: 0,
+};
+
 describe('row texts', () => {
   it('a full record', () => {
     expect(
       rowTexts({
-        call_number: '813 HIR l',
-        ddc_code: '813',
-        shelf_location: 'Rak H-02',
+        ...blank,
+        callNumber: '813 HIR l',
+        ownDdcCode: '813',
+        shelfLocation: 'Rak H-02',
         category: 'Novel',
-        ddc_class_name: 'Kesusastraan',
         author: 'Andrea Hirata',
         publisher: 'Bentang',
-        year_published: 2005,
+        yearPublished: '2005',
         isbn: '978-979',
-        available_copies: 2,
-        total_copies: 5,
+        availableCopies: 2,
+        totalCopies: 5,
       }),
     ).toEqual({
       callNumber: '813 HIR l',
@@ -34,7 +48,7 @@ describe('row texts', () => {
       category: 'Novel',
       author: 'Andrea Hirata',
       publisher: 'Bentang',
-      year: 2005,
+      year: '2005',
       isbn: '978-979',
       copies: '2 / 5',
       onShelf: true,
@@ -42,18 +56,19 @@ describe('row texts', () => {
   });
 
   it.each([
-    ['call number falls back to the DDC code', { ddc_code: '297' }, 'callNumber', '297'],
-    ['no call number nor code is a dash', { call_number: '' }, 'callNumber', '-'],
+    ['call number falls back to the DDC code', { ownDdcCode: '297' }, 'callNumber', '297'],
+    ['no call number nor code is a dash', {}, 'callNumber', '-'],
     ['no shelf place, no shelf line', {}, 'shelf', ''],
-    ['category falls back to the class name', { ddc_class_name: 'Agama' }, 'category', 'Agama'],
-    ['no category nor class name is Umum', {}, 'category', 'Umum'],
-    ['no author is a dash', { author: null }, 'author', '-'],
+    ['no category is Umum', {}, 'category', 'Umum'],
+    ['no author is a dash', {}, 'author', '-'],
     ['no publisher is a dash', {}, 'publisher', '-'],
     ['no year is a dash', {}, 'year', '-'],
     ['no ISBN is a dash', {}, 'isbn', '-'],
-    ['no copy on the shelf', { available_copies: 0, total_copies: 3 }, 'onShelf', false],
-    ['copies pill', { available_copies: 0, total_copies: 3 }, 'copies', '0 / 3'],
-  ])('%s', (_, book, key, value) => {
-    expect(rowTexts(book)[key]).toBe(value);
+    ['no copy on the shelf', { availableCopies: 0, totalCopies: 3 }, 'onShelf', false],
+    ['an unknown count is no copy on the shelf', { availableCopies: null, totalCopies: 3 }, 'onShelf', false],
+    ['copies pill', { availableCopies: 0, totalCopies: 3 }, 'copies', '0 / 3'],
+    ['copies pill of unknown counts', {}, 'copies', '0 / 0'],
+  ])('%s', (_, fields, key, value) => {
+    expect(rowTexts({ ...blank, ...fields })[key]).toBe(value);
   });
 });

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises } from '@vue/test-utils';
 import Swal from 'sweetalert2';
+import { bookRecord } from '../../api/records.js';
 import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { startServiceDouble } from '../../testing/serviceDouble.js';
 import { mountWithStores } from '../../testing/mountWithStores.js';
@@ -24,6 +25,10 @@ const arus = {
   barcode: 'BK-00002',
   isbn: '0-306-40615-2',
 };
+
+// The catalogue hands the tab the book records it read from the same answers.
+const laskarRecord = bookRecord(laskar);
+const arusRecord = bookRecord(arus);
 
 const copyOf = (barcode, id) => ({ id, barcode, status: 'available', borrower_name: null, due_date: null });
 
@@ -135,18 +140,18 @@ describe('the label tab', () => {
   });
 
   it('chooses the book of its params at creation and when another arrives', async () => {
-    open({ book: laskar, bookId: 1 });
+    open({ book: laskarRecord, bookId: 1 });
     expect(lines()).toEqual(['Laskar Pelangi', '813', 'HIR', 'l']);
     expect(heard).toEqual(['playScanBeep']);
     await copiesShown(3);
-    await wrapper.setProps({ params: { book: arus, bookId: 2 } });
+    await wrapper.setProps({ params: { book: arusRecord, bookId: 2 } });
     expect(lines()).toEqual(['Arus Balik', '800', 'TOE', 'a']);
     expect(heard).toEqual(['playScanBeep', 'playScanBeep']);
     await vi.waitFor(() => expect(numbers()).toEqual(['*INV-00020*']));
   });
 
   it('a chosen title shows one label per copy, each with its own number and symbol, and the same lines', async () => {
-    open({ book: laskar, bookId: 1 });
+    open({ book: laskarRecord, bookId: 1 });
     await copiesShown(3);
     expect(numbers()).toEqual(['*INV-00001*', '*INV-00002*', '*INV-00003*']);
     expect(labels().map((label) => label.get('.label-ddc').text())).toEqual(['813', '813', '813']);
@@ -169,7 +174,7 @@ describe('the label tab', () => {
   ])('a title that %s prints nothing and says why', async (_, reply, text) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     copiesAnswer = reply;
-    open({ book: laskar, bookId: 1 });
+    open({ book: laskarRecord, bookId: 1 });
     await vi.waitFor(() => expect(wrapper.get('.copies-note').text()).toContain(text));
     expect(labels()).toHaveLength(0);
     expect(wrapper.get('.print-labels-button').attributes('disabled')).toBeDefined();
@@ -178,7 +183,7 @@ describe('the label tab', () => {
   it('a failed list of copies loads again on request', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     copiesAnswer = () => ({ status: 500, body: { message: 'Basis data sibuk.' } });
-    open({ book: laskar, bookId: 1 });
+    open({ book: laskarRecord, bookId: 1 });
     await vi.waitFor(() => expect(wrapper.find('.copies-reload').exists()).toBe(true));
     copiesAnswer = () => ({ body: { data: [copyOf('INV-00001', 11)] } });
     await wrapper.get('.copies-reload').trigger('click');
@@ -191,9 +196,9 @@ describe('the label tab', () => {
       id === 1
         ? new Promise((resolve) => (release = () => resolve({ body: { data: [copyOf('INV-00001', 11)] } })))
         : { body: { data: [copyOf('INV-00020', 20)] } };
-    open({ book: laskar, bookId: 1 });
+    open({ book: laskarRecord, bookId: 1 });
     await vi.waitFor(() => expect(release).toBeTypeOf('function'));
-    await wrapper.setProps({ params: { book: arus, bookId: 2 } });
+    await wrapper.setProps({ params: { book: arusRecord, bookId: 2 } });
     await vi.waitFor(() => expect(numbers()).toEqual(['*INV-00020*']));
     release();
     await new Promise((resolve) => setTimeout(resolve, 50));
@@ -222,11 +227,11 @@ describe('the label tab', () => {
   });
 
   it('in barcode mode shows the ISBN, converted to EAN-13, and says when there is none', async () => {
-    open({ mode: 'barcode', book: arus });
+    open({ mode: 'barcode', book: arusRecord });
     await copiesShown(1);
     expect(labels()[0].get('.label-isbn').text()).toBe('ISBN 0-306-40615-2');
     expect(labels()[0].find('.ean13-symbol').exists()).toBe(true);
-    await wrapper.setProps({ params: { mode: 'barcode', book: laskar } });
+    await wrapper.setProps({ params: { mode: 'barcode', book: laskarRecord } });
     await copiesShown(3);
     expect(labels()[0].get('.label-isbn').text()).toBe('TANPA ISBN');
     expect(labels()[0].find('.ean13-symbol').exists()).toBe(false);
@@ -246,7 +251,7 @@ describe('the label tab', () => {
   });
 
   it('prints with the success tone, the paper style in place, and keeps the form', async () => {
-    open({ book: laskar, bookId: 1 });
+    open({ book: laskarRecord, bookId: 1 });
     await copiesShown(3);
     await wrapper.get('.paper-sheet').trigger('click');
     const print = vi.spyOn(window, 'print').mockImplementation(() => {
@@ -278,7 +283,7 @@ describe('the label tab', () => {
     Swal.close();
     await vi.waitFor(() => expect(document.querySelector('.swal2-container')).toBeNull());
 
-    await wrapper.setProps({ params: { book: laskar, bookId: 1 } });
+    await wrapper.setProps({ params: { book: laskarRecord, bookId: 1 } });
     await copiesShown(3);
     ctrlP();
     await vi.waitFor(() => expect(print).toHaveBeenCalledOnce());
@@ -294,7 +299,7 @@ describe('the label tab', () => {
       },
     };
     try {
-      open({ book: laskar, bookId: 1 }, { attachTo: document.body });
+      open({ book: laskarRecord, bookId: 1 }, { attachTo: document.body });
       await copiesShown(3);
       await wrapper.get('.print-labels-button').trigger('click');
       await vi.waitFor(() => expect(calls).toHaveLength(1));
@@ -314,7 +319,7 @@ describe('the label tab', () => {
   it('a failed host print says so', async () => {
     globalThis.kawiraHost = { windowLabel: 'main', invoke: () => Promise.reject(new Error('Printer tidak tersedia')) };
     try {
-      open({ book: laskar, bookId: 1 }, { attachTo: document.body });
+      open({ book: laskarRecord, bookId: 1 }, { attachTo: document.body });
       await copiesShown(3);
       await wrapper.get('.print-labels-button').trigger('click');
       await vi.waitFor(() => expect(document.querySelector('.swal2-title')?.textContent).toBe('Gagal Mencetak'));
@@ -328,7 +333,7 @@ describe('the label tab', () => {
   it('a hostile record stays text', async () => {
     const hostile = '<img src=x onerror=alert(1)>';
     copiesAnswer = () => ({ body: { data: [copyOf(hostile, 91)] } });
-    open({ book: { id: 1, title: hostile, author: hostile, call_number: hostile } });
+    open({ book: bookRecord({ id: 1, title: hostile, author: hostile, call_number: hostile }) });
     await copiesShown(1);
     expect(labels()[0].get('.label-number').text()).toBe(`*${hostile}*`);
     expect(wrapper.get('.copy-number').text()).toBe(hostile);

@@ -3,14 +3,13 @@
 
 const MAX_COPIES = 50;
 
-// Records may carry numbers where text is expected (a class number sent as 813).
-const textOf = (value) => (typeof value === 'string' ? value : typeof value === 'number' ? String(value) : '');
+const textOf = (value) => (typeof value === 'string' ? value : '');
 
 /** Label line 1: the class number, else the first word of the call number, else "800". */
 function ddcLineOf(book) {
-  const ddcCode = textOf(book.ddc_code);
+  const ddcCode = textOf(book.ownDdcCode);
   if (ddcCode) return ddcCode;
-  return textOf(book.call_number).split(' ')[0] || '800';
+  return textOf(book.callNumber).split(' ')[0] || '800';
 }
 
 /** Label line 2: three letters of the author's last word ("PEN" when there is none). */
@@ -28,7 +27,7 @@ function authorLineOf(book) {
 export function labelFromBook(book) {
   const record = book ?? {};
   const title = textOf(record.title);
-  const number = textOf(record.call_number) || textOf(record.barcode) || 'BK-0001';
+  const number = textOf(record.callNumber) || textOf(record.barcode) || 'BK-0001';
   return {
     labelTitle: title,
     ddcLine: ddcLineOf(record),

@@ -5,9 +5,10 @@ const book = {
   id: 1,
   title: 'Laskar Pelangi',
   author: 'Andrea Hirata',
-  ddc_code: '813',
-  call_number: '813 HIR l',
+  ownDdcCode: '813',
+  callNumber: '813 HIR l',
   barcode: 'BK-00001',
+  isbn: '',
 };
 
 describe('labelFromBook fills the label the way the spine is written', () => {
@@ -15,36 +16,35 @@ describe('labelFromBook fills the label the way the spine is written', () => {
     ['a full record', {}, { ddcLine: '813', authorLine: 'HIR', titleLine: 'l', barcodeLine: '*813 HIR l*' }],
     [
       'no class number: first word of the call number',
-      { ddc_code: '' },
+      { ownDdcCode: '' },
       { ddcLine: '813', barcodeLine: '*813 HIR l*' },
     ],
     [
       'no class number, call number of one word',
-      { ddc_code: undefined, call_number: '297.1' },
+      { ownDdcCode: '', callNumber: '297.1' },
       { ddcLine: '297.1', barcodeLine: '*297.1*' },
     ],
-    ['call number starting with a blank gives "800"', { ddc_code: '', call_number: ' 813 HIR' }, { ddcLine: '800' }],
+    ['call number starting with a blank gives "800"', { ownDdcCode: '', callNumber: ' 813 HIR' }, { ddcLine: '800' }],
     [
       'neither class number nor call number',
-      { ddc_code: '', call_number: '' },
+      { ownDdcCode: '', callNumber: '' },
       { ddcLine: '800', barcodeLine: '*BK-00001*' },
     ],
-    ['neither call number nor barcode', { call_number: null, barcode: '' }, { barcodeLine: '*BK-0001*' }],
+    ['neither call number nor barcode', { callNumber: '', barcode: '' }, { barcodeLine: '*BK-0001*' }],
     [
       'the call number wins over the barcode',
-      { call_number: '320 LES c', barcode: 'BK-9' },
+      { callNumber: '320 LES c', barcode: 'BK-9' },
       { barcodeLine: '*320 LES c*' },
     ],
-    ['a class number sent as a number', { ddc_code: 813 }, { ddcLine: '813' }],
     ['one-word author of two letters', { author: 'Oz' }, { authorLine: 'OZ' }],
     ['blanks around the author', { author: '  Pramoedya Ananta Toer  ' }, { authorLine: 'TOE' }],
     ['author of blanks only', { author: '   ' }, { authorLine: 'PEN' }],
-    ['no author', { author: undefined }, { authorLine: 'PEN' }],
+    ['no author', { author: '' }, { authorLine: 'PEN' }],
     ['empty author', { author: '' }, { authorLine: 'PEN' }],
     ['two blanks between the words', { author: 'Tere  Liye' }, { authorLine: 'LIY' }],
     ['lower-case author', { author: 'andrea hirata' }, { authorLine: 'HIR' }],
     ['title in capitals', { title: 'Bumi Manusia' }, { titleLine: 'b', labelTitle: 'Bumi Manusia' }],
-    ['no title', { title: undefined }, { titleLine: 'b', labelTitle: '' }],
+    ['no title', { title: '' }, { titleLine: 'b', labelTitle: '' }],
     ['empty title', { title: '' }, { titleLine: 'b' }],
   ])('%s', (_, overrides, expected) => {
     expect(labelFromBook({ ...book, ...overrides })).toMatchObject(expected);
@@ -57,7 +57,7 @@ describe('labelFromBook fills the label the way the spine is written', () => {
 
   it('keeps hostile text as text', () => {
     const hostile = '<img src=x onerror=alert(1)>';
-    expect(labelFromBook({ title: hostile, author: hostile, call_number: hostile })).toEqual({
+    expect(labelFromBook({ title: hostile, author: hostile, callNumber: hostile })).toEqual({
       labelTitle: hostile,
       ddcLine: '<img',
       authorLine: 'ONE',
