@@ -229,24 +229,6 @@ export function askQuickReturnCode() {
 }
 
 /**
- * "Pengembalian Berhasil!" for the returned `title`, naming its borrower and, when the service
- * charged a late fine, the days late and the amount to collect.
- */
-export function showQuickReturnSuccess({ title, borrower, daysLate, fine }) {
-  const who = borrower ? safeHtml`<p class="return-borrower mt-2">Peminjam: <b>${borrower}</b></p>` : '';
-  const money =
-    fine > 0
-      ? safeHtml`<div class="return-fine mt-2 rounded bg-rose-50 p-2 text-rose-700">Terlambat <b>${daysLate} hari</b>. Tagih denda <b>${formatRupiah(fine)}</b> dari peminjam.</div>`
-      : '';
-  return showDialog({
-    icon: 'success',
-    title: 'Pengembalian Berhasil!',
-    html: safeHtml`<p>Buku <b>${title}</b> telah berhasil dicatat kembali ke perpustakaan.</p>${who}${money}`,
-    confirmButtonColor: dialogColours.returns,
-  });
-}
-
-/**
  * Several copies of `title` are out: asks whose loan the returned copy closes, listing the
  * borrowers. Resolves to the chosen loan, or null when cancelled.
  */
