@@ -3,7 +3,7 @@
 // its environment at start-up in place of the save dialog.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startDriver, openSession } from './webdriver.mjs';
@@ -22,9 +22,21 @@ before(async () => {
   saveDir = join(home, 'saved');
   mkdirSync(saveDir);
   // Fresh configuration and data folders register no program for http, and BROWSER names none.
+  // The system's data folders are seen through one that leaves out their program entries, since
+  // a machine with any browser installed lists it for http there.
+  const shared = join(home, 'share');
+  mkdirSync(shared);
+  for (const dir of (process.env.XDG_DATA_DIRS || '/usr/local/share:/usr/share').split(':')) {
+    if (!existsSync(dir)) continue;
+    for (const entry of readdirSync(dir)) {
+      if (entry !== 'applications' && !existsSync(join(shared, entry)))
+        symlinkSync(join(dir, entry), join(shared, entry));
+    }
+  }
   driver = await startDriver({
     dataHome: join(home, 'data'),
     env: {
+      XDG_DATA_DIRS: shared,
       XDG_CONFIG_HOME: join(home, 'config'),
       BROWSER: undefined,
       KAWIRA_TEST_DOWNLOAD_DIR: saveDir,
