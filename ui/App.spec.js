@@ -45,8 +45,7 @@ describe('screen choice', () => {
   it('without stored settings goes to the set-up screen without any request', async () => {
     localStorage.setItem('kawira_school_code', 'SMPN3WANGKARA');
     start();
-    await flushPromises();
-    expect(wrapper.text()).toContain('Identitas Sekolah & Kredensial API');
+    await vi.waitFor(() => expect(wrapper.text()).toContain('Identitas Sekolah & Kredensial API'));
     expect(service.requests).toHaveLength(0);
   });
 

@@ -5,7 +5,10 @@
 namespace kawira {
 
 WebKitLoadResult loadWebKit(const char* libraryName) {
-    void* handle = dlopen(libraryName, RTLD_NOW | RTLD_GLOBAL);
+    // Lazy binding: the engine's own libraries are linked to bind at once anyway, but many of
+    // their dependencies (media, spelling, speech) are not, and binding all of those up front cost
+    // about 5 ms of the program's start. The functions this program calls are checked below.
+    void* handle = dlopen(libraryName, RTLD_LAZY | RTLD_GLOBAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
         return {nullptr, reason ? reason : std::string("cannot open ") + libraryName};

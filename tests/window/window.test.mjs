@@ -61,11 +61,16 @@ test('refused operations reject and change nothing', async () => {
 });
 
 test('minimise and toggle maximise through the window module change the real window', async () => {
-  // The window module is the app's own chunk, named in its script module.
+  // The window module is the app's own chunk, named in its script module or in a chunk that names.
   const call = (method) =>
     session.run(
       `const entry = document.querySelector('script[type=module]').src;
-       const name = (await (await fetch(entry)).text()).match(/window-[A-Za-z0-9_-]+\\.js/)[0];
+       const entryText = await (await fetch(entry)).text();
+       const named = [entryText];
+       for (const chunk of new Set(entryText.match(/[A-Za-z]+-[A-Za-z0-9_-]{8}\\.js/g))) {
+         named.push(await (await fetch('/assets/' + chunk)).text());
+       }
+       const name = named.join('').match(/window-[A-Za-z0-9_-]{8}\\.js/)[0];
        const { getCurrentWindow } = await import('/assets/' + name);
        return await getCurrentWindow()[args[0]]();`,
       [method],

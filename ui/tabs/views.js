@@ -1,5 +1,5 @@
-// The component that draws each work view, for the root's work area. The desk is open from the
-// start and ships in the entry chunk; every other view is its own chunk, fetched the first time
+// The component that draws each work view, for the frame's work area. The desk is open from the
+// start and ships with the frame; every other view is its own chunk, fetched the first time
 // its tab is shown.
 import { defineAsyncComponent, markRaw } from 'vue';
 import CirculationDeskTab from './circulation/CirculationDeskTab.vue';
