@@ -119,6 +119,18 @@ describe('the import panel', () => {
     await vi.waitFor(() => expect(wrapper.emitted('close')).toHaveLength(1));
   });
 
+  it('says when the catalogue could not be checked and still imports', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    answer = (body) => (body.check_only ? { status: 503, body: { message: 'Sibuk.' } } : batchAnswer(body));
+    const wrapper = await openWith(csvFile(2));
+    expect(wrapper.get('.check-failed').text()).toBe(
+      'Katalog tidak dapat diperiksa: ISBN yang sudah ada dan baris yang sudah diimpor belum ditandai.',
+    );
+    await wrapper.get('.start-import').trigger('click');
+    await vi.waitFor(() => expect(dialogTitle()).toBe('Impor Selesai'));
+    expect(document.querySelector('.titles-added').textContent).toBe('2');
+  });
+
   it('refuses a file it cannot import with the reason and closes', async () => {
     const file = new File(['Nama,NISN\nSiti,0012345678\n'], 'anggota.csv', { type: 'text/csv' });
     const { wrapper } = mountWithStores(BookImportPanel, { props: { file } });
