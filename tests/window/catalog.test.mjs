@@ -1,11 +1,12 @@
-// The catalogue in the real window against the real local service: a search, a new title, and
-// the export, which the host hands to the system's default browser (here a stand-in registered
+// The catalogue in the real window against the real local service: a search, a new title, a
+// spreadsheet import, and the export, which the host hands to the system's default browser (here a stand-in registered
 // for http in the test's private data and configuration folders).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import writeExcelFile from 'write-excel-file/node';
 import { startDriver, openSession, host, setUpAndSignIn, until } from './webdriver.mjs';
 import { startLocalService, demoSchool } from '../e2e/harness.js';
 
@@ -117,4 +118,49 @@ test('the export goes to the default browser with the service address', async ()
   assert.deepEqual(readFileSync(standIn.received, 'utf8').trim().split('\n'), [
     `${service.apiUrl}/modules/perpustakaan/books/export`,
   ]);
+});
+
+test('an XLSX workbook chosen for import is read by the web view and its titles reach the service', async () => {
+  const title = `Impor Jendela ${Date.now()}`;
+  const workbook = await writeExcelFile([
+    ['Judul Buku', 'Pengarang', 'Klasifikasi DDC', 'Jumlah Eksemplar'],
+    [title, 'Penulis Jendela', '599', 2],
+    ['', 'Tanpa Judul', '599', 1],
+  ]).toBuffer();
+  await openCatalogue(session);
+  // The system's chooser is WebKit's own dialog; the chosen file reaches the page as this does.
+  await session.run(
+    `const bytes = Uint8Array.from(atob(args[0]), (c) => c.charCodeAt(0));
+     const transfer = new DataTransfer();
+     transfer.items.add(new File([bytes], 'katalog.xlsx'));
+     const input = document.querySelector('.books-catalog .book-import-file');
+     input.files = transfer.files;
+     input.dispatchEvent(new Event('change'));`,
+    [Buffer.from(workbook).toString('base64')],
+  );
+  await session.waitFor('.book-import .start-import');
+  assert.deepEqual(
+    await session.run(
+      'return [...document.querySelectorAll(".book-import .import-note")].map((note) => note.textContent.trim());',
+    ),
+    ['Judul baru', 'Judul buku kosong'],
+  );
+  await session.click('.book-import .start-import');
+  await until(
+    () => session.run('return document.querySelector(".swal2-title")?.textContent === "Impor Selesai";'),
+    'the result dialog',
+  );
+  const token = await host(session, 'secret_read', { name: 'kawira_auth_token' });
+  const schoolId = await session.run('return localStorage.getItem("kawira_school_id");');
+  const answer = await fetch(`${service.apiUrl}/modules/perpustakaan/books?search=${encodeURIComponent(title)}`, {
+    headers: { Accept: 'application/json', Authorization: `Bearer ${token}`, 'X-School-Id': schoolId },
+  });
+  const { data } = await answer.json();
+  assert.deepEqual(
+    data.map((book) => [book.title, book.author, book.total_copies]),
+    [[title, 'Penulis Jendela', 2]],
+  );
+  await session.click('.swal2-confirm');
+  await session.waitFor('.swal2-container', { gone: true });
+  await session.waitFor('.book-import', { gone: true });
 });

@@ -1,7 +1,8 @@
-// The catalogue's titles: the paged list, the writes, a title's copies and the export address.
+// The catalogue's titles: the paged list, the writes, a spreadsheet's import, a title's copies and
+// the export address.
 // The desk's lookup of a scanned code is in scans.js.
 import { apiClient, payloadOf, readPage, readShapedPage } from './client.js';
-import { bookAnswerRecord, bookRecords } from './records.js';
+import { bookAnswerRecord, bookImportRecord, bookRecords } from './records.js';
 
 const BOOKS = '/modules/perpustakaan/books';
 
@@ -30,6 +31,16 @@ export async function updateBook(id, body) {
 /** Deletes a title (the service refuses while copies are lent). */
 export async function deleteBook(id) {
   return payloadOf(await apiClient.delete(`${BOOKS}/${encodeURIComponent(id)}`));
+}
+
+/**
+ * Sends one batch of spreadsheet rows: { fileKey, rows, importAgain, checkOnly }, each row the
+ * wire fields of a title with its `row` number in the file. With `checkOnly` the service says
+ * what each row would do and writes nothing. Resolves to the batch's import record.
+ */
+export async function importBookRows({ fileKey, rows, importAgain = false, checkOnly = false }) {
+  const body = { file_key: fileKey, rows, import_again: importAgain, check_only: checkOnly };
+  return bookImportRecord(payloadOf(await apiClient.post(`${BOOKS}/import`, body)));
 }
 
 /**

@@ -300,3 +300,28 @@ export function verifiedSchoolRecord(payload) {
   if (!isObject(payload)) return null;
   return { schoolId: payload.school_id ?? null, schoolName: text(payload.school_name) };
 }
+
+/**
+ * One batch of a catalogue import as the service answered it: { titlesAdded, copiesAdded,
+ * titlesWithNewCopies, alreadyImported, refused, rows }, each row { row, outcome, bookId,
+ * title, copies, reason } with `outcome` one of title_added, copies_added, already_imported,
+ * refused. All figures 0 and no rows when the answer does not say.
+ */
+export function bookImportRecord(payload) {
+  const data = isObject(payload) ? payload : {};
+  return {
+    titlesAdded: count(data.titles_added),
+    copiesAdded: count(data.copies_added),
+    titlesWithNewCopies: count(data.titles_with_new_copies),
+    alreadyImported: count(data.already_imported),
+    refused: count(data.refused),
+    rows: (Array.isArray(data.rows) ? data.rows : []).filter(isObject).map((row) => ({
+      row: count(row.row),
+      outcome: text(row.outcome),
+      bookId: row.book_id ?? null,
+      title: text(row.title),
+      copies: count(row.copies),
+      reason: text(row.reason),
+    })),
+  };
+}

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   bookAnswerRecord,
+  bookImportRecord,
   bookRecord,
   bookRecords,
   bookScanRecord,
@@ -683,5 +684,45 @@ describe('verifiedSchoolRecord', () => {
     ['a text', 'ok', null],
   ])('%s', (_, payload, expected) => {
     expect(verifiedSchoolRecord(payload)).toEqual(expected);
+  });
+});
+
+describe('bookImportRecord', () => {
+  it('reads the figures and each row of a batch', () => {
+    expect(
+      bookImportRecord({
+        titles_added: 1,
+        copies_added: 4,
+        titles_with_new_copies: 1,
+        already_imported: 0,
+        refused: 1,
+        rows: [
+          { row: 2, outcome: 'title_added', book_id: 9, title: 'Bumi Manusia', copies: 2, reason: '' },
+          { row: 3, outcome: 'refused', book_id: null, title: '', copies: 0, reason: 'Judul buku kosong.' },
+          'no row',
+        ],
+      }),
+    ).toEqual({
+      titlesAdded: 1,
+      copiesAdded: 4,
+      titlesWithNewCopies: 1,
+      alreadyImported: 0,
+      refused: 1,
+      rows: [
+        { row: 2, outcome: 'title_added', bookId: 9, title: 'Bumi Manusia', copies: 2, reason: '' },
+        { row: 3, outcome: 'refused', bookId: null, title: '', copies: 0, reason: 'Judul buku kosong.' },
+      ],
+    });
+  });
+
+  it.each([undefined, 'ok', []])('reads %j as nothing done', (payload) => {
+    expect(bookImportRecord(payload)).toEqual({
+      titlesAdded: 0,
+      copiesAdded: 0,
+      titlesWithNewCopies: 0,
+      alreadyImported: 0,
+      refused: 0,
+      rows: [],
+    });
   });
 });

@@ -6,12 +6,17 @@
 #include "api/wire_records.hpp"
 #include "model/catalogue_csv.hpp"
 #include "text/text.hpp"
+#include "usecases/book_import.hpp"
 #include "usecases/catalogue.hpp"
 
 namespace kawira::api {
 namespace {
 
 constexpr std::int64_t kMaxCopies = 1000;
+// Rows of one import request: a batch stays well inside the request's time and size.
+constexpr std::size_t kMaxImportRows = 200;
+// The last row a spreadsheet program can hold.
+constexpr std::int64_t kMaxRowNumber = 1048576;
 
 std::optional<std::string> year_field(const RequestBody& body) {
     const rapidjson::Value* value = body.find("year_published");
@@ -32,6 +37,25 @@ domain::BookEntry book_entry(const RequestBody& body) {
     entry.shelf_location = optional_text(body, "shelf_location", "Lokasi rak");
     entry.year_published = year_field(body);
     entry.total_copies = optional_integer(body, "total_copies", "Total eksemplar", 1, kMaxCopies);
+    return entry;
+}
+
+// The domain judges the row's values (an empty title, an ISBN with a wrong check digit, too many
+// copies) and refuses that row alone; only a field of the wrong type refuses the request.
+domain::BookImportRow import_row(const RequestBody& row) {
+    domain::BookImportRow entry;
+    const auto row_number = optional_integer(row, "row", "Nomor baris", 1, kMaxRowNumber);
+    if (!row_number) throw ApiError(ErrorKind::unprocessable, "Nomor baris wajib diisi.");
+    entry.row_number = *row_number;
+    entry.title = optional_text(row, "title", "Judul buku").value_or("");
+    entry.author = optional_text(row, "author", "Pengarang").value_or("");
+    entry.publisher = optional_text(row, "publisher", "Penerbit").value_or("");
+    entry.year_published = year_field(row).value_or("");
+    entry.isbn = optional_text(row, "isbn", "ISBN").value_or("");
+    entry.call_number = optional_text(row, "call_number", "Nomor panggil").value_or("");
+    entry.ddc_code = optional_text(row, "ddc_code", "Kode DDC").value_or("");
+    entry.shelf_location = optional_text(row, "shelf_location", "Lokasi rak").value_or("");
+    entry.total_copies = optional_integer(row, "total_copies", "Total eksemplar", INT32_MIN, INT32_MAX).value_or(1);
     return entry;
 }
 
@@ -91,6 +115,22 @@ http::HttpResponse export_books(RequestContext& context) {
                                                              domain::format_iso_date(catalogue.today) + ".csv\"");
     response.headers.emplace_back("Cache-Control", "no-store");
     return response;
+}
+
+http::HttpResponse import_books(RequestContext& context) {
+    const RequestBody body = context.body();
+    domain::BookImportBatch batch;
+    batch.file_key = required_text(body, "file_key", "Kunci berkas impor");
+    batch.import_again = optional_bool(body, "import_again", "Impor ulang").value_or(false);
+    batch.check_only = optional_bool(body, "check_only", "Periksa saja").value_or(false);
+    for (const RequestBody& row : body.objects("rows", "Baris impor", kMaxImportRows)) {
+        batch.rows.push_back(import_row(row));
+    }
+    const domain::BookImportResult result = domain::import_books(context.db, context.school_id(), batch);
+    const std::string message = batch.check_only ? "Pemeriksaan impor selesai; belum ada yang disimpan."
+                                                 : std::to_string(result.titles_added) + " judul dan " +
+                                                       std::to_string(result.copies_added) + " eksemplar ditambahkan.";
+    return envelope(wire_record(result), message);
 }
 
 http::HttpResponse generate_ddc_defaults(RequestContext& context) {

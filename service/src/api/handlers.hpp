@@ -27,6 +27,7 @@ http::HttpResponse create_book(RequestContext& context);
 http::HttpResponse update_book(RequestContext& context);
 http::HttpResponse delete_book(RequestContext& context);
 http::HttpResponse export_books(RequestContext& context);
+http::HttpResponse import_books(RequestContext& context);
 http::HttpResponse generate_ddc_defaults(RequestContext& context);
 
 // Members, requests, figures and rules

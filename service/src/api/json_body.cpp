@@ -87,6 +87,27 @@ const rapidjson::Value* RequestBody::find(std::string_view key) const {
     return found;
 }
 
+std::vector<RequestBody> RequestBody::objects(std::string_view key, std::string_view label, std::size_t max) const {
+    const rapidjson::Value* value = find(key);
+    if (value == nullptr) return {};
+    if (!value->IsArray()) throw ApiError(ErrorKind::bad_request, label_text(label) + " harus berupa daftar.");
+    if (value->Size() > max) {
+        throw ApiError(ErrorKind::unprocessable,
+                       label_text(label) + " paling banyak " + std::to_string(max) + " baris per permintaan.");
+    }
+    std::vector<RequestBody> items;
+    items.reserve(value->Size());
+    for (const rapidjson::Value& element : value->GetArray()) {
+        if (!element.IsObject()) {
+            throw ApiError(ErrorKind::bad_request, label_text(label) + " harus berupa daftar objek.");
+        }
+        RequestBody item;
+        item.document_.CopyFrom(element, item.document_.GetAllocator());
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 std::string string_of(const rapidjson::Value& value) {
     return std::string(value.GetString(), value.GetStringLength());
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <rapidjson/document.h>
 
@@ -20,6 +21,10 @@ public:
     // The field's value; none when it is absent or null. Of a key sent
     // twice, the last counts.
     const rapidjson::Value* find(std::string_view key) const;
+
+    // The objects of an array field, each read as a body of its own; none when the field is
+    // absent. Anything but an array of objects is refused (400), more than `max` of them (422).
+    std::vector<RequestBody> objects(std::string_view key, std::string_view label, std::size_t max) const;
 
 private:
     rapidjson::Document document_;

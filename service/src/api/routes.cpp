@@ -17,6 +17,7 @@ constexpr std::array kRoutes{
     Route{"GET", "/modules/perpustakaan/loans", Access::operator_session, Effect::reads, &list_loans},
     Route{"POST", "/modules/perpustakaan/loans/{id}/return", Access::operator_session, Effect::writes, &return_loan},
     Route{"GET", "/modules/perpustakaan/books/export", Access::export_peer, Effect::reads, &export_books},
+    Route{"POST", "/modules/perpustakaan/books/import", Access::operator_session, Effect::writes, &import_books},
     Route{"GET", "/modules/perpustakaan/books", Access::operator_session, Effect::reads, &list_books},
     Route{"POST", "/modules/perpustakaan/books", Access::operator_session, Effect::writes, &create_book},
     Route{"GET", "/modules/perpustakaan/books/{id}/copies", Access::operator_session, Effect::reads, &list_book_copies},

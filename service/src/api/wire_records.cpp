@@ -297,6 +297,46 @@ ObjectText class_loans_record(std::string_view main_class, std::string_view labe
     return record;
 }
 
+namespace {
+
+std::string_view outcome_name(domain::BookImportOutcome outcome) {
+    switch (outcome) {
+        case domain::BookImportOutcome::title_added:
+            return "title_added";
+        case domain::BookImportOutcome::copies_added:
+            return "copies_added";
+        case domain::BookImportOutcome::already_imported:
+            return "already_imported";
+        case domain::BookImportOutcome::refused:
+            break;
+    }
+    return "refused";
+}
+
+ObjectText import_row_record(const domain::BookImportRowResult& row) {
+    ObjectText record;
+    record.add("row", row.row_number);
+    record.add("outcome", outcome_name(row.outcome));
+    record.add("book_id", row.title_id);
+    record.add("title", row.title);
+    record.add("copies", row.copies);
+    record.add("reason", row.reason);
+    return record;
+}
+
+}  // namespace
+
+ObjectText wire_record(const domain::BookImportResult& result) {
+    ObjectText record;
+    record.add("titles_added", result.titles_added);
+    record.add("copies_added", result.copies_added);
+    record.add("titles_with_new_copies", result.titles_with_new_copies);
+    record.add("already_imported", result.already_imported);
+    record.add("refused", result.refused);
+    record.add("rows", array_text(result.rows, import_row_record));
+    return record;
+}
+
 ObjectText wire_record(const domain::DdcCompletion& completion) {
     ObjectText record;
     record.add("added", completion.added);

@@ -10,6 +10,7 @@
 #include "model/accounts.hpp"
 #include "model/figures.hpp"
 #include "model/library_records.hpp"
+#include "usecases/book_import.hpp"
 #include "usecases/catalogue.hpp"
 #include "usecases/fine_payments.hpp"
 #include "usecases/session.hpp"
@@ -64,6 +65,8 @@ ObjectText wire_record(const domain::CirculationDay& day);
 ObjectText class_loans_record(std::string_view main_class, std::string_view label, std::int64_t loans);
 
 ObjectText wire_record(const domain::DdcCompletion& completion);
+// A batch of a catalogue import: its totals and what became of each row.
+ObjectText wire_record(const domain::BookImportResult& result);
 ObjectText wire_record(const domain::FinePaymentAnswer& answer);
 // What a deletion answers: the id that is gone.
 ObjectText deleted_record(std::int64_t id);

@@ -218,6 +218,18 @@ std::optional<std::vector<domain::BookCopy>> title_copies(SQLite::Database& db, 
     return copies;
 }
 
+std::optional<TitleName> find_title_by_isbn(SQLite::Database& db, std::int64_t school_id,
+                                            const std::string& isbn_digits) {
+    // The exact form is found by its index; a title stored with hyphens or blanks only by reading them all.
+    PreparedStatement query(db,
+                            "SELECT id, title FROM titles WHERE school_id = ?1 AND (isbn = ?2 OR "
+                            "upper(replace(replace(isbn, '-', ''), ' ', '')) = ?2) ORDER BY id LIMIT 1");
+    query.bind(1, school_id);
+    query.bind(2, isbn_digits);
+    if (!query.executeStep()) return std::nullopt;
+    return TitleName{query.getColumn(0).getInt64(), query.getColumn(1).getString()};
+}
+
 std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const domain::BookFields& fields) {
     PreparedStatement insert(db,
                              "INSERT INTO titles (title, author, publisher, year_published, isbn, call_number, "

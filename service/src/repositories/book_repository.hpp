@@ -36,6 +36,14 @@ std::optional<domain::BookMatch> find_book_by_code(SQLite::Database& db, std::in
 std::optional<std::vector<domain::BookCopy>> title_copies(SQLite::Database& db, std::int64_t school_id,
                                                           std::int64_t title_id);
 
+// The school's oldest title whose ISBN, without blanks and hyphens, is `isbn_digits`.
+struct TitleName {
+    std::int64_t id = 0;
+    std::string title;
+};
+std::optional<TitleName> find_title_by_isbn(SQLite::Database& db, std::int64_t school_id,
+                                            const std::string& isbn_digits);
+
 std::int64_t insert_book(SQLite::Database& db, std::int64_t school_id, const domain::BookFields& fields);
 void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64_t id,
                         const domain::BookFields& fields);

@@ -242,6 +242,21 @@ ALTER TABLE sessions ADD COLUMN school_version INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE sessions ADD COLUMN operator_version INTEGER NOT NULL DEFAULT 0;
 )sql";
 
+// Version 6 to 7: a school remembers which rows of which catalogue spreadsheet
+// it imported (the file named by the key the workstation made from its
+// content), so the same file brought in again adds nothing twice.
+constexpr const char* kUpgradeTo7 = R"sql(
+CREATE TABLE imported_book_rows (
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    file_key TEXT NOT NULL,
+    row_number INTEGER NOT NULL,
+    title_id INTEGER REFERENCES titles(id) ON DELETE SET NULL,
+    copies INTEGER NOT NULL,
+    imported_at TEXT NOT NULL,
+    PRIMARY KEY (school_id, file_key, row_number)
+) WITHOUT ROWID;
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -251,7 +266,7 @@ struct Upgrade {
 };
 constexpr std::array kUpgrades{
     Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4},
-    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6},
+    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6}, Upgrade{7, kUpgradeTo7},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

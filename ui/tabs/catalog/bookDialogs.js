@@ -1,6 +1,7 @@
-// The catalogue's form and question dialogs. Field values are put in by the dialog module
+// The catalogue's form, question and import-result dialogs. Field values are put in by the dialog module
 // through the DOM, never into the markup, so a stored title with quotes or tags stays a value.
-import { askForm, confirmDelete, safeHtml } from '../../lib/dialogs.js';
+import { askForm, confirmDelete, safeHtml, showDialog, dialogColours } from '../../lib/dialogs.js';
+import { addedNothing } from './importOutcome.js';
 import { editValues, titleProblem } from './bookForm.js';
 
 const labelClass = 'mb-1 block font-semibold text-slate-700';
@@ -75,5 +76,38 @@ export function confirmBookDeletion(book) {
   return confirmDelete({
     title: 'Hapus Koleksi Buku?',
     html: safeHtml`Apakah Anda yakin ingin menghapus "${book.title ?? ''}" beserta seluruh eksemplarnya?`,
+  });
+}
+
+const refusedList = (refused) =>
+  safeHtml`<p class="mt-3 font-semibold text-red-600">${refused.length} baris ditolak:</p>
+    <ul class="import-refused mt-1 max-h-48 overflow-auto text-left text-xs text-red-600">${refused.map(
+      ({ row, reason }) => safeHtml`<li>Baris ${row}: ${reason}</li>`,
+    )}</ul>`;
+
+/** The end of an import: titles and copies added, rows passed over, and every refused row with why. */
+export function showImportResult(result) {
+  const nothing = addedNothing(result);
+  const lines = nothing
+    ? safeHtml`<p>Tidak ada judul maupun eksemplar baru yang ditambahkan.${
+        result.alreadyImported
+          ? safeHtml` ${result.alreadyImported} baris berkas ini sudah diimpor sebelumnya. Centang "Impor ulang" di pratinjau untuk mengimpornya lagi.`
+          : ''
+      }</p>`
+    : safeHtml`<p><b class="titles-added">${result.titlesAdded}</b> judul baru dan <b class="copies-added">${result.copiesAdded}</b> eksemplar ditambahkan ke katalog.</p>${
+        result.titlesWithNewCopies
+          ? safeHtml`<p>${result.titlesWithNewCopies} judul yang sudah ada mendapat eksemplar tambahan.</p>`
+          : ''
+      }${
+        result.alreadyImported
+          ? safeHtml`<p>${result.alreadyImported} baris sudah diimpor sebelumnya dan dilewati.</p>`
+          : ''
+      }`;
+  return showDialog({
+    icon: nothing ? 'info' : result.refused.length ? 'warning' : 'success',
+    title: nothing ? 'Tidak Ada Buku Baru' : 'Impor Selesai',
+    html: safeHtml`<div class="import-result text-sm">${lines}${result.refused.length ? refusedList(result.refused) : ''}</div>`,
+    width: 560,
+    confirmButtonColor: dialogColours.primary,
   });
 }
