@@ -302,6 +302,7 @@ ALTER TABLE schools DROP COLUMN credentials_version;
 ALTER TABLE operators DROP COLUMN credentials_version;
 ALTER TABLE sessions DROP COLUMN school_version;
 ALTER TABLE sessions DROP COLUMN operator_version;
+DROP TABLE closed_days;
 PRAGMA user_version = 3;
 )sql");
     }
