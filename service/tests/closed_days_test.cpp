@@ -140,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"no_name", closure("  ", "2025-05-01", "2025-05-01"), "Nama hari libur wajib diisi.", std::nullopt},
         EntryCase{"end_before_start", closure("Libur", "2025-05-02", "2025-05-01"),
                   "Tanggal selesai (2025-05-01) tidak boleh sebelum tanggal mulai (2025-05-02).", std::nullopt},
+        EntryCase{"a_whole_leap_year", closure("Renovasi Gedung", "2028-01-01", "2028-12-31"), std::nullopt,
+                  std::nullopt},
+        EntryCase{"a_mistyped_year", closure("Libur Semester", "2025-06-23", "2052-07-11"),
+                  "Hari libur paling lama 366 hari; periksa tahun pada tanggal mulai dan selesai.", std::nullopt},
         EntryCase{"inside_a_closure", closure("Cuti Bersama", "2025-04-07", "2025-04-07"), std::nullopt,
                   "Tanggal 2025-04-07 s.d. 2025-04-07 bertumpang tindih dengan \"Libur Idul Fitri\" "
                   "(2025-03-29 s.d. 2025-04-11)."},

@@ -59,6 +59,12 @@ std::optional<std::string> closed_days_fault(const ClosedDays& entry) {
         return "Tanggal selesai (" + format_iso_date(entry.last) + ") tidak boleh sebelum tanggal mulai (" +
                format_iso_date(entry.first) + ").";
     }
+    // No school closes for longer; a longer range is a mistyped year, and it would push
+    // every due date given meanwhile past it.
+    if (days_between(entry.first, entry.last) >= kLongestClosure) {
+        return "Hari libur paling lama " + std::to_string(kLongestClosure) +
+               " hari; periksa tahun pada tanggal mulai dan selesai.";
+    }
     return std::nullopt;
 }
 

@@ -46,8 +46,11 @@ Date due_date_for(Date loan_date, std::int64_t loan_days, const SchoolCalendar& 
 // day the school opens again is not late.
 std::int64_t days_late(Date due_date, Date until, const SchoolCalendar& calendar);
 
-// What is wrong with `entry` as the operator filled it in: no name, or an
-// end before the start. None when it can be kept.
+// The most days one closure may hold.
+inline constexpr std::int64_t kLongestClosure = 366;
+
+// What is wrong with `entry` as the operator filled it in: no name, an end
+// before the start, or more days than kLongestClosure. None when it can be kept.
 std::optional<std::string> closed_days_fault(const ClosedDays& entry);
 
 // Why `entry` cannot be kept beside the school's other closures: days one of

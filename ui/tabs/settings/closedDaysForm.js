@@ -2,6 +2,9 @@
 // sent (the service checks the same and has the last word) and how a closure reads in the list.
 import { formatDate } from '../../lib/format.js';
 
+// As the service holds it: a longer closure is a mistyped year.
+const longestClosure = 366;
+
 /** An empty form, or one holding `closure` for editing. */
 export function closedDaysForm(closure = null) {
   return closure
@@ -32,6 +35,9 @@ export function closedDaysFault(form, kept) {
   if (!form.startDate) return 'Tanggal mulai wajib diisi.';
   const endDate = form.endDate || form.startDate;
   if (endDate < form.startDate) return 'Tanggal selesai tidak boleh sebelum tanggal mulai.';
+  if (closedDayCount({ startDate: form.startDate, endDate }) > longestClosure) {
+    return `Hari libur paling lama ${longestClosure} hari; periksa tahun pada tanggal mulai dan selesai.`;
+  }
   const other = kept.find((c) => c.id !== form.id && c.startDate <= endDate && form.startDate <= c.endDate);
   if (other) {
     return `${closedDaysSpan({ startDate: form.startDate, endDate })} bertumpang tindih dengan "${other.name}" (${closedDaysSpan(other)}).`;

@@ -13,6 +13,12 @@ describe('closedDaysFault', () => {
     ['the day right after a closure', form('Cuti Bersama', '2025-04-12', '2025-04-12'), ''],
     ['a closure edited over its own days', form('Lebaran', '2025-03-31', '2025-04-11', 1), ''],
     ['no name', form('  ', '2025-06-23'), 'Nama hari libur wajib diisi.'],
+    ['a whole leap year', form('Renovasi Gedung', '2028-01-01', '2028-12-31'), ''],
+    [
+      'a mistyped year',
+      form('Libur Semester', '2025-06-23', '2052-07-11'),
+      'Hari libur paling lama 366 hari; periksa tahun pada tanggal mulai dan selesai.',
+    ],
     ['no start', form('Libur', ''), 'Tanggal mulai wajib diisi.'],
     [
       'an end before the start',
