@@ -315,7 +315,8 @@ const Answers& answers() {
 // ---- the service's writer: the answers' own record functions ----------
 
 std::string service_scan_member(const Answers& a) {
-    return api::envelope(api::scanned_member_record(a.member, a.loans, std::nullopt, 7, 3), "Anggota ditemukan.").body;
+    return api::envelope(api::scanned_member_record(a.member, a.loans, std::nullopt, 7, 3, {}), "Anggota ditemukan.")
+        .body;
 }
 
 std::string service_scan_book(const Answers& a) {
@@ -479,6 +480,9 @@ void scan_member_answer(Sink& sink, const Answers& a) {
         desk_member_object(s, a.member);
         s.key("policy");
         s.start_object();
+        s.key("closed_days");
+        s.start_array();
+        s.end_array();
         field(s, "loan_duration_days", std::int64_t{7});
         field(s, "max_borrow_books", std::int64_t{3});
         s.end_object();

@@ -75,11 +75,13 @@ TEST(ScanMember, AnswersTheMembersLoansFinesAndThePolicyOfItsType) {
     EXPECT_EQ(data["active_loans"][0]["id"], active);
     EXPECT_EQ(data["active_loans"][0]["book"]["title"], "Bumi Manusia");
     EXPECT_EQ(data["active_loans"][0]["due_date"], days_from_today(6));
-    EXPECT_EQ(data["policy"], (json{{"max_borrow_books", 4}, {"loan_duration_days", 10}}));
+    EXPECT_EQ(data["policy"],
+              (json{{"max_borrow_books", 4}, {"loan_duration_days", 10}, {"closed_days", json::array()}}));
 
     service.add_employee("Guru", "196501011990031001");
     const json staff = service.post(kScanMember, member_scan("196501011990031001")).json()["data"];
-    EXPECT_EQ(staff["policy"], (json{{"max_borrow_books", 5}, {"loan_duration_days", 14}}));
+    EXPECT_EQ(staff["policy"],
+              (json{{"max_borrow_books", 5}, {"loan_duration_days", 14}, {"closed_days", json::array()}}));
 }
 
 TEST(ScanMember, RefusesUnknownAndEmptyCodes) {

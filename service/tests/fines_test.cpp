@@ -303,6 +303,7 @@ ALTER TABLE operators DROP COLUMN credentials_version;
 ALTER TABLE sessions DROP COLUMN school_version;
 ALTER TABLE sessions DROP COLUMN operator_version;
 DROP TABLE imported_book_rows;
+DROP TABLE closed_days;
 PRAGMA user_version = 3;
 )sql");
     }

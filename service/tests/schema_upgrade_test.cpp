@@ -8,6 +8,7 @@
 #include "storage/database.hpp"
 #include "support/test_service.hpp"
 #include "usecases/circulation.hpp"
+#include "usecases/closed_days.hpp"
 
 namespace kawira::testing {
 namespace {
@@ -216,6 +217,35 @@ TEST(SchemaUpgrade, AVersionTwoLibraryKeepsItsRecordsAndTakesRequestKeys) {
     EXPECT_THROW(db->exec("UPDATE loans SET request_key = '0f1e2d3c4b5a69788796a5b4c3d2e1f0' WHERE id = 1"),
                  SQLite::Exception);
     EXPECT_EQ(db->execAndGet("SELECT COUNT(*) FROM loans WHERE request_key IS NULL").getInt(), 2);
+    EXPECT_EQ(db->execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+// An old school closes days at once, and its loan out from before is fined
+// around them when it comes back.
+TEST(SchemaUpgrade, AVersionTwoLibraryKeepsClosedDaysAndFinesItsOldLoanAroundThem) {
+    TempDir dir;
+    const std::string path = (dir.path() / "library.db").string();
+    {
+        SQLite::Database old(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec(kVersionTwoSchema);
+        old.exec(kVersionTwoRecords);
+        old.exec("UPDATE operators SET role = 'admin' WHERE id = 1");
+    }
+    const auto db = db::open_database(path);
+    const domain::ClosedDaysAnswer closed =
+        domain::add_closed_days(*db, 1, 1,
+                                domain::ClosedDays{0, "Libur Semester", *domain::parse_iso_date("2025-03-10"),
+                                                   *domain::parse_iso_date("2025-03-14")});
+    EXPECT_FALSE(closed.repeat);
+    ASSERT_EQ(domain::school_closed_days(*db, 1).size(), 1U);
+
+    // Due 8 March, back 17 March: nine days, five of them closed, at Rp 500 a day.
+    domain::ReturnRequest request;
+    request.condition = "good";
+    request.return_date = domain::parse_iso_date("2025-03-17");
+    const domain::LoanAnswer returned = domain::return_book(*db, 1, 1, request);
+    EXPECT_EQ(returned.loan.days_late, 4);
+    EXPECT_EQ(returned.loan.fine_amount, 2000);
     EXPECT_EQ(db->execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 

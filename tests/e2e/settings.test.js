@@ -4,7 +4,7 @@ import { before, beforeEach, describe, it } from 'node:test';
 import { ruleKeys } from '../../ui/testing/libraryRules.js';
 import { signedInSuite } from './browserSuite.js';
 import { demoSchool, postToService, readDialog, serviceBin } from './harness.js';
-import { bookField, closeDialog, memberField, openDesk, scan, signedInStorage } from './deskSession.js';
+import { bookField, closeDialog, freePupils, memberField, openDesk, scan, signedInStorage } from './deskSession.js';
 import { closeDocumentTab, ribbonCommand } from './reportSession.js';
 
 const SETTINGS_TITLE = 'Pengaturan Perpustakaan';
@@ -180,6 +180,52 @@ describe('library settings against the local service', () => {
     const [, latency] = dialog.text.match(/^Latensi respons: (\d+) ms\.$/);
     assert.equal(await page.locator('.settings-view .network-state').innerText(), `Online (${latency} ms)`);
     await closeDialog(page);
+  });
+
+  it("a closed range added in Settings moves the desk's due-date preview past it", async () => {
+    const rules = (await suite.api('GET', '/modules/perpustakaan/settings')).body.data;
+    // The days as the page counts them: the preview's due date, the closure around it and the
+    // first open day after it, in the browser's own calendar.
+    const days = await page.evaluate((loanDays) => {
+      const local = (offset) => {
+        const now = new Date();
+        return new Date(now.getFullYear(), now.getMonth(), now.getDate() + offset);
+      };
+      const iso = (d) =>
+        `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+      const shown = new Intl.DateTimeFormat('id-ID', { day: '2-digit', month: 'short', year: 'numeric' });
+      return {
+        due: shown.format(local(loanDays)),
+        start: iso(local(loanDays - 2)),
+        end: iso(local(loanDays + 3)),
+        reopens: shown.format(local(loanDays + 4)),
+      };
+    }, rules.student_loan_duration);
+    const pupil = (await freePupils(suite.api))[0];
+    const preview = () => page.locator('.loan-duration').innerText();
+    try {
+      await scan(page, memberField(page), pupil.nisn);
+      assert.match(await preview(), new RegExp(`Jatuh tempo: ${days.due}\\)`));
+
+      await openSettings(page);
+      await page.locator('.section-closed-days').click();
+      await page.locator('input[name=closed_days_name]').fill('Libur Uji Jatuh Tempo');
+      await page.locator('input[name=closed_days_start]').fill(days.start);
+      await page.locator('input[name=closed_days_end]').fill(days.end);
+      await page.getByRole('button', { name: 'Tambah Hari Libur' }).click();
+      await readDialog(page, 'Hari Libur Disimpan');
+      await page.locator('.swal2-container').waitFor({ state: 'detached' });
+      await page.locator('.closed-days-row', { hasText: 'Libur Uji Jatuh Tempo' }).waitFor();
+
+      await page.locator('.document-tab', { hasText: 'Meja Sirkulasi' }).click();
+      await scan(page, memberField(page), pupil.nisn);
+      assert.match(await preview(), new RegExp(`Jatuh tempo: ${days.reopens}\\)`));
+    } finally {
+      const kept = (await suite.api('GET', '/modules/perpustakaan/settings/closed-days')).body.data;
+      for (const closure of kept.filter((c) => c.name === 'Libur Uji Jatuh Tempo')) {
+        await suite.api('DELETE', `/modules/perpustakaan/settings/closed-days/${closure.id}`);
+      }
+    }
   });
 });
 

@@ -80,10 +80,25 @@ export function deskMemberRecord(m, blockedReason = '') {
 }
 
 /**
+ * Days the school is closed, as the settings list them and a card lookup sends those still ahead:
+ * { id, name, startDate, endDate }, dates as YYYY-MM-DD; a single day ends on its start.
+ */
+export function closedDaysRecord(closure) {
+  const startDate = text(closure.start_date);
+  return { id: closure.id, name: text(closure.name), startDate, endDate: text(closure.end_date) || startDate };
+}
+
+/** The school's closures of a list answer, the unreadable left out. */
+export function closedDaysRecords(list) {
+  return Array.isArray(list) ? list.filter((c) => isObject(c) && c.start_date).map(closedDaysRecord) : [];
+}
+
+/**
  * A card lookup's payload `data`, sent either as { member, active_loans, policy } or as the
  * member object itself (with `active_loans` and `max_quota` on it): { member, activeLoans,
- * borrowQuota, loanDays }, the last two 0 when the answer sets none (the desk has its own
- * defaults), or null when the answer names no member.
+ * borrowQuota, loanDays, closedDays }, the quota and days 0 when the answer sets none (the desk
+ * has its own defaults), `closedDays` the closures a due date given today can fall on, or null
+ * when the answer names no member.
  */
 export function memberAnswerRecord(data) {
   const m = data?.member || data;
@@ -93,6 +108,7 @@ export function memberAnswerRecord(data) {
     activeLoans: loanRecords(data.active_loans || m.active_loans),
     borrowQuota: count(data.policy?.max_borrow_books || m.max_quota),
     loanDays: count(data.policy?.loan_duration_days),
+    closedDays: closedDaysRecords(data.policy?.closed_days),
   };
 }
 

@@ -189,6 +189,25 @@ describe('memberAnswerRecord', () => {
   });
 
   it.each([
+    [
+      'a range and a single day',
+      [
+        { id: 1, name: 'Libur Idul Fitri', start_date: '2025-03-29', end_date: '2025-04-11' },
+        { id: 2, name: 'Hari Buruh', start_date: '2025-05-01' },
+      ],
+      [
+        { id: 1, name: 'Libur Idul Fitri', startDate: '2025-03-29', endDate: '2025-04-11' },
+        { id: 2, name: 'Hari Buruh', startDate: '2025-05-01', endDate: '2025-05-01' },
+      ],
+    ],
+    ['none sent by an older service', undefined, []],
+    ['entries without a start left out', [{ id: 3, name: 'Rusak' }, null], []],
+  ])('the closed days ahead: %s', (_, closedDays, expected) => {
+    const answer = memberAnswerRecord({ member: { id: 5, name: 'Ani' }, policy: { closed_days: closedDays } });
+    expect(answer.closedDays).toEqual(expected);
+  });
+
+  it.each([
     ['no payload', undefined],
     ['null payload', null],
     ['an empty object', {}],

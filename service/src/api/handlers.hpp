@@ -38,5 +38,9 @@ http::HttpResponse update_request_status(RequestContext& context);
 http::HttpResponse dashboard(RequestContext& context);
 http::HttpResponse get_settings(RequestContext& context);
 http::HttpResponse put_settings(RequestContext& context);
+http::HttpResponse list_closed_days(RequestContext& context);
+http::HttpResponse create_closed_days(RequestContext& context);
+http::HttpResponse update_closed_days(RequestContext& context);
+http::HttpResponse delete_closed_days(RequestContext& context);
 
 }  // namespace kawira::api

@@ -42,7 +42,8 @@ http::HttpResponse scan_member(RequestContext& context) {
         domain::identify_member(context.db, context.school_id(), std::move(codes), kMaxActiveLoansShown);
     const std::string& type = desk.member.card.member_type;
     return envelope(scanned_member_record(desk.member, desk.active_loans, desk.lending_blocked_reason,
-                                          desk.settings.loan_days_for(type), desk.settings.max_books_for(type)),
+                                          desk.settings.loan_days_for(type), desk.settings.max_books_for(type),
+                                          desk.closures_ahead),
                     "Anggota ditemukan.");
 }
 

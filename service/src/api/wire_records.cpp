@@ -75,8 +75,9 @@ ObjectText desk_member_record(const domain::Member& member) {
 
 ObjectText scanned_member_record(const domain::Member& member, const std::vector<domain::Loan>& active_loans,
                                  const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
-                                 std::int64_t max_books) {
+                                 std::int64_t max_books, const std::vector<domain::ClosedDays>& closures_ahead) {
     ObjectText policy;
+    policy.add("closed_days", wire_list(closures_ahead));
     policy.add("loan_duration_days", loan_days);
     policy.add("max_borrow_books", max_books);
     ObjectText record;
@@ -353,6 +354,15 @@ ObjectText wire_record(const domain::FinePaymentAnswer& answer) {
     ObjectText record;
     record.add("payment", payment);
     record.add("unpaid_fines_total", answer.unpaid_fines_total);
+    return record;
+}
+
+ObjectText wire_record(const domain::ClosedDays& closed_days) {
+    ObjectText record;
+    record.add("end_date", domain::format_iso_date(closed_days.last));
+    record.add("id", closed_days.id);
+    record.add("name", closed_days.name);
+    record.add("start_date", domain::format_iso_date(closed_days.first));
     return record;
 }
 

@@ -8,6 +8,7 @@
 
 #include "api/json_text.hpp"
 #include "model/accounts.hpp"
+#include "model/closed_days.hpp"
 #include "model/figures.hpp"
 #include "model/library_records.hpp"
 #include "usecases/book_import.hpp"
@@ -35,10 +36,11 @@ ObjectText scanned_copy_record(const domain::BookCopy& copy);
 ObjectText desk_member_record(const domain::Member& member);
 
 // A card scan's answer: the member, the loans out, the member's quota and
-// loan days, and why lending is held back (null when it is not).
+// loan days with the closures a due date given today can fall on, and why
+// lending is held back (null when it is not).
 ObjectText scanned_member_record(const domain::Member& member, const std::vector<domain::Loan>& active_loans,
                                  const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
-                                 std::int64_t max_books);
+                                 std::int64_t max_books, const std::vector<domain::ClosedDays>& closures_ahead);
 // A book scan's answer: the title with the scanned copy's barcode ("" for a
 // title's own code), and the copy when a copy was scanned.
 ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy);
@@ -67,6 +69,7 @@ ObjectText class_loans_record(std::string_view main_class, std::string_view labe
 ObjectText wire_record(const domain::DdcCompletion& completion);
 // A batch of a catalogue import: its totals and what became of each row.
 ObjectText wire_record(const domain::BookImportResult& result);
+ObjectText wire_record(const domain::ClosedDays& closed_days);
 ObjectText wire_record(const domain::FinePaymentAnswer& answer);
 // What a deletion answers: the id that is gone.
 ObjectText deleted_record(std::int64_t id);

@@ -3,8 +3,6 @@
 #include "repositories/read_page.hpp"
 #include "storage/prepared_statement.hpp"
 
-#include <algorithm>
-
 namespace kawira::db {
 namespace {
 
@@ -19,14 +17,15 @@ std::optional<std::string> nullable_text(const SQLite::Column& column) {
     return column.isNull() ? std::nullopt : std::optional(column.getString());
 }
 
-// Whole days the loan is late: up to today while it is out, up to its return
-// afterwards; 0 when it was never late.
+// The open days the loan is late: up to today while it is out, up to its
+// return afterwards; 0 when it was never late.
 std::int64_t days_late(const std::string& due_date, const std::string& status, const SQLite::Column& return_date,
-                       domain::Date today) {
+                       const domain::LoanClock& clock) {
     const auto due = domain::parse_iso_date(due_date);
-    const auto until = status == "returned" ? domain::parse_iso_date(return_date.getString()) : std::optional(today);
+    const auto until =
+        status == "returned" ? domain::parse_iso_date(return_date.getString()) : std::optional(clock.today);
     if (!due || !until) return 0;
-    return std::max<std::int64_t>(0, domain::days_between(*due, *until));
+    return domain::days_late(*due, *until, clock.calendar);
 }
 
 domain::Loan loan_from(SQLite::Statement& row, const domain::LoanClock& clock) {
@@ -51,7 +50,7 @@ domain::Loan loan_from(SQLite::Statement& row, const domain::LoanClock& clock) {
     loan.fine_amount = row.getColumn(15).getInt64();
     loan.fine_paid = row.getColumn(16).getInt64() != 0;
     loan.is_overdue = loan.status == "borrowed" && loan.due_date < clock.today_text;
-    loan.days_late = days_late(loan.due_date, loan.status, row.getColumn(10), clock.today);
+    loan.days_late = days_late(loan.due_date, loan.status, row.getColumn(10), clock);
     loan.fine_accrued = loan.status == "borrowed" ? domain::late_fine(loan.days_late, clock.settings) : 0;
     loan.request_key = nullable_text(row.getColumn(22));
     return loan;

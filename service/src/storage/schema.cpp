@@ -257,6 +257,21 @@ CREATE TABLE imported_book_rows (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 7 to 8: each school keeps the days it is closed, which move due
+// dates and are left out of the days a fine counts. Ids are never reused, so
+// removing a closure again finds nothing else to remove.
+constexpr const char* kUpgradeTo8 = R"sql(
+CREATE TABLE closed_days (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    first_day TEXT NOT NULL,
+    last_day TEXT NOT NULL,
+    CHECK (last_day >= first_day)
+);
+CREATE INDEX closed_days_school ON closed_days(school_id, first_day);
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -265,8 +280,8 @@ struct Upgrade {
     const char* sql;
 };
 constexpr std::array kUpgrades{
-    Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4},
-    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6}, Upgrade{7, kUpgradeTo7},
+    Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4}, Upgrade{5, kUpgradeTo5},
+    Upgrade{6, kUpgradeTo6}, Upgrade{7, kUpgradeTo7}, Upgrade{8, kUpgradeTo8},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

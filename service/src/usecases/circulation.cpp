@@ -7,6 +7,7 @@
 
 #include "model/domain_error.hpp"
 #include "repositories/book_repository.hpp"
+#include "repositories/closed_days_repository.hpp"
 #include "repositories/loan_repository.hpp"
 #include "repositories/member_repository.hpp"
 #include "repositories/settings_repository.hpp"
@@ -82,7 +83,8 @@ MemberAtDesk identify_member(SQLite::Database& db, std::int64_t school_id, std::
     }
     LoanClock clock = loan_clock(db, school_id);
     auto loans = db::active_loans(db, school_id, member->id, clock, max_loans);
-    MemberAtDesk desk{std::move(*member), std::move(loans), std::move(clock.settings), std::nullopt};
+    MemberAtDesk desk{std::move(*member), std::move(loans), std::move(clock.settings), std::nullopt,
+                      closures_from(db::list_closed_days(db, school_id), clock.today)};
     desk.lending_blocked_reason = lending_blocked_reason(db, school_id, desk.member, desk.settings);
     return desk;
 }
@@ -147,7 +149,7 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
     }
     const std::int64_t loan_days = request.loan_days.value_or(rule_days);
     const Date loan_date = request.loan_date.value_or(school_today(db, school_id));
-    const Date due_date = loan_date + std::chrono::days(loan_days);
+    const Date due_date = due_date_for(loan_date, loan_days, school_calendar(db, school_id));
 
     const std::int64_t loan_id =
         db::insert_loan(db,
@@ -204,10 +206,12 @@ bool return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
                           "Tanggal kembali tidak boleh sebelum tanggal pinjam (" + loan->loan_date + ").");
     }
     const LibrarySettings settings = db::load_settings(db, school_id);
-    const std::int64_t days_late = days_between(*due_date, return_date);
+    // The due date stays the one the member was given; the days late are
+    // counted with the closed days as they stand at the return.
+    const std::int64_t late = days_late(*due_date, return_date, school_calendar(db, school_id));
 
     db::close_loan(db, loan_id,
-                   db::LoanClosing{format_iso_date(return_date), request.condition, late_fine(days_late, settings),
+                   db::LoanClosing{format_iso_date(return_date), request.condition, late_fine(late, settings),
                                    request.extra_fine, request.pay_now, request.request_key});
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, request.condition == "lost" ? "lost" : "available");
     if (request.pay_now) {

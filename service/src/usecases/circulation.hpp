@@ -8,6 +8,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include "model/calendar.hpp"
+#include "model/closed_days.hpp"
 #include "model/library_records.hpp"
 #include "model/library_settings.hpp"
 #include "model/lookups.hpp"
@@ -73,6 +74,7 @@ struct MemberAtDesk {
     std::vector<Loan> active_loans;  // newest first, at most the asked number
     LibrarySettings settings;
     std::optional<std::string> lending_blocked_reason;
+    std::vector<ClosedDays> closures_ahead;  // what a due date given today can fall on, in order
 };
 
 // The first member one of the scanned codes names (the codes are tried in order).

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "repositories/account_repository.hpp"
+#include "repositories/closed_days_repository.hpp"
 #include "repositories/settings_repository.hpp"
 
 namespace kawira::domain {
@@ -48,9 +49,13 @@ Date school_today(SQLite::Database& db, std::int64_t school_id) {
     return school_time_zone(db, school_id).date_at(clock_now());
 }
 
+SchoolCalendar school_calendar(SQLite::Database& db, std::int64_t school_id) {
+    return SchoolCalendar(db::list_closed_days(db, school_id));
+}
+
 LoanClock loan_clock(SQLite::Database& db, std::int64_t school_id) {
     const Date today = school_today(db, school_id);
-    return LoanClock{today, format_iso_date(today), db::load_settings(db, school_id)};
+    return LoanClock{today, format_iso_date(today), db::load_settings(db, school_id), school_calendar(db, school_id)};
 }
 
 }  // namespace kawira::domain

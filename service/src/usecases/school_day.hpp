@@ -18,7 +18,10 @@ TimeZone school_time_zone(SQLite::Database& db, std::int64_t school_id);
 // overdue loans, the blocking rule, payments, the figures and the export's name.
 Date school_today(SQLite::Database& db, std::int64_t school_id);
 
-// The school's today and its fine rules, which a loan's lateness is measured against.
+// The school's open and closed days as they stand now.
+SchoolCalendar school_calendar(SQLite::Database& db, std::int64_t school_id);
+
+// The school's today, its fine rules and its calendar, which a loan's lateness is measured against.
 LoanClock loan_clock(SQLite::Database& db, std::int64_t school_id);
 
 // The zone of schools without one of their own; set once at start.

@@ -329,6 +329,18 @@ describe('book scan', () => {
     expect(wrapper.get('.loan-duration').text()).toContain('(Jatuh tempo: 16 Mar 2025)');
   });
 
+  it("the due-date preview moves past the school's closed days sent with the member's rules", async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date('2025-03-24T03:00:00Z'));
+    const closedDays = [{ id: 1, name: 'Libur Idul Fitri', start_date: '2025-03-29', end_date: '2025-04-11' }];
+    answers.scanMember = () => ({
+      body: { data: { ...ani, policy: { max_borrow_books: 6, loan_duration_days: 7, closed_days: closedDays } } },
+    });
+    open();
+    await identifyAni();
+    expect(wrapper.get('.loan-duration').text()).toContain('(Jatuh tempo: 12 Apr 2025)');
+  });
+
   it('the trash button removes the row with a beep', async () => {
     open();
     await identifyAni();

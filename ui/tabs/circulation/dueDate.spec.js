@@ -13,6 +13,24 @@ it.each([
   ['into a leap day', '2024-02-22T03:00:00Z', 7, '29 Feb 2024', '2024-02-22'],
 ])('%s', (_, instant, loanDays, preview, loanDate) => {
   const now = new Date(instant);
-  expect(dueDatePreview(loanDays, now)).toBe(preview);
+  expect(dueDatePreview(loanDays, [], now)).toBe(preview);
   expect(todayUtc(now)).toBe(loanDate);
+});
+
+const lebaran = { id: 1, name: 'Libur Idul Fitri', startDate: '2025-03-29', endDate: '2025-04-11' };
+const eid = { id: 2, name: 'Hari Raya Idul Fitri', startDate: '2025-03-28', endDate: '2025-03-28' };
+const mayDay = { id: 3, name: 'Hari Buruh', startDate: '2025-05-01', endDate: '2025-05-01' };
+
+// Lent at 10:00 WIB; the same days the service moves its due dates past.
+it.each([
+  ['inside two closed weeks', '2025-03-24T03:00:00Z', 7, [lebaran], '12 Apr 2025'],
+  ['on the first closed day', '2025-03-22T03:00:00Z', 7, [lebaran], '12 Apr 2025'],
+  ['on the last closed day', '2025-04-04T03:00:00Z', 7, [lebaran], '12 Apr 2025'],
+  ['the day before a closure', '2025-03-20T03:00:00Z', 7, [lebaran], '27 Mar 2025'],
+  ['a single closed day', '2025-04-24T03:00:00Z', 7, [mayDay], '02 Mei 2025'],
+  ['a closed day right before a closure, listed after it', '2025-03-21T03:00:00Z', 7, [lebaran, eid], '12 Apr 2025'],
+  ['a closure already over', '2025-04-14T03:00:00Z', 7, [lebaran], '21 Apr 2025'],
+  ['23:30 WIB: the local day counts', '2025-03-21T16:30:00Z', 7, [eid], '29 Mar 2025'],
+])('closed days: %s', (_, instant, loanDays, closedDays, preview) => {
+  expect(dueDatePreview(loanDays, closedDays, new Date(instant))).toBe(preview);
 });

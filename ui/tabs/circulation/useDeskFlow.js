@@ -44,6 +44,8 @@ export function useDeskFlow() {
   const activeLoans = ref([]);
   const borrowQuota = ref(deskDefaults.borrowQuota);
   const loanDays = ref(deskDefaults.loanDays);
+  // The school's closures a due date given today can fall on, sent with the member's rules.
+  const closedDays = ref([]);
   const basket = ref([]);
   const isScanningMember = ref(false);
   const isScanningBook = ref(false);
@@ -87,6 +89,7 @@ export function useDeskFlow() {
     activeLoans.value = answer.activeLoans;
     borrowQuota.value = answer.borrowQuota || deskDefaults.borrowQuota;
     loanDays.value = answer.loanDays || deskDefaults.loanDays;
+    closedDays.value = answer.closedDays;
   }
 
   async function scanMember() {
@@ -286,7 +289,7 @@ export function useDeskFlow() {
         settleUnanswered: settleUnansweredLoan,
       });
       workspace.refreshFigures();
-      const result = { memberName: member.name, ...outcome, dueDate: dueDatePreview(loanDays.value) };
+      const result = { memberName: member.name, ...outcome, dueDate: dueDatePreview(loanDays.value, closedDays.value) };
       if (outcome.lent.length > 0 && outcome.refused.length === 0) {
         AudioFeedback.playSuccess();
         await showLendingSuccess(result);
@@ -402,6 +405,7 @@ export function useDeskFlow() {
     activeLoans,
     borrowQuota,
     loanDays,
+    closedDays,
     basket,
     isScanningMember,
     isScanningBook,
