@@ -3,6 +3,14 @@
 // and what a ruler reads off a rasterised card sheet.
 import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
+import { decodeCells, rasterise } from './labelSession.js';
+
+// The card sheet as it is laid out: ID-1 cards, two columns with a 4 mm gutter, five rows with
+// 3 mm, the block centred on A4.
+export const CARD_MM = Object.freeze({ width: 85.6, height: 54 });
+const GRID = Object.freeze({ left: 17.4, top: 7.5, width: 175.2, height: 282 });
+// An office printer's resolution at the least.
+const DPI = 300;
 
 const quoted = (value) => `'${String(value).replaceAll("'", "''")}'`;
 const memberColumns = [
@@ -69,3 +77,34 @@ export function darkRunCentres(bitmap, dpi, { xMm, yMm }) {
   }
   return centres;
 }
+
+/**
+ * What a ruler and a scanner read off page 1 of a card sheet's PDF (rasterised at 300 dpi under
+ * `prefix`): the distances between the cutting marks across (`widths`, one per column) and down
+ * (`heights`, one per row), and each card's symbols, row by row, as sorted "TYPE:text" lines.
+ */
+export async function readCardSheet(pdf, prefix) {
+  const raster = await rasterise(pdf, 1, DPI, prefix);
+  const bitmap = await readBitmap(raster);
+  // The marks above the grid continue the cards' left and right edges, those left of it their
+  // top and bottom edges.
+  const across = darkRunCentres(bitmap, DPI, { yMm: GRID.top - 3.5 });
+  const down = darkRunCentres(bitmap, DPI, { xMm: GRID.left - 4 });
+  const spans = (edges) => edges.flatMap((edge, i) => (i % 2 === 1 ? [edge - edges[i - 1]] : []));
+  const cells = await decodeCells(raster, {
+    dpi: DPI,
+    topMm: GRID.top,
+    leftMm: GRID.left,
+    cellMm: [GRID.width / 2, GRID.height / 5],
+    columns: 2,
+    rows: 5,
+  });
+  return {
+    widths: spans(across),
+    heights: spans(down),
+    symbols: cells.map((symbols) => symbols.map(({ type, text }) => `${type}:${text}`).sort()),
+  };
+}
+
+/** Whether `value` mm lies within half a millimetre of `expected`. */
+export const withinHalfMm = (value, expected) => Math.abs(value - expected) <= 0.5;

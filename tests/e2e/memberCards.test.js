@@ -2,20 +2,14 @@ import assert from 'node:assert/strict';
 import { copyFile, writeFile } from 'node:fs/promises';
 import { after, before, describe, it } from 'node:test';
 import { signedInSuite } from './browserSuite.js';
-import { addMembers, darkRunCentres, readBitmap } from './cardSession.js';
+import { CARD_MM, addMembers, readCardSheet, withinHalfMm } from './cardSession.js';
 import { memberField, scan } from './deskSession.js';
 import { readDialog } from './harness.js';
-import { decodeCells, pdfPages, rasterise, scratchDir } from './labelSession.js';
+import { pdfPages, scratchDir } from './labelSession.js';
 import { countPrints, printCalls, ribbonCommand } from './reportSession.js';
 
 const MM_PT = 72 / 25.4;
 const PX_MM = 25.4 / 96;
-const DPI = 300;
-// The card sheet as it is laid out: ID-1 cards, two columns with a 4 mm gutter, five rows with
-// 3 mm, the block centred on A4.
-const CARD = { width: 85.6, height: 54 };
-const GRID = { left: 17.4, top: 7.5, width: 175.2, height: 282 };
-const TOLERANCE_MM = 0.5;
 // A dot of red, for the one pupil who has a photo.
 const PHOTO =
   'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==';
@@ -68,14 +62,8 @@ describe('member cards against the local service', () => {
     await page.emulateMedia({ media: null });
     assert.equal(boxes.length, 10);
     for (const box of boxes) {
-      assert.ok(
-        Math.abs(box.width * PX_MM - CARD.width) <= TOLERANCE_MM,
-        `card ${box.code} is ${box.width * PX_MM} mm wide`,
-      );
-      assert.ok(
-        Math.abs(box.height * PX_MM - CARD.height) <= TOLERANCE_MM,
-        `card ${box.code} is ${box.height * PX_MM} mm high`,
-      );
+      assert.ok(withinHalfMm(box.width * PX_MM, CARD_MM.width), `card ${box.code} is ${box.width * PX_MM} mm wide`);
+      assert.ok(withinHalfMm(box.height * PX_MM, CARD_MM.height), `card ${box.code} is ${box.height * PX_MM} mm high`);
     }
     assert.deepEqual(
       boxes.map((box) => box.code),
@@ -98,43 +86,21 @@ describe('member cards against the local service', () => {
     assert.equal(pages, 1);
     assert.ok(Math.abs(width - 210 * MM_PT) < 1 && Math.abs(height - 297 * MM_PT) < 1, `A4 (${width} x ${height} pt)`);
 
-    // On paper the cards are cut from mark to mark: the marks above the grid give the cards'
-    // widths, those left of it their heights.
-    const raster = await rasterise(pdf, 1, DPI, files.path('kartu'));
-    const bitmap = await readBitmap(raster);
-    const across = darkRunCentres(bitmap, DPI, { yMm: GRID.top - 3.5 });
-    const down = darkRunCentres(bitmap, DPI, { xMm: GRID.left - 4 });
-    assert.equal(across.length, 4, `marks above the cards at ${across}`);
-    assert.equal(down.length, 10, `marks beside the cards at ${down}`);
-    for (const [start, end] of [
-      [across[0], across[1]],
-      [across[2], across[3]],
-    ]) {
-      assert.ok(Math.abs(end - start - CARD.width) <= TOLERANCE_MM, `a column of cards is ${end - start} mm wide`);
-    }
-    for (let row = 0; row < 5; row += 1) {
-      const cardHeight = down[2 * row + 1] - down[2 * row];
-      assert.ok(Math.abs(cardHeight - CARD.height) <= TOLERANCE_MM, `row ${row + 1} is ${cardHeight} mm high`);
-    }
-
-    // Each card scanned on its own: its barcode and its QR code both read as its pupil's code.
-    const cells = await decodeCells(raster, {
-      dpi: DPI,
-      topMm: GRID.top,
-      leftMm: GRID.left,
-      cellMm: [GRID.width / 2, GRID.height / 5],
-      columns: 2,
-      rows: 5,
-    });
-    const decoded = cells.map((symbols) => symbols.map(({ type, text }) => `${type}:${text}`).sort());
+    // On paper the cards are cut from mark to mark, and each is scanned on its own: its barcode
+    // and its QR code both read as its pupil's code.
+    const sheet = await readCardSheet(pdf, files.path('kartu'));
+    assert.equal(sheet.widths.length, 2, `columns between the marks: ${sheet.widths}`);
+    assert.equal(sheet.heights.length, 5, `rows between the marks: ${sheet.heights}`);
+    for (const width of sheet.widths) assert.ok(withinHalfMm(width, CARD_MM.width), `a column is ${width} mm wide`);
+    for (const height of sheet.heights) assert.ok(withinHalfMm(height, CARD_MM.height), `a row is ${height} mm high`);
     assert.deepEqual(
-      decoded,
+      sheet.symbols,
       pupils.map((pupil) => [`CODE-128:${cardCode(pupil)}`, `QR-Code:${cardCode(pupil)}`]),
     );
 
     // What the scanner read, at the desk, names each pupil.
-    for (const [index, symbols] of cells.entries()) {
-      for (const { text } of symbols) {
+    for (const [index, symbols] of sheet.symbols.entries()) {
+      for (const text of symbols.map((symbol) => symbol.slice(symbol.indexOf(':') + 1))) {
         await page.keyboard.press('Escape');
         await page.getByText('Belum Ada Anggota Terpilih').waitFor();
         await scan(page, memberField(page), text);
