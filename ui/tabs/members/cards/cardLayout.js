@@ -4,8 +4,8 @@
 // mark to mark. All figures are millimetres on paper.
 
 export const CARD_MM = Object.freeze({ width: 85.6, height: 54 });
-export const COLUMNS = 2;
-export const ROWS = 5;
+const COLUMNS = 2;
+const ROWS = 5;
 export const CARDS_PER_PAGE = COLUMNS * ROWS;
 const GUTTER_MM = Object.freeze({ column: 4, row: 3 });
 // A mark starts a little off the grid, so a slightly crooked cut does not show it on the card.
@@ -75,8 +75,8 @@ export function cardPages(cards) {
   return pages;
 }
 
-// The narrowest Code 128 module an office printer draws and a hand scanner reads from a card
-// with room to spare, and the widest one worth drawing (wider only lengthens the symbol).
+// Half a millimetre a module reads easily with a hand scanner from an office print; a longer code
+// is narrowed to the card's width less 3 mm each side.
 const BARCODE_SPAN_MM = CARD_MM.width - 6;
 const BARCODE_MODULE_MM = 0.5;
 

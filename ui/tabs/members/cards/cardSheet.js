@@ -9,7 +9,7 @@ import MemberCardSheet from './MemberCardSheet.vue';
 import { CARD_PAPER, cardPrintStyle } from './cardLayout.js';
 import { cardLines } from './cardLines.js';
 
-export const PRINTOUT_CLASS = 'member-card-printout';
+const PRINTOUT_CLASS = 'member-card-printout';
 const STYLE_ID = 'member-card-print-style';
 
 // Whether an image at `address` loads: a card whose photo does not shows the initial instead of
@@ -24,7 +24,7 @@ function loads(address) {
 }
 
 /** The sheet's card entries for member card records: lines, code and both symbols. */
-export async function sheetCards(cards) {
+async function sheetCards(cards) {
   return Promise.all(
     cards.map(async (card) => {
       const lines = cardLines(card);
