@@ -4,7 +4,7 @@
 // dialog, to PDF files in a folder named at start-up.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startDriver, openSession } from './webdriver.mjs';
@@ -35,6 +35,7 @@ after(async () => {
   await session?.close();
   await driver?.stop();
   await service?.stop();
+  if (printDir) rmSync(printDir, { recursive: true, force: true });
 });
 
 test('"Cetak Kartu QR" prints a staff group as ID-1 cards on A4 whose codes read back', async () => {
