@@ -36,6 +36,8 @@ TEST_P(OperatorAccessTest, EveryModuleEndpointChecksTheOperatorToken) {
     const std::vector<std::pair<std::string, std::string>> endpoints{
         {"GET", "/api/modules/perpustakaan/books"},
         {"GET", "/api/modules/perpustakaan/members"},
+        {"GET", "/api/modules/perpustakaan/members/groups"},
+        {"GET", "/api/modules/perpustakaan/members/cards"},
         {"GET", "/api/modules/perpustakaan/loans"},
         {"GET", "/api/modules/perpustakaan/dashboard"},
         {"GET", "/api/modules/perpustakaan/settings"},

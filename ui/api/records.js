@@ -231,6 +231,40 @@ export function directoryMemberRecord(member) {
   };
 }
 
+/**
+ * A group member cards are printed for: { memberType, name, memberCount }, `name` the class
+ * (pupils) or position (staff), "" for the members without one.
+ */
+export function memberGroupRecord(group) {
+  return {
+    memberType: group.member_type === 'employee' ? 'employee' : 'student',
+    name: text(group.name),
+    memberCount: count(group.member_count),
+  };
+}
+
+/**
+ * A member as a printed card shows it: { id, memberType, name, group, cardCode, cardNumber,
+ * nisn, nis, nip, nik, memberCode, photoUrl }. `cardCode` is the code the desk identifies the member by (the
+ * barcode and QR code), `cardNumber` the member's own number ("" when none).
+ */
+export function memberCardRecord(card) {
+  return {
+    id: card.id,
+    memberType: card.member_type === 'employee' ? 'employee' : 'student',
+    name: text(card.name),
+    group: text(card.group),
+    cardCode: text(card.card_code),
+    cardNumber: text(card.card_number),
+    nisn: text(card.nisn),
+    nis: text(card.nis),
+    nip: text(card.nip),
+    nik: text(card.nik),
+    memberCode: text(card.member_code),
+    photoUrl: text(card.photo_url),
+  };
+}
+
 // Each figure of the dashboard with the field it is read from first and the one it falls back
 // to when the first is missing or zero.
 const figureSources = Object.freeze({

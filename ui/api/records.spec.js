@@ -13,6 +13,8 @@ import {
   loanRecord,
   loanRecords,
   memberAnswerRecord,
+  memberCardRecord,
+  memberGroupRecord,
   operatorRecord,
   requestRecord,
   returnedLoanRecord,
@@ -495,6 +497,56 @@ describe('requestRecord', () => {
       requesterType: 'student',
       notes: 'Untuk tugas',
       status: 'pending',
+    });
+  });
+});
+
+describe('memberGroupRecord', () => {
+  it.each([
+    [
+      { member_type: 'employee', name: 'Guru IPA', member_count: 4 },
+      { memberType: 'employee', name: 'Guru IPA', memberCount: 4 },
+    ],
+    [
+      { member_type: 'student', name: null },
+      { memberType: 'student', name: '', memberCount: 0 },
+    ],
+    [
+      { name: 'VII A', member_count: '12' },
+      { memberType: 'student', name: 'VII A', memberCount: 12 },
+    ],
+  ])('%j', (group, record) => {
+    expect(memberGroupRecord(group)).toEqual(record);
+  });
+});
+
+describe('memberCardRecord', () => {
+  it('reads the card code and the own number the service chose, and leaves missing fields empty', () => {
+    expect(
+      memberCardRecord({
+        id: 9,
+        member_type: 'employee',
+        name: 'Pak Eko',
+        group: 'Guru IPA',
+        card_code: '3204123456789012',
+        card_number: '',
+        nik: '3204123456789012',
+        member_code: 'PEG-9',
+        photo_url: 'https://sekolah.sch.id/eko.jpg',
+      }),
+    ).toEqual({
+      id: 9,
+      memberType: 'employee',
+      name: 'Pak Eko',
+      group: 'Guru IPA',
+      cardCode: '3204123456789012',
+      cardNumber: '',
+      nisn: '',
+      nis: '',
+      nip: '',
+      nik: '3204123456789012',
+      memberCode: 'PEG-9',
+      photoUrl: 'https://sekolah.sch.id/eko.jpg',
     });
   });
 });

@@ -234,16 +234,28 @@ describe('dialogs', () => {
     );
   });
 
-  it('"Cetak Kartu QR" only shows the card notice', async () => {
-    const { workspace } = mountRibbon();
-    await pressCommand('members', 'Cetak Kartu QR');
-    await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
-    expect(dialog()).toMatchObject({
-      title: 'Cetak Kartu Anggota',
-      text: 'Pilih kelas atau kelompok guru untuk mencetak kartu anggota ber-barcode / QR code.',
+  it('"Cetak Kartu QR" asks which class or staff group to print cards for, and opens nothing', async () => {
+    const service = await startServiceDouble({
+      'GET /api/modules/perpustakaan/members/groups': () => ({
+        body: { data: [{ member_type: 'student', name: 'VII A', member_count: 10 }] },
+      }),
     });
-    expect(workspace.tabs).toHaveLength(1);
-    expect(sent).toEqual([]);
+    try {
+      applyServerUrl(service.origin);
+      const { workspace } = mountRibbon();
+      await pressCommand('members', 'Cetak Kartu QR');
+      await vi.waitFor(() => expect(Swal.isVisible()).toBe(true));
+      expect(dialog()).toMatchObject({
+        title: 'Cetak Kartu Anggota',
+        text: 'Pilih kelas atau kelompok guru untuk mencetak kartu anggota ber-barcode / QR code.',
+        confirm: 'Cetak',
+      });
+      expect(document.querySelector('.swal2-select option[value="0"]').textContent).toBe('VII A (10 kartu)');
+      expect(workspace.tabs).toHaveLength(1);
+      expect(sent).toEqual([]);
+    } finally {
+      await service.stop();
+    }
   });
 
   it('sign-out names the books still in the basket, which it empties', async () => {

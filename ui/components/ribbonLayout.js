@@ -108,7 +108,7 @@ export function ribbonGroups({ overdueCount }) {
       },
       {
         title: 'Kartu Perpustakaan',
-        commands: [large('Cetak Kartu QR', 'fa-id-card text-sky-600', (a) => a.showCardNotice())],
+        commands: [large('Cetak Kartu QR', 'fa-id-card text-sky-600', (a) => a.printMemberCards())],
       },
     ],
     reports: [

@@ -32,6 +32,8 @@ http::HttpResponse generate_ddc_defaults(RequestContext& context);
 
 // Members, requests, figures and rules
 http::HttpResponse list_members(RequestContext& context);
+http::HttpResponse list_member_groups(RequestContext& context);
+http::HttpResponse list_member_cards(RequestContext& context);
 http::HttpResponse pay_member_fines(RequestContext& context);
 http::HttpResponse list_requests(RequestContext& context);
 http::HttpResponse update_request_status(RequestContext& context);

@@ -26,6 +26,8 @@ constexpr std::array kRoutes{
     Route{"POST", "/modules/perpustakaan/ddc/generate-defaults", Access::operator_session, Effect::writes,
           &generate_ddc_defaults},
     Route{"GET", "/modules/perpustakaan/members", Access::operator_session, Effect::reads, &list_members},
+    Route{"GET", "/modules/perpustakaan/members/groups", Access::operator_session, Effect::reads, &list_member_groups},
+    Route{"GET", "/modules/perpustakaan/members/cards", Access::operator_session, Effect::reads, &list_member_cards},
     Route{"POST", "/modules/perpustakaan/members/{id}/fine-payments", Access::operator_session, Effect::writes,
           &pay_member_fines},
     Route{"GET", "/modules/perpustakaan/dashboard", Access::operator_session, Effect::reads, &dashboard},

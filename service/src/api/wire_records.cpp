@@ -73,6 +73,22 @@ ObjectText desk_member_record(const domain::Member& member) {
     return record;
 }
 
+ObjectText member_card_record(const domain::Member& member) {
+    ObjectText record = member_fields(member);
+    record.add("card_code", domain::card_code(member.card));
+    record.add("card_number", domain::card_number(member.card));
+    record.add("group", member.card.member_type == "student" ? member.class_name : member.job_title);
+    return record;
+}
+
+ObjectText wire_record(const domain::MemberGroup& group) {
+    ObjectText record;
+    record.add("member_count", group.member_count);
+    record.add("member_type", group.member_type);
+    record.add("name", group.name);
+    return record;
+}
+
 ObjectText scanned_member_record(const domain::Member& member, const std::vector<domain::Loan>& active_loans,
                                  const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
                                  std::int64_t max_books, const std::vector<domain::ClosedDays>& closures_ahead) {

@@ -35,6 +35,11 @@ ObjectText scanned_copy_record(const domain::BookCopy& copy);
 // record with the member's own number and class or position.
 ObjectText desk_member_record(const domain::Member& member);
 
+// A member as a printed card shows it: the list's record with the member's
+// group, own number and the card's code.
+ObjectText member_card_record(const domain::Member& member);
+ObjectText wire_record(const domain::MemberGroup& group);
+
 // A card scan's answer: the member, the loans out, the member's quota and
 // loan days with the closures a due date given today can fall on, and why
 // lending is held back (null when it is not).

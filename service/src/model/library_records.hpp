@@ -64,6 +64,14 @@ struct Member {
     std::int64_t unpaid_fines_total = 0;
 };
 
+// The members who share a class (pupils) or a position (staff), as cards are
+// printed for them; `name` "" gathers those without one.
+struct MemberGroup {
+    std::string member_type;  // "student" or "employee"
+    std::string name;
+    std::int64_t member_count = 0;
+};
+
 struct Loan {
     std::int64_t id = 0;
     std::optional<std::int64_t> title_id;  // none once the title was deleted

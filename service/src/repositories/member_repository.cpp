@@ -20,6 +20,8 @@ const std::string kMemberSelect = std::string(kMemberColumns) + "FROM members m 
 // Lists are sorted by name on the members' ids alone, and the loan figures
 // read only for the page's rows, not for every member that matches.
 constexpr const char* kByName = "ORDER BY m.name COLLATE NOCASE, m.id ";
+// A pupil's group is the class, a staff member's the position.
+constexpr const char* kGroupOf = "(CASE m.member_type WHEN 'student' THEN m.class_name ELSE m.job_title END) ";
 
 domain::Member member_from(SQLite::Statement& row) {
     domain::Member member;
@@ -108,6 +110,37 @@ domain::MemberPage list_members(SQLite::Database& db, std::int64_t school_id, co
                      std::string(kMemberColumns) + "FROM (SELECT m.id FROM members m " + where + kByName +
                          "LIMIT ?3 OFFSET ?4) page JOIN members m ON m.id = page.id " + kByName,
                      3, limit, offset, bind_filter, member_from);
+}
+
+std::vector<domain::MemberGroup> list_member_groups(SQLite::Database& db, std::int64_t school_id,
+                                                    const std::string& member_type) {
+    PreparedStatement query(db, std::string("SELECT m.member_type, ") + kGroupOf +
+                                    "AS group_name, COUNT(*) FROM members m "
+                                    "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) "
+                                    "GROUP BY m.member_type, group_name "
+                                    "ORDER BY m.member_type <> 'student', group_name COLLATE NOCASE, group_name");
+    query.bind(1, school_id);
+    query.bind(2, member_type);
+    std::vector<domain::MemberGroup> groups;
+    while (query.executeStep()) {
+        groups.push_back(domain::MemberGroup{query.getColumn(0).getString(), query.getColumn(1).getString(),
+                                             query.getColumn(2).getInt64()});
+    }
+    return groups;
+}
+
+domain::MemberPage list_group_members(SQLite::Database& db, std::int64_t school_id, const std::string& member_type,
+                                      const std::string& group, std::int64_t offset, std::int64_t limit) {
+    const std::string where = std::string("WHERE m.school_id = ?1 AND m.member_type = ?2 AND ") + kGroupOf + "= ?3 ";
+    const auto bind_filter = [&](SQLite::Statement& statement) {
+        statement.bind(1, school_id);
+        statement.bind(2, member_type);
+        statement.bind(3, group);
+    };
+    return read_page(db, "SELECT COUNT(*) FROM members m " + where,
+                     std::string(kMemberColumns) + "FROM (SELECT m.id FROM members m " + where + kByName +
+                         "LIMIT ?4 OFFSET ?5) page JOIN members m ON m.id = page.id " + kByName,
+                     4, limit, offset, bind_filter, member_from);
 }
 
 std::int64_t insert_member(SQLite::Database& db, std::int64_t school_id, const MemberFields& fields) {

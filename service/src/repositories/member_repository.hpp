@@ -37,6 +37,14 @@ std::optional<domain::Member> find_member_by_codes(SQLite::Database& db, std::in
 domain::MemberPage list_members(SQLite::Database& db, std::int64_t school_id, const std::string& member_type,
                                 const std::string& search, std::int64_t offset, std::int64_t limit);
 
+// Pupils by class and staff by position, pupils first; `member_type` empty for both.
+std::vector<domain::MemberGroup> list_member_groups(SQLite::Database& db, std::int64_t school_id,
+                                                    const std::string& member_type);
+
+// The members of one group of `list_member_groups`, by name.
+domain::MemberPage list_group_members(SQLite::Database& db, std::int64_t school_id, const std::string& member_type,
+                                      const std::string& group, std::int64_t offset, std::int64_t limit);
+
 std::int64_t insert_member(SQLite::Database& db, std::int64_t school_id, const MemberFields& fields);
 
 }  // namespace kawira::db

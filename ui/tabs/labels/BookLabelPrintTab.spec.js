@@ -250,6 +250,23 @@ describe('the label tab', () => {
     expect(print).not.toHaveBeenCalled();
   });
 
+  it('a printout put straight into the body (the member cards) takes the print from the label tab in front', async () => {
+    open({ book: laskarRecord, bookId: 1 });
+    await copiesShown(3);
+    const printout = document.createElement('div');
+    printout.className = 'print-only member-card-printout';
+    document.body.append(printout);
+    try {
+      window.dispatchEvent(new Event('beforeprint'));
+      expect(document.getElementById('label-print-style')).toBeNull();
+    } finally {
+      printout.remove();
+    }
+    window.dispatchEvent(new Event('beforeprint'));
+    expect(document.getElementById('label-print-style').textContent).toContain('@page');
+    window.dispatchEvent(new Event('afterprint'));
+  });
+
   it('prints with the success tone, the paper style in place, and keeps the form', async () => {
     open({ book: laskarRecord, bookId: 1 });
     await copiesShown(3);

@@ -1,7 +1,9 @@
 // The page's print command prints the whole document, and the paper's @page size applies to
 // the whole document too. So the label sheet's print style is put in place only while a print
 // of the label tab runs (its button, or the web view's own Ctrl+P while the tab is in front)
-// and taken away when printing ends: another view's print keeps the document's own rules.
+// and taken away when printing ends: another view's print keeps the document's own rules, and a
+// printout put straight into the body (the report, the member cards) takes the print even while
+// the label tab is in front.
 import { onMounted, onUnmounted } from 'vue';
 
 const STYLE_ID = 'label-print-style';
@@ -30,7 +32,7 @@ function putStyle(text) {
  */
 export function usePrintStyle({ isShown, isPrintable, styleText }) {
   const prepare = () => putStyle(isPrintable() ? styleText() : NOTHING_TO_PRINT);
-  const beforePrint = () => (isShown() ? prepare() : removeStyle());
+  const beforePrint = () => (isShown() && !document.querySelector('body > .print-only') ? prepare() : removeStyle());
   onMounted(() => {
     window.addEventListener('beforeprint', beforePrint);
     window.addEventListener('afterprint', removeStyle);

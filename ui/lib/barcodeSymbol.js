@@ -1,7 +1,8 @@
-// Barcode symbols drawn by JsBarcode as SVG images. An SVG image prints as vectors (sharp at
-// any printer resolution) and, being an image, runs nothing: a record's text only shapes bars.
-// Symbols are bars only (the label writes the text beside them), drawn one unit per module and
-// stretched by the layout, which picks a module width the printer can draw for each paper.
+// Barcode symbols drawn by JsBarcode as SVG images, for the spine labels and the member cards.
+// An SVG image prints as vectors (sharp at any printer resolution) and, being an image, runs
+// nothing: a record's text only shapes bars. Symbols are bars only (the label or card writes the
+// text beside them), drawn one unit per module and stretched by the layout, which picks a module
+// width the printer can draw for each paper.
 import JsBarcode from 'jsbarcode';
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
