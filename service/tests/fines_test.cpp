@@ -302,6 +302,8 @@ ALTER TABLE schools DROP COLUMN credentials_version;
 ALTER TABLE operators DROP COLUMN credentials_version;
 ALTER TABLE sessions DROP COLUMN school_version;
 ALTER TABLE sessions DROP COLUMN operator_version;
+ALTER TABLE members DROP COLUMN gender;
+ALTER TABLE members DROP COLUMN inactive;
 PRAGMA user_version = 3;
 )sql");
     }

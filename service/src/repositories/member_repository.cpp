@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kMemberColumns =
     "SELECT m.id, m.member_type, m.name, m.email, m.nisn, m.nis, m.class_name, m.nip, m.nik, m.job_title, "
-    "m.member_code, m.photo_url, "
+    "m.member_code, m.photo_url, m.inactive, "
     "(SELECT COUNT(*) FROM loans l WHERE l.member_id = m.id AND l.status = 'borrowed'), "
     "(SELECT COALESCE(SUM(l.fine_amount - l.fine_settled), 0) FROM loans l WHERE l.member_id = m.id "
     "AND l.fine_paid = 0 AND l.fine_amount > 0) ";
@@ -35,8 +35,9 @@ domain::Member member_from(SQLite::Statement& row) {
     member.job_title = row.getColumn(9).getString();
     member.card.member_code = row.getColumn(10).getString();
     member.photo_url = row.getColumn(11).getString();
-    member.active_loans_count = row.getColumn(12).getInt64();
-    member.unpaid_fines_total = row.getColumn(13).getInt64();
+    member.inactive = row.getColumn(12).getInt() != 0;
+    member.active_loans_count = row.getColumn(13).getInt64();
+    member.unpaid_fines_total = row.getColumn(14).getInt64();
     return member;
 }
 

@@ -242,6 +242,13 @@ ALTER TABLE sessions ADD COLUMN school_version INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE sessions ADD COLUMN operator_version INTEGER NOT NULL DEFAULT 0;
 )sql";
 
+// Version 6 to 7: the school's member lists keep a member's sex, and a
+// member who left the school stays (with their loans and fines) but inactive.
+constexpr const char* kUpgradeTo7 = R"sql(
+ALTER TABLE members ADD COLUMN gender TEXT NOT NULL DEFAULT '';
+ALTER TABLE members ADD COLUMN inactive INTEGER NOT NULL DEFAULT 0;
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -251,7 +258,7 @@ struct Upgrade {
 };
 constexpr std::array kUpgrades{
     Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4},
-    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6},
+    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6}, Upgrade{7, kUpgradeTo7},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 
