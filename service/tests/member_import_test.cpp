@@ -151,9 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"valid_staff", {"Budi", "", "", "198001012005011001", "", "", "L", "", "Guru"}, {}},
         RowCase{"staff_with_nik_only", {"Budi", "", "", "", "3204123456789012", "", "", "", "Guru"}, {}},
         RowCase{"missing_name", {"", "0011111111", "", "", "", "7A"}, {"Baris 2, kolom Nama: nama wajib diisi."}},
-        RowCase{"short_nisn",
-                {"Ani", "011111111", "", "", "", "7A"},
-                {"Baris 2, kolom NISN: NISN harus 10 angka; tertulis \"011111111\"."}},
+        RowCase{
+            "short_nisn",
+            {"Ani", "011111111", "", "", "", "7A"},
+            {"Baris 2, kolom NISN: NISN harus 10 angka; tertulis \"011111111\" (angka 0 di depannya mungkin hilang: "
+             "jadikan kolomnya Teks)."}},
+        RowCase{"nip_in_exponent_form",
+                {"Budi", "", "", "1.98001012005011E+17", "", "", "", "", "Guru"},
+                {"Baris 2, kolom NIP: NIP harus 18 angka; tertulis \"1.98001012005011E+17\" (tersimpan sebagai "
+                 "bilangan: jadikan kolomnya Teks lalu ketik ulang nomornya)."}},
         RowCase{"nisn_with_letters",
                 {"Ani", "00111111O1", "", "", "", "7A"},
                 {"Baris 2, kolom NISN: NISN harus 10 angka; tertulis \"00111111O1\"."}},

@@ -319,10 +319,17 @@ private:
 
     void check_digits(const std::string& value, MemberField field, std::size_t digits) {
         if (value.empty()) return;
-        if (value.size() != digits || !is_digits(value)) {
-            fault(field, std::string(label_of(field)) + " harus " + std::to_string(digits) + " angka; tertulis " +
-                             quoted(value) + ".");
+        if (value.size() == digits && is_digits(value)) return;
+        // A spreadsheet that took the number for a quantity drops its leading
+        // zeros (many a NISN starts with 00), or writes a long one in exponent form.
+        std::string hint;
+        if (field == MemberField::nisn && is_digits(value) && value.size() < digits) {
+            hint = " (angka 0 di depannya mungkin hilang: jadikan kolomnya Teks)";
+        } else if (value.find("E+") != std::string::npos) {
+            hint = " (tersimpan sebagai bilangan: jadikan kolomnya Teks lalu ketik ulang nomornya)";
         }
+        fault(field, std::string(label_of(field)) + " harus " + std::to_string(digits) + " angka; tertulis " +
+                         quoted(value) + hint + ".");
     }
 
     void check(MemberEntry& entry) {
