@@ -25,6 +25,8 @@ const memberList = resolve(dirname(fileURLToPath(import.meta.url)), '../support/
 const school = { code: 'SMPIMPOR', name: 'SMP Negeri 12 Impor' };
 const operator = { login: 'rina@smpimpor.sch.id', password: 'sandi-rina-2027' };
 
+const imports = (database) => ['import-members', '--db', database, '--school', school.code];
+
 function run(program, args, input = '') {
   const result = spawnSync(program, args, { input, encoding: 'utf8' });
   assert.equal(result.status, 0, `${program} ${args.join(' ')}\n${result.stderr}`);
@@ -60,9 +62,8 @@ describe('a new school imports its members and lends to a pupil on day one', () 
     const staff = join(dir, 'pegawai.csv');
     run(memberList, ['pupils', pupils, '--count', '1000', '--school', school.name]);
     run(memberList, ['staff', staff, '--count', '30']);
-    const imported = ['import-members', '--db', database, '--school', school.code];
-    assert.match(run(serviceBin, [...imported, pupils]), /: 1000 ditambahkan, 0 diperbarui/);
-    assert.match(run(serviceBin, [...imported, staff]), /: 30 ditambahkan, 0 diperbarui/);
+    assert.match(run(serviceBin, [...imports(database), pupils]), /: 1000 ditambahkan, 0 diperbarui/);
+    assert.match(run(serviceBin, [...imports(database), staff]), /: 30 ditambahkan, 0 diperbarui/);
     return startLocalService({ database, args: [] });
   }
   after(async () => {
@@ -113,5 +114,20 @@ describe('a new school imports its members and lends to a pupil on day one', () 
       loans.map((loan) => [loan.member_name, loan.borrower_identifier, loan.status]),
       [['Sari Hidayat 501', '0100000500', 'borrowed']],
     );
+
+    // Next year's list, without the first ten pupils: the first one has left, and the desk says so.
+    const nextYear = join(dir, 'peserta-didik-2028.xlsx');
+    run(memberList, ['pupils', nextYear, '--count', '1000', '--gone', '10', '--changed', '50', '--new', '20']);
+    assert.match(
+      run(serviceBin, [...imports(join(dir, 'library.db')), nextYear, '--mark-missing-left']),
+      /: 20 ditambahkan, 50 diperbarui, 940 tidak berubah, 10 keluar\./,
+    );
+    await scan(page, memberField(page), '0100000000');
+    await page
+      .locator('.member-panel', {
+        hasText:
+          'Peminjaman ditolak: Adi Pratama 1 sudah tidak aktif sebagai anggota (keluar dari sekolah) dan tidak dapat meminjam.',
+      })
+      .waitFor();
   });
 });
