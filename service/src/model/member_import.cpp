@@ -15,19 +15,16 @@ namespace {
 // A heading as compared: lower case, punctuation as spaces, one space
 // between words and none around a slash ("NIS / NIPD" is "nis/nipd").
 std::string heading_key(std::string_view heading) {
+    constexpr std::string_view kBreaks = " \t.-_:*()";
     std::string key;
-    bool space = false;
+    bool gap = false;  // a break since the last character kept
     for (const char c : to_lower_ascii(heading)) {
-        if (c == ' ' || c == '.' || c == '-' || c == '_' || c == ':' || c == '*' || c == '(' || c == ')' || c == '\t') {
-            space = !key.empty();
+        if (kBreaks.find(c) != std::string_view::npos) {
+            gap = true;
             continue;
         }
-        if (c == '/') {
-            space = false;
-        } else if (space && key.back() != '/') {
-            key += ' ';
-        }
-        space = false;
+        if (gap && !key.empty() && c != '/' && key.back() != '/') key += ' ';
+        gap = false;
         key += c;
     }
     return key;
