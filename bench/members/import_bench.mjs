@@ -3,7 +3,9 @@
 //   next year      - the same school's next list over them (500 gone, 2,000 in another class,
 //                    500 new, --mark-missing-left);
 //   csv            - 10,000 pupils from a CSV file into another new school;
-//   desk scan      - the demo school's member scans at the desk while the imports run.
+//   desk scan      - the demo school's member scans at the desk while the imports run;
+//   desk loan      - a loan and its return at that desk, one after the other, meanwhile (a write
+//                    waits while an import holds the write lock).
 // Each import is timed from the start of the command to its exit. Prints the figures; asserts
 // nothing about them.
 // Usage: node bench/members/import_bench.mjs [rounds]   (KAWIRA_SERVICE_BIN as for tests/e2e)
@@ -12,7 +14,7 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serviceApi, signInAtService } from '../../tests/e2e/deskSession.js';
+import { freePupils, serviceApi, signInAtService } from '../../tests/e2e/deskSession.js';
 import { serviceBin, startLocalService } from '../../tests/e2e/harness.js';
 import { printSummary } from '../lib/figures.mjs';
 
@@ -74,8 +76,23 @@ csv.writer(open(sys.argv[2], "w", newline="")).writerows(["" if v is None else v
   const nisns = (await api('GET', '/modules/perpustakaan/members?type=student&per_page=100')).body.data
     .map((member) => member.nisn)
     .filter(Boolean);
+  const pupil = (await freePupils(api))[0];
+  const book = (await api('GET', '/modules/perpustakaan/books?per_page=100')).body.data.find(
+    (title) => title.available_copies > 0,
+  );
   const scans = [];
+  const loans = [];
   let scanning = true;
+  const counter = (async () => {
+    while (scanning) {
+      const started = performance.now();
+      const lent = await api('POST', '/modules/perpustakaan/loans', { borrower_id: pupil.id, book_id: book.id });
+      if (lent.status !== 201) throw new Error(`loan: ${lent.status} ${JSON.stringify(lent.body)}`);
+      const back = await api('POST', `/modules/perpustakaan/loans/${lent.body.data.id}/return`, {});
+      if (back.status !== 200) throw new Error(`return: ${back.status}`);
+      loans.push(performance.now() - started);
+    }
+  })();
   const desk = (async () => {
     for (let i = 0; scanning; i += 1) {
       const started = performance.now();
@@ -100,7 +117,7 @@ csv.writer(open(sys.argv[2], "w", newline="")).writerows(["" if v is None else v
     if (round === 1) console.log([first.summary, next.summary, csv.summary].join('\n'));
   }
   scanning = false;
-  await desk;
+  await Promise.all([desk, counter]);
 
   console.log(
     `load average before the summary: ${(await import('node:os'))
@@ -112,6 +129,7 @@ csv.writer(open(sys.argv[2], "w", newline="")).writerows(["" if v is None else v
   printSummary(`next year (${pupils} pupils, xlsx)`, timings.next);
   printSummary(`csv (${pupils} pupils)`, timings.csv);
   printSummary('desk scan during the imports', scans);
+  printSummary('desk loan + return during the imports', loans);
 } finally {
   await service.stop();
   await rm(dir, { recursive: true, force: true });
