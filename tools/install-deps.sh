@@ -13,6 +13,8 @@ packages=(
   # local library service
   libmicrohttpd-dev rapidjson-dev libsqlite3-dev libsqlitecpp-dev
   libsodium-dev libcli11-dev libspdlog-dev sqlite3
+  # member lists in Excel's format (.xlsx): the ZIP package and its XML
+  libzip-dev libexpat1-dev
   # HTTPS test certificates
   openssl
   # tests and benchmarks
@@ -22,6 +24,8 @@ packages=(
   # a private session bus with a real secret service, for the host's keyring test
   dbus-daemon dbus-bin gnome-keyring
   fonts-dejavu-core zbar-tools poppler-utils
+  # member lists in Excel's format written for the import tests and benchmark
+  python3-openpyxl
   # web build: the icon fonts cut to the icons the app names (pyftsubset, WOFF2)
   fonttools python3-brotli
 )

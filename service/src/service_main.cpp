@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "admin/admin_commands.hpp"
+#include "admin/import_members_command.hpp"
 #include "api/library_api.hpp"
 #include "http/http_server.hpp"
 #include "seed/demo_account.hpp"
@@ -84,6 +85,7 @@ struct ServiceOptions {
     std::vector<std::string> server_names;
     std::string time_zone{kawira::domain::kDefaultTimeZone};
     kawira::admin::AdminOptions admin;
+    kawira::admin::ImportMembersOptions import_members;
     std::string backup_database;
     std::string backup_target;
 };
@@ -91,6 +93,7 @@ struct ServiceOptions {
 struct Subcommands {
     CLI::App* admin = nullptr;
     CLI::App* backup = nullptr;
+    CLI::App* import_members = nullptr;
 };
 
 Subcommands describe_options(CLI::App& app, ServiceOptions& options) {
@@ -133,6 +136,7 @@ Subcommands describe_options(CLI::App& app, ServiceOptions& options) {
         ->required()
         ->check(CLI::ExistingFile);
     commands.backup->add_option("--to", options.backup_target, "Berkas salinan (dibuat baru atau ditimpa)")->required();
+    commands.import_members = kawira::admin::add_import_members_command(app, options.import_members);
     app.require_subcommand(0, 1);
     return commands;
 }
@@ -284,6 +288,7 @@ int main(int argc, char** argv) {
     umask(077);
     if (commands.admin->parsed()) return run_admin(*commands.admin, options.admin);
     if (commands.backup->parsed()) return run_backup(options);
+    if (commands.import_members->parsed()) return kawira::admin::run_import_members(options.import_members);
     start_logging(options.log_level);
     std::optional<ServingPlan> plan = prepare_serving(options);
     if (!plan) return 2;

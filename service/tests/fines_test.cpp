@@ -304,6 +304,8 @@ ALTER TABLE sessions DROP COLUMN school_version;
 ALTER TABLE sessions DROP COLUMN operator_version;
 DROP TABLE imported_book_rows;
 DROP TABLE closed_days;
+ALTER TABLE members DROP COLUMN gender;
+ALTER TABLE members DROP COLUMN inactive;
 PRAGMA user_version = 3;
 )sql");
     }

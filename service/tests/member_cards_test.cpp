@@ -53,6 +53,19 @@ TEST_F(MemberCardTest, GroupsAreClassesThenPositionsWithTheirCounts) {
     EXPECT_EQ(service_.get(kGroups + "?type=alumni").status, 422);
 }
 
+TEST_F(MemberCardTest, MembersWhoLeftGetNoCard) {
+    add("student", "Budi", "IX C");
+    const std::int64_t left = add("student", "Ani", "IX C");
+    service_.db().exec("UPDATE members SET inactive = 1 WHERE id = " + std::to_string(left));
+
+    const json groups = service_.get(kGroups + "?type=student").json()["data"];
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]["member_count"], 1);
+    const json cards = service_.get(kCards + "?type=student&group=IX%20C").json()["data"];
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0]["name"], "Budi");
+}
+
 TEST_F(MemberCardTest, CardsOfOneGroupCarryTheCodeTheDeskReads) {
     struct Card {
         std::string type;

@@ -194,6 +194,8 @@ TEST(SchemaUpgrade, AVersionTwoLibraryKeepsItsRecordsAndTakesRequestKeys) {
     EXPECT_EQ(db->execAndGet("SELECT group_concat(barcode || ':' || status) FROM copies").getString(),
               "INV-000001:borrowed,INV-000002:available");
     EXPECT_EQ(db->execAndGet("SELECT name FROM members WHERE member_code = 'SIS-0001'").getString(), "Ani");
+    // Members from before the school's lists were imported are all still members.
+    EXPECT_EQ(db->execAndGet("SELECT inactive || ':' || gender FROM members WHERE id = 1").getString(), "0:");
     EXPECT_EQ(db->execAndGet("SELECT value FROM settings WHERE key = 'fine_per_day'").getInt(), 500);
     // The old school has no zone of its own: its day is the service's default zone's.
     EXPECT_TRUE(db->execAndGet("SELECT time_zone FROM schools WHERE id = 1").isNull());

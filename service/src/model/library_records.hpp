@@ -60,6 +60,7 @@ struct Member {
     std::string class_name;
     std::string job_title;
     std::string photo_url;
+    bool inactive = false;  // left the school: kept with their loans, lends no more
     std::int64_t active_loans_count = 0;
     std::int64_t unpaid_fines_total = 0;
 };

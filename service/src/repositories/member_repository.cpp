@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kMemberColumns =
     "SELECT m.id, m.member_type, m.name, m.email, m.nisn, m.nis, m.class_name, m.nip, m.nik, m.job_title, "
-    "m.member_code, m.photo_url, "
+    "m.member_code, m.photo_url, m.inactive, "
     "(SELECT COUNT(*) FROM loans l WHERE l.member_id = m.id AND l.status = 'borrowed'), "
     "(SELECT COALESCE(SUM(l.fine_amount - l.fine_settled), 0) FROM loans l WHERE l.member_id = m.id "
     "AND l.fine_paid = 0 AND l.fine_amount > 0) ";
@@ -37,8 +37,9 @@ domain::Member member_from(SQLite::Statement& row) {
     member.job_title = row.getColumn(9).getString();
     member.card.member_code = row.getColumn(10).getString();
     member.photo_url = row.getColumn(11).getString();
-    member.active_loans_count = row.getColumn(12).getInt64();
-    member.unpaid_fines_total = row.getColumn(13).getInt64();
+    member.inactive = row.getColumn(12).getInt() != 0;
+    member.active_loans_count = row.getColumn(13).getInt64();
+    member.unpaid_fines_total = row.getColumn(14).getInt64();
     return member;
 }
 
@@ -116,7 +117,7 @@ std::vector<domain::MemberGroup> list_member_groups(SQLite::Database& db, std::i
                                                     const std::string& member_type) {
     PreparedStatement query(db, std::string("SELECT m.member_type, ") + kGroupOf +
                                     "AS group_name, COUNT(*) FROM members m "
-                                    "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) "
+                                    "WHERE m.school_id = ?1 AND (?2 = '' OR m.member_type = ?2) AND m.inactive = 0 "
                                     "GROUP BY m.member_type, group_name "
                                     "ORDER BY m.member_type <> 'student', group_name COLLATE NOCASE, group_name");
     query.bind(1, school_id);
@@ -131,7 +132,9 @@ std::vector<domain::MemberGroup> list_member_groups(SQLite::Database& db, std::i
 
 domain::MemberPage list_group_members(SQLite::Database& db, std::int64_t school_id, const std::string& member_type,
                                       const std::string& group, std::int64_t offset, std::int64_t limit) {
-    const std::string where = std::string("WHERE m.school_id = ?1 AND m.member_type = ?2 AND ") + kGroupOf + "= ?3 ";
+    // Members who left the school get no new card.
+    const std::string where =
+        std::string("WHERE m.school_id = ?1 AND m.member_type = ?2 AND m.inactive = 0 AND ") + kGroupOf + "= ?3 ";
     const auto bind_filter = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);
         statement.bind(2, member_type);

@@ -272,6 +272,13 @@ CREATE TABLE closed_days (
 CREATE INDEX closed_days_school ON closed_days(school_id, first_day);
 )sql";
 
+// Version 8 to 9: the school's member lists keep a member's sex, and a
+// member who left the school stays (with their loans and fines) but inactive.
+constexpr const char* kUpgradeTo9 = R"sql(
+ALTER TABLE members ADD COLUMN gender TEXT NOT NULL DEFAULT '';
+ALTER TABLE members ADD COLUMN inactive INTEGER NOT NULL DEFAULT 0;
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -281,7 +288,7 @@ struct Upgrade {
 };
 constexpr std::array kUpgrades{
     Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4}, Upgrade{5, kUpgradeTo5},
-    Upgrade{6, kUpgradeTo6}, Upgrade{7, kUpgradeTo7}, Upgrade{8, kUpgradeTo8},
+    Upgrade{6, kUpgradeTo6}, Upgrade{7, kUpgradeTo7}, Upgrade{8, kUpgradeTo8}, Upgrade{9, kUpgradeTo9},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

@@ -108,6 +108,9 @@ LoanPage find_loans(SQLite::Database& db, std::int64_t school_id, const LoanFilt
 
 std::optional<std::string> lending_blocked_reason(SQLite::Database& db, std::int64_t school_id, const Member& member,
                                                   const LibrarySettings& settings) {
+    if (member.inactive) {
+        return member.name + " sudah tidak aktif sebagai anggota (keluar dari sekolah) dan tidak dapat meminjam.";
+    }
     // The loans are looked at only while the rule is on.
     const bool overdue = settings.block_lending_when_overdue != 0 &&
                          db::has_overdue_loan(db, member.id, format_iso_date(school_today(db, school_id)));
