@@ -31,7 +31,8 @@ set(CPACK_DEBIAN_ARSANA_PACKAGE_SECTION education)
 # WebKitGTK is opened at run time (src/gtk/webkit_api.cpp), so dpkg-shlibdeps
 # cannot see it in the program's needed libraries: it is named here.
 set(CPACK_DEBIAN_ARSANA_PACKAGE_DEPENDS "libwebkit2gtk-4.1-0")
-set(CPACK_DEBIAN_ARSANA_PACKAGE_RECOMMENDS "kawira-service")
+# Only one PC of the school serves the library; the counters reach it over the network.
+set(CPACK_DEBIAN_ARSANA_PACKAGE_SUGGESTS "kawira-service")
 set(CPACK_COMPONENT_ARSANA_DESCRIPTION "school library circulation workstation
 Kawira Arsana is the circulation desk of a school library in one window:
 operators scan member cards and book labels, lend with F10 and take books

@@ -40,6 +40,8 @@ mount --rbind /dev "$root/dev"
 mount --rbind /sys "$root/sys"
 mount -t tmpfs -o mode=1777 tmp "$root/tmp"
 mount -t tmpfs -o mode=0755 run "$root/run"
+# A tree under /tmp has no folder on the fresh /tmp yet.
+mkdir -p "$root$tree"
 mount --bind "$tree" "$root$tree"
 mount -o remount,bind,ro "$root$tree"
 mkdir -p "$root$keep"
