@@ -185,8 +185,11 @@ loan_key=${loan% *}
 loan_id=${loan#* }
 
 echo "# upgrade"
+# The school's own settings: the upgrade must keep them.
+echo 'threads = 3' >>/etc/kawira-service/kawira-service.conf
 require "the packages upgrade to a rebuilt, higher version while the service runs" \
   dpkg -i "$upgrade"/kawira-service_*.deb "$upgrade"/kawira-arsana_*.deb
+check "the upgrade keeps the school's changed settings file" grep -qx 'threads = 3' /etc/kawira-service/kawira-service.conf
 upgrade_copy=$(ls "$state"/backups/kawira-before-*.db)
 check "the upgrade copied the database first, for the service's user only" \
   equals "$(mode_of "$upgrade_copy")" "600 $user $user"
