@@ -48,5 +48,12 @@ mkdir -p "$root$keep"
 mount --bind "$keep" "$root$keep"
 ip link set lo up
 
-exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+# The copy becomes the namespace's root by pivot_root, not chroot: a chrooted process may not
+# make user namespaces, which the service's sandbox (PrivateUsers=) needs.
+cd "$root"
+mkdir .throwaway-old-root
+pivot_root . .throwaway-old-root
+umount -l /.throwaway-old-root
+rmdir /.throwaway-old-root
+exec /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
   /bin/sh -c 'cd "$1" && shift && exec "$@"' throwaway-root "$tree" "$@"

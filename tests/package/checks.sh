@@ -20,33 +20,8 @@ state=/var/lib/kawira-service
 database=$state/kawira.db
 user=kawira-service
 
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@" >"$artefacts/check.log" 2>&1; then
-    echo "ok - $what"
-    passed=$((passed + 1))
-  else
-    echo "not ok - $what"
-    sed 's/^/    /' "$artefacts/check.log"
-    failed=$((failed + 1))
-  fi
-}
-finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-}
-# Later checks need what an earlier one made; a failure there ends the run.
-require() {
-  local before=$failed
-  check "$@"
-  [ "$failed" -eq "$before" ] || {
-    finish
-    exit 1
-  }
-}
+# shellcheck source=tests/package/checking.sh
+. tests/package/checking.sh
 
 # --- the unit's own start: its user, group, umask and command line, in a clean environment
 unit_value() { sed -n "s/^$2=//p" "$1" | tail -1; }
@@ -77,7 +52,6 @@ stop_service() {
 }
 as_service_user() { runuser -u "$user" -- "$@"; }
 mode_of() { stat -c '%a %U %G' "$1"; }
-equals() { [ "$1" = "$2" ] || { echo "expected '$2', found '$1'"; return 1; }; }
 
 # --- demo school, for an operator, a member and a book to lend
 demo() { sed -n "s/^KAWIRA_DEMO_$1=//p" config/demo.env; }
