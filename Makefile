@@ -3,7 +3,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure
+.PHONY: run test build deps configure package
 
 deps:
 	@bash tools/install-deps.sh
@@ -19,3 +19,8 @@ run: build
 
 test: build
 	@bash tools/test.sh $(BUILD)
+
+# The Debian packages (build/packages/*.deb) from a release build of their own;
+# SERVICE_URL=https://…/api sets the service address the window program offers.
+package: deps
+	@bash tools/build-packages.sh build/release $(SERVICE_URL)

@@ -17,10 +17,15 @@ endfunction()
 # Builds NAME for the programs and NAME_san, the same sources with
 # AddressSanitizer and UBSan, for the test executables. A LINK entry that is
 # itself a kawira_library is swapped for its _san twin in the sanitised copy.
-# PRIVATE_LINK libraries are linked without handing their headers on.
+# PRIVATE_LINK libraries are linked without handing their headers on. A build
+# without tests (the release packages) makes no sanitised copies.
 function(kawira_library name)
     cmake_parse_arguments(A "" "" "SOURCES;INCLUDE;LINK;PRIVATE_LINK" ${ARGN})
-    foreach(variant IN ITEMS "" "_san")
+    set(variants "")
+    if(KAWIRA_BUILD_TESTS)
+        list(APPEND variants "_san")
+    endif()
+    foreach(variant IN ITEMS "" ${variants})
         set(target ${name}${variant})
         add_library(${target} STATIC ${A_SOURCES})
         target_include_directories(${target} PUBLIC ${A_INCLUDE})

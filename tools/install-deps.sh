@@ -28,6 +28,9 @@ packages=(
   python3-openpyxl
   # web build: the icon fonts cut to the icons the app names (pyftsubset, WOFF2)
   fonttools python3-brotli
+  # Debian packages: CPack's ELF lookup (file), their checks, and the throwaway root they are
+  # installed into, booted with systemd
+  file lintian desktop-file-utils appstream systemd iproute2 procps adduser init-system-helpers
 )
 
 missing=()

@@ -42,4 +42,9 @@ stage "The real window (WebKitWebDriver on a virtual display)"
 # One file at a time: the files share one display and window manager, and a window that
 # another file raises or minimises would take the keys and the focus of this one's.
 bounded 20 tools/with-display.sh env KAWIRA_BUILD_DIR="$build" node --test --test-concurrency=1 tests/window/
+
+stage "Debian packages (release build, lintian, install, upgrade and purge in a throwaway root)"
+# A release build of its own (build/release), then the packages' test; nothing stays installed.
+bounded 30 tools/build-packages.sh build/release
+bounded 10 tests/package/run.sh build/release
 stage ""

@@ -129,6 +129,11 @@ Subcommands describe_options(CLI::App& app, ServiceOptions& options) {
                    "(admin set-school --time-zone)")
         ->capture_default_str();
 
+    // The system service takes these from its settings file; a key the service
+    // does not know stops it, so a misspelt setting cannot pass unnoticed.
+    app.set_config("--config", "", "Berkas pengaturan: satu kunci per opsi di atas, mis. listen = \"0.0.0.0:8787\"");
+    app.allow_config_extras(CLI::config_extras_mode::error);
+
     Subcommands commands;
     commands.admin = kawira::admin::add_admin_commands(app, options.admin);
     commands.backup = app.add_subcommand("backup", "Salin basis data dengan aman, juga selagi layanan berjalan");

@@ -1,0 +1,15 @@
+# Writes the README's section "First school" (its heading to the next "## ")
+# to OUTPUT, so the installed documentation and the README say the same.
+#   cmake -DREADME=<README.md> -DOUTPUT=<file> -P readme_section.cmake
+file(READ ${README} text)
+string(FIND "${text}" "\n## First school\n" start)
+if(start EQUAL -1)
+    message(FATAL_ERROR "${README} has no section \"## First school\"")
+endif()
+math(EXPR start "${start} + 1")
+string(SUBSTRING "${text}" ${start} -1 section)
+string(FIND "${section}" "\n## " next)
+if(next GREATER -1)
+    string(SUBSTRING "${section}" 0 ${next} section)
+endif()
+file(WRITE ${OUTPUT} "# Kawira Arsana: the first school\n\n${section}\n")
