@@ -71,6 +71,17 @@ after(async () => {
   await service?.stop();
 });
 
+// The titles the service holds under a search, read with the window's own session.
+async function titlesAtService(search) {
+  const token = await host(session, 'secret_read', { name: 'kawira_auth_token' });
+  const schoolId = await session.run('return localStorage.getItem("kawira_school_id");');
+  const answer = await fetch(`${service.apiUrl}/modules/perpustakaan/books?search=${encodeURIComponent(search)}`, {
+    headers: { Accept: 'application/json', Authorization: `Bearer ${token}`, 'X-School-Id': schoolId },
+  });
+  const { data } = await answer.json();
+  return data.map((book) => [book.title, book.author, book.total_copies]);
+}
+
 test('the catalogue searches the service as the operator types', async () => {
   await openCatalogue(session);
   await session.type('.books-catalog input[type=search]', 'laskar');
@@ -92,16 +103,7 @@ test('a title added in the form is listed by the service', async () => {
     () => session.run('return document.querySelector(".swal2-title")?.textContent === "Buku Berhasil Ditambahkan";'),
     'the notice',
   );
-  const token = await host(session, 'secret_read', { name: 'kawira_auth_token' });
-  const schoolId = await session.run('return localStorage.getItem("kawira_school_id");');
-  const answer = await fetch(`${service.apiUrl}/modules/perpustakaan/books?search=${encodeURIComponent(title)}`, {
-    headers: { Accept: 'application/json', Authorization: `Bearer ${token}`, 'X-School-Id': schoolId },
-  });
-  const { data } = await answer.json();
-  assert.deepEqual(
-    data.map((book) => [book.title, book.author, book.total_copies]),
-    [[title, 'Penulis Jendela', 1]],
-  );
+  assert.deepEqual(await titlesAtService(title), [[title, 'Penulis Jendela', 1]]);
   await session.waitFor('.swal2-container', { gone: true });
 });
 
@@ -150,16 +152,7 @@ test('an XLSX workbook chosen for import is read by the web view and its titles 
     () => session.run('return document.querySelector(".swal2-title")?.textContent === "Impor Selesai";'),
     'the result dialog',
   );
-  const token = await host(session, 'secret_read', { name: 'kawira_auth_token' });
-  const schoolId = await session.run('return localStorage.getItem("kawira_school_id");');
-  const answer = await fetch(`${service.apiUrl}/modules/perpustakaan/books?search=${encodeURIComponent(title)}`, {
-    headers: { Accept: 'application/json', Authorization: `Bearer ${token}`, 'X-School-Id': schoolId },
-  });
-  const { data } = await answer.json();
-  assert.deepEqual(
-    data.map((book) => [book.title, book.author, book.total_copies]),
-    [[title, 'Penulis Jendela', 2]],
-  );
+  assert.deepEqual(await titlesAtService(title), [[title, 'Penulis Jendela', 2]]);
   await session.click('.swal2-confirm');
   await session.waitFor('.swal2-container', { gone: true });
   await session.waitFor('.book-import', { gone: true });
