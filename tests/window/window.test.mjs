@@ -139,8 +139,9 @@ test('local storage survives a restart of the program', async () => {
 });
 
 test('two close requests back to back end the program cleanly', async () => {
+  // Sent after the script has answered, so the window may end before the driver reads an answer.
   await session.run(
-    'window.kawiraHost.invoke("close", {}).catch(() => {}); window.kawiraHost.invoke("close", {}).catch(() => {});',
+    'setTimeout(() => { window.kawiraHost.invoke("close", {}).catch(() => {}); window.kawiraHost.invoke("close", {}).catch(() => {}); }, 0);',
   );
   await untilWindowGone();
   session = null;
