@@ -214,21 +214,37 @@ TEST(BookCopies, ListsEveryCopyInBarcodeOrderWithWhoHasIt) {
             .execAndGet("SELECT id FROM copies WHERE barcode = '" + std::string(barcode) + "'")
             .getInt64();
     };
-    EXPECT_EQ(copies[0], (json{{"id", id_of("INV-000002")},
+    const json lent_copy = copies[0];
+    const json loan = lent_copy["loans"].at(0);
+    EXPECT_EQ(lent_copy, (json{{"id", id_of("INV-000002")},
                                {"barcode", "INV-000002"},
                                {"status", "borrowed"},
                                {"borrower_name", "Ani"},
-                               {"due_date", "2025-03-08"}}));
+                               {"borrower_class", "VIII B"},
+                               {"due_date", "2025-03-08"},
+                               {"loans", json::array({loan})}}));
+    EXPECT_EQ(loan, (json{{"id", loan["id"]},
+                          {"member_name", "Ani"},
+                          {"member_class", "VIII B"},
+                          {"loan_date", "2025-03-01"},
+                          {"due_date", "2025-03-08"},
+                          {"return_date", nullptr},
+                          {"status", "borrowed"},
+                          {"condition", nullptr}}));
     EXPECT_EQ(copies[1], (json{{"id", id_of("INV-000003")},
                                {"barcode", "INV-000003"},
                                {"status", "lost"},
                                {"borrower_name", nullptr},
-                               {"due_date", nullptr}}));
+                               {"borrower_class", nullptr},
+                               {"due_date", nullptr},
+                               {"loans", json::array()}}));
     EXPECT_EQ(copies[2], (json{{"id", id_of("INV-000004")},
                                {"barcode", "INV-000004"},
                                {"status", "available"},
                                {"borrower_name", nullptr},
-                               {"due_date", nullptr}}));
+                               {"borrower_class", nullptr},
+                               {"due_date", nullptr},
+                               {"loans", json::array()}}));
 }
 
 TEST(BookCopies, ATitleWithoutCopiesHasAnEmptyList) {

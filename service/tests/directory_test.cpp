@@ -215,6 +215,7 @@ TEST(Settings, AnswersTheRulesWithTheirDefaultsAtTheFirstVersion) {
                                            {"grace_period_days", 0},
                                            {"block_lending_when_overdue", 0},
                                            {"block_lending_fine_above", 0},
+                                           {"lost_copy_charge", 50000},
                                            {"version", 1},
                                            {"time_zone", "Asia/Jakarta"}}));
 }

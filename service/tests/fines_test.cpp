@@ -306,6 +306,9 @@ DROP TABLE imported_book_rows;
 DROP TABLE closed_days;
 ALTER TABLE members DROP COLUMN gender;
 ALTER TABLE members DROP COLUMN inactive;
+DROP INDEX loans_copy;
+DROP INDEX copies_request_key;
+ALTER TABLE copies DROP COLUMN request_key;
 PRAGMA user_version = 3;
 )sql");
     }

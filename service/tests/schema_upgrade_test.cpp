@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include "model/calendar.hpp"
 #include "repositories/book_repository.hpp"
@@ -219,6 +220,40 @@ TEST(SchemaUpgrade, AVersionTwoLibraryKeepsItsRecordsAndTakesRequestKeys) {
     EXPECT_THROW(db->exec("UPDATE loans SET request_key = '0f1e2d3c4b5a69788796a5b4c3d2e1f0' WHERE id = 1"),
                  SQLite::Exception);
     EXPECT_EQ(db->execAndGet("SELECT COUNT(*) FROM loans WHERE request_key IS NULL").getInt(), 2);
+    EXPECT_EQ(db->execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+// The copies table is rebuilt for the damaged and withdrawn statuses: every
+// copy keeps its id, every loan its copy, and a deleted copy's number stays retired.
+TEST(SchemaUpgrade, CopiesTakeTheNewStatusesAndKeepTheirIdsLoansAndNumbers) {
+    TempDir dir;
+    const std::string path = (dir.path() / "library.db").string();
+    {
+        SQLite::Database old(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec(kVersionTwoSchema);
+        old.exec(kVersionTwoRecords);
+        old.exec("UPDATE sqlite_sequence SET seq = 9 WHERE name = 'copies'");  // INV-000003 … 9 were deleted
+    }
+    const auto db = db::open_database(path);
+    EXPECT_EQ(db->execAndGet("SELECT group_concat(id || ':' || copy_id) FROM loans ORDER BY id").getString(),
+              "1:1,2:2");
+    EXPECT_EQ(db->execAndGet("SELECT group_concat(id || ':' || barcode || ':' || status) FROM copies").getString(),
+              "1:INV-000001:borrowed,2:INV-000002:available");
+    db->exec("UPDATE copies SET status = 'damaged' WHERE id = 2");
+    EXPECT_THROW(db->exec("UPDATE copies SET status = 'rusak' WHERE id = 2"), SQLite::Exception);
+    {
+        SQLite::Transaction transaction(*db);
+        db::add_copies(*db, 1, 1, 1);
+        transaction.commit();
+    }
+    EXPECT_EQ(db->execAndGet("SELECT barcode FROM copies WHERE id = (SELECT MAX(id) FROM copies)").getString(),
+              "INV-000010");
+    // The title's counts and the dashboard's figure still see every copy the library owns.
+    EXPECT_EQ(db->execAndGet("SELECT copies FROM school_figures WHERE school_id = 1").getInt(), 3);
+    db->exec("UPDATE copies SET status = 'withdrawn' WHERE id = 2");
+    EXPECT_EQ(db->execAndGet("SELECT copies FROM school_figures WHERE school_id = 1").getInt(), 2);
+    SQLite::Statement broken(*db, "PRAGMA foreign_key_check");
+    EXPECT_FALSE(broken.executeStep());
     EXPECT_EQ(db->execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 

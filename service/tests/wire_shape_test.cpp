@@ -101,7 +101,8 @@ TEST_F(WireShapeTest, BookRecordsCarryEveryFieldAndTheScanAddsTheCopy) {
               (Keys{"barcode", "status", "borrower_name", "borrower_class", "due_date"}));
 
     const json copies = first_row("/api/modules/perpustakaan/books/" + std::to_string(book_) + "/copies");
-    EXPECT_EQ(keys_of(copies), (Keys{"id", "barcode", "status", "borrower_name", "due_date"}));
+    EXPECT_EQ(keys_of(copies),
+              (Keys{"id", "barcode", "status", "borrower_name", "borrower_class", "due_date", "loans"}));
 }
 
 TEST_F(WireShapeTest, MemberRecordsCarryEveryFieldAndTheDeskGetsTheMembersOwnNumber) {

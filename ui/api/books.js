@@ -2,7 +2,7 @@
 // the export address.
 // The desk's lookup of a scanned code is in scans.js.
 import { apiClient, payloadOf, readPage, readShapedPage } from './client.js';
-import { bookAnswerRecord, bookImportRecord, bookRecords } from './records.js';
+import { bookAnswerRecord, bookImportRecord, bookRecords, copyRecords, copyStatusRecord } from './records.js';
 
 const BOOKS = '/modules/perpustakaan/books';
 
@@ -52,6 +52,32 @@ export async function listCopies(id) {
   return (Array.isArray(payload) ? payload : [])
     .filter((copy) => typeof copy?.barcode === 'string' && copy.barcode !== '')
     .map((copy) => ({ id: copy.id, barcode: copy.barcode, status: copy.status ?? '' }));
+}
+
+/** The copies of title `id` as the copies view shows them: copy records with their histories. */
+export async function fetchTitleCopies(id) {
+  return copyRecords(payloadOf(await apiClient.get(`${BOOKS}/${encodeURIComponent(id)}/copies`)));
+}
+
+/**
+ * Marks copy `copyId` of title `bookId` with `status` (available, lost, damaged, withdrawn);
+ * resolves to { copy, charge, message }, the service's own words in `message`.
+ */
+export async function changeCopyStatus(bookId, copyId, status) {
+  const answer = await apiClient.patch(
+    `${BOOKS}/${encodeURIComponent(bookId)}/copies/${encodeURIComponent(copyId)}/status`,
+    { status },
+  );
+  return { ...copyStatusRecord(payloadOf(answer)), message: String(answer?.data?.message ?? '') };
+}
+
+/** Adds `count` copies to title `bookId` under `requestKey`; resolves to the copies added. */
+export async function addCopies(bookId, count, requestKey) {
+  const answer = await apiClient.post(`${BOOKS}/${encodeURIComponent(bookId)}/copies`, {
+    count,
+    request_key: requestKey,
+  });
+  return copyRecords(payloadOf(answer)?.copies);
 }
 
 /**

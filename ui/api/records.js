@@ -154,28 +154,67 @@ export function bookAnswerRecord(payload) {
   return isObject(payload) ? bookRecord(payload) : null;
 }
 
-/**
- * A copy that cannot be lent, as a book lookup names it: { barcode, status, borrowerName,
- * borrowerClass, dueDate } of a copy out on loan or lost, else null.
- */
-function unavailableCopyRecord(copy) {
-  if (!isObject(copy) || (copy.status !== 'borrowed' && copy.status !== 'lost')) return null;
+/** A copy where a lookup or the copies view names it: { barcode, status, borrowerName, borrowerClass, dueDate }. */
+function heldCopyRecord(copy) {
   return {
     barcode: text(copy.barcode),
-    status: copy.status,
+    status: text(copy.status),
     borrowerName: text(copy.borrower_name),
     borrowerClass: text(copy.borrower_class),
     dueDate: copy.due_date ?? null,
   };
 }
 
+/** A copy that cannot be lent, as a book lookup names it: a copy that is not on the shelf, else null. */
+function unavailableCopyRecord(copy) {
+  if (!isObject(copy) || !copy.status || copy.status === 'available') return null;
+  return heldCopyRecord(copy);
+}
+
+/** One loan of a copy's history: { id, memberName, memberClass, loanDate, dueDate, returnDate, status, condition }. */
+function copyLoanRecord(loan) {
+  return {
+    id: loan.id,
+    memberName: text(loan.member_name),
+    memberClass: text(loan.member_class),
+    loanDate: loan.loan_date ?? null,
+    dueDate: loan.due_date ?? null,
+    returnDate: loan.return_date ?? null,
+    status: text(loan.status),
+    condition: text(loan.condition),
+  };
+}
+
 /**
- * A book lookup's payload `data`: { book, candidates, copyBarcode, unavailableCopy }.
+ * A copy as the copies view shows it: { id, barcode, status, borrowerName, borrowerClass,
+ * dueDate, loans }, `loans` its history newest first.
+ */
+export function copyRecord(copy) {
+  return {
+    id: copy.id,
+    ...heldCopyRecord(copy),
+    loans: Array.isArray(copy.loans) ? copy.loans.filter(isObject).map(copyLoanRecord) : [],
+  };
+}
+
+/** The copies of a list; the entries that are no record are left out. */
+export function copyRecords(list) {
+  return Array.isArray(list) ? list.filter(isObject).map(copyRecord) : [];
+}
+
+/** The answer to marking a copy: { copy, charge }, `charge` what its borrower was charged now. */
+export function copyStatusRecord(data) {
+  return { copy: isObject(data?.copy) ? copyRecord(data.copy) : null, charge: count(data?.charge) };
+}
+
+/**
+ * A book lookup's payload `data`: { book, candidates, copyBarcode, unavailableCopy, holders }.
  * - `candidates`: the titles a code matched when it matched several (the operator picks one),
  *   else null; `book` is then null, so nothing is lent on a guess;
  * - `book`: the title the code named (`data.book`, else `data` itself), else null;
  * - `copyBarcode`: the copy the code named, '' when it named only a title;
- * - `unavailableCopy`: that copy when it is out on loan or lost, else null.
+ * - `unavailableCopy`: that copy when it is not on the shelf, else null;
+ * - `holders`: when no copy of the title is on the shelf, who has each copy, nearest due first.
  */
 export function bookScanRecord(data) {
   const candidates =
@@ -189,6 +228,7 @@ export function bookScanRecord(data) {
     // The service sends the copy beside the title and, in its older shape, on the title.
     copyBarcode: text(data?.copy_barcode || data?.book?.copy_barcode),
     unavailableCopy: unavailableCopyRecord(data?.copy),
+    holders: Array.isArray(data?.holders) ? data.holders.filter(isObject).map(heldCopyRecord) : [],
   };
 }
 

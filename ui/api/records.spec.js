@@ -5,6 +5,8 @@ import {
   bookRecord,
   bookRecords,
   bookScanRecord,
+  copyRecords,
+  copyStatusRecord,
   dashboardRecord,
   deskMemberRecord,
   directoryMemberRecord,
@@ -443,10 +445,104 @@ describe('bookScanRecord', () => {
       { status: 'lost', barcode: 'C-2' },
       { status: 'lost', barcode: 'C-2', borrowerName: '', borrowerClass: '', dueDate: null },
     ],
+    [
+      'a damaged copy',
+      { status: 'damaged', barcode: 'C-4' },
+      { status: 'damaged', barcode: 'C-4', borrowerName: '', borrowerClass: '', dueDate: null },
+    ],
     ['a free copy', { status: 'available', barcode: 'C-3' }, null],
     ['no copy', undefined, null],
   ])('unavailable copy: %s', (_, copy, expected) => {
     expect(bookScanRecord({ book, copy }).unavailableCopy).toEqual(expected);
+  });
+
+  it.each([
+    [
+      'two lent copies',
+      [
+        { barcode: 'C-1', status: 'borrowed', borrower_name: 'Ani', borrower_class: 'VII A', due_date: '2025-03-01' },
+        { barcode: 'C-2', status: 'borrowed', borrower_name: 'Pak Budi', borrower_class: null, due_date: '2025-03-04' },
+      ],
+      [
+        { barcode: 'C-1', status: 'borrowed', borrowerName: 'Ani', borrowerClass: 'VII A', dueDate: '2025-03-01' },
+        { barcode: 'C-2', status: 'borrowed', borrowerName: 'Pak Budi', borrowerClass: '', dueDate: '2025-03-04' },
+      ],
+    ],
+    ['none sent', undefined, []],
+    ['not a list', { barcode: 'C-1' }, []],
+  ])('holders: %s', (_, holders, expected) => {
+    expect(bookScanRecord({ book, holders }).holders).toEqual(expected);
+  });
+});
+
+describe('copyRecords', () => {
+  it('reads each copy with its loans, leaving out entries that are no record', () => {
+    const copies = copyRecords([
+      {
+        id: 7,
+        barcode: 'INV-000007',
+        status: 'borrowed',
+        borrower_name: 'Ani',
+        borrower_class: 'VII A',
+        due_date: '2025-03-08',
+        loans: [
+          {
+            id: 3,
+            member_name: 'Ani',
+            member_class: 'VII A',
+            loan_date: '2025-03-01',
+            due_date: '2025-03-08',
+            return_date: null,
+            status: 'borrowed',
+            condition: null,
+          },
+          null,
+        ],
+      },
+      'junk',
+      { id: 8, barcode: 'INV-000008', status: 'withdrawn' },
+    ]);
+    expect(copies).toEqual([
+      {
+        id: 7,
+        barcode: 'INV-000007',
+        status: 'borrowed',
+        borrowerName: 'Ani',
+        borrowerClass: 'VII A',
+        dueDate: '2025-03-08',
+        loans: [
+          {
+            id: 3,
+            memberName: 'Ani',
+            memberClass: 'VII A',
+            loanDate: '2025-03-01',
+            dueDate: '2025-03-08',
+            returnDate: null,
+            status: 'borrowed',
+            condition: '',
+          },
+        ],
+      },
+      {
+        id: 8,
+        barcode: 'INV-000008',
+        status: 'withdrawn',
+        borrowerName: '',
+        borrowerClass: '',
+        dueDate: null,
+        loans: [],
+      },
+    ]);
+    expect(copyRecords(null)).toEqual([]);
+  });
+
+  it.each([
+    ['a charge', { copy: { id: 1, barcode: 'INV-1', status: 'lost' }, charge: 50000 }, 50000, 'lost'],
+    ['no answer', undefined, 0, null],
+  ])('a marked copy: %s', (_, data, charge, status) => {
+    const answer = copyStatusRecord(data);
+    expect(answer.charge).toBe(charge);
+    expect(answer.copy?.status ?? null).toBe(status);
   });
 });
 

@@ -80,11 +80,6 @@ http::HttpResponse list_books(RequestContext& context) {
     return page_envelope(wire_list(books.rows), page, books.total);
 }
 
-http::HttpResponse list_book_copies(RequestContext& context) {
-    const std::int64_t id = path_id(context.path_params.at(0));
-    return envelope(wire_list(domain::book_copies(context.db, context.school_id(), id)));
-}
-
 http::HttpResponse create_book(RequestContext& context) {
     const domain::BookEntry entry = book_entry(context.body());
     return envelope(wire_record(domain::add_book(context.db, context.school_id(), entry)), "Buku berhasil ditambahkan.",

@@ -23,6 +23,8 @@ http::HttpResponse return_loan(RequestContext& context);
 // Catalogue
 http::HttpResponse list_books(RequestContext& context);
 http::HttpResponse list_book_copies(RequestContext& context);
+http::HttpResponse add_book_copies(RequestContext& context);
+http::HttpResponse change_book_copy_status(RequestContext& context);
 http::HttpResponse create_book(RequestContext& context);
 http::HttpResponse update_book(RequestContext& context);
 http::HttpResponse delete_book(RequestContext& context);

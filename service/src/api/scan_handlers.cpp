@@ -60,7 +60,7 @@ http::HttpResponse scan_book(RequestContext& context) {
                                                                  std::to_string(match.title_count) +
                                                                  " judul buku; pilih salah satu.");
     }
-    return envelope(scanned_book_record(match.books.front(), match.copy), "Buku ditemukan.");
+    return envelope(scanned_book_record(match.books.front(), match.copy, found.holders), "Buku ditemukan.");
 }
 
 }  // namespace kawira::api

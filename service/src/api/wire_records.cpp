@@ -187,6 +187,39 @@ ObjectText wire_record(const domain::BookCopy& copy) {
     return record;
 }
 
+ObjectText wire_record(const domain::CopyLoan& loan) {
+    ObjectText record;
+    record.add("condition", loan.condition);
+    record.add("due_date", loan.due_date);
+    record.add("id", loan.loan_id);
+    record.add("loan_date", loan.loan_date);
+    record.add("member_class", loan.member_class);
+    record.add("member_name", loan.member_name);
+    record.add("return_date", loan.return_date);
+    record.add("status", loan.status);
+    return record;
+}
+
+ObjectText wire_record(const domain::CopyWithHistory& entry) {
+    ObjectText record = wire_record(entry.copy);
+    record.add("borrower_class", entry.copy.borrower_class);
+    record.add("loans", wire_list(entry.loans));
+    return record;
+}
+
+ObjectText wire_record(const domain::CopyStatusAnswer& answer) {
+    ObjectText record;
+    record.add("charge", answer.charge);
+    record.add("copy", wire_record(answer.copy));
+    return record;
+}
+
+ObjectText added_copies_record(const std::vector<domain::BookCopy>& copies) {
+    ObjectText record;
+    record.add("copies", wire_list(copies));
+    return record;
+}
+
 ObjectText scanned_copy_record(const domain::BookCopy& copy) {
     ObjectText record;
     record.add("barcode", copy.barcode);
@@ -197,7 +230,8 @@ ObjectText scanned_copy_record(const domain::BookCopy& copy) {
     return record;
 }
 
-ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy) {
+ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy,
+                               const std::vector<domain::BookCopy>& holders) {
     const std::string copy_barcode = copy ? copy->barcode : std::string();
     ObjectText title = wire_record(book);
     title.add("copy_barcode", copy_barcode);
@@ -205,6 +239,10 @@ ObjectText scanned_book_record(const domain::Book& book, const std::optional<dom
     record.add("book", title);
     if (copy) record.add("copy", scanned_copy_record(*copy));
     record.add("copy_barcode", copy_barcode);
+    if (!holders.empty()) {
+        record.add("holders",
+                   array_text(holders, [](const domain::BookCopy& held) { return scanned_copy_record(held); }));
+    }
     return record;
 }
 

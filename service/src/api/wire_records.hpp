@@ -13,6 +13,7 @@
 #include "model/library_records.hpp"
 #include "usecases/book_import.hpp"
 #include "usecases/catalogue.hpp"
+#include "usecases/copies.hpp"
 #include "usecases/fine_payments.hpp"
 #include "usecases/session.hpp"
 #include "usecases/settings.hpp"
@@ -26,7 +27,13 @@ ObjectText wire_record(const domain::Book& book);
 ObjectText wire_record(const domain::Member& member);  // as the member list shows it
 ObjectText wire_record(const domain::Loan& loan);
 ObjectText wire_record(const domain::BorrowRequest& request);
-ObjectText wire_record(const domain::BookCopy& copy);  // as the title's copy list gives it
+ObjectText wire_record(const domain::BookCopy& copy);
+// A copy as the title's copies view gives it: where it is, with its loans.
+ObjectText wire_record(const domain::CopyWithHistory& entry);
+ObjectText wire_record(const domain::CopyLoan& loan);
+// A copy marked lost, damaged, withdrawn or back on the shelf, with what its borrower was charged.
+ObjectText wire_record(const domain::CopyStatusAnswer& answer);
+ObjectText added_copies_record(const std::vector<domain::BookCopy>& copies);
 
 // The copy a scanned barcode named, with its borrower's class for the desk's refusal.
 ObjectText scanned_copy_record(const domain::BookCopy& copy);
@@ -47,8 +54,10 @@ ObjectText scanned_member_record(const domain::Member& member, const std::vector
                                  const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
                                  std::int64_t max_books, const std::vector<domain::ClosedDays>& closures_ahead);
 // A book scan's answer: the title with the scanned copy's barcode ("" for a
-// title's own code), and the copy when a copy was scanned.
-ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy);
+// title's own code), the copy when a copy was scanned, and, when no copy is
+// on the shelf, who has each one (nearest due date first).
+ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy,
+                               const std::vector<domain::BookCopy>& holders);
 // A code that names several titles: the titles for the operator to pick from.
 ObjectText book_candidates_record(const std::vector<domain::Book>& books);
 

@@ -36,10 +36,23 @@ struct Book : BookFields {
 struct BookCopy {
     std::int64_t id = 0;
     std::string barcode;  // INV-…
-    std::string status;   // "available", "borrowed" or "lost"
+    std::string status;   // "available", "borrowed", "lost", "damaged" or "withdrawn"
     std::optional<std::string> borrower_name;
     std::optional<std::string> borrower_class;  // a pupil's class, a staff member's position
     std::optional<std::string> due_date;
+};
+
+// One loan of a copy, as the copy's history shows it.
+struct CopyLoan {
+    std::int64_t copy_id = 0;
+    std::int64_t loan_id = 0;
+    std::string member_name;
+    std::string member_class;  // a pupil's class, a staff member's position
+    std::string loan_date;
+    std::string due_date;
+    std::optional<std::string> return_date;
+    std::string status;                    // "borrowed" or "returned"
+    std::optional<std::string> condition;  // as it came back
 };
 
 // A member's type and the numbers the member may be known by.

@@ -15,6 +15,7 @@ std::int64_t* LibrarySettings::field(std::string_view key) {
     if (key == "grace_period_days") return &grace_period_days;
     if (key == "block_lending_when_overdue") return &block_lending_when_overdue;
     if (key == "block_lending_fine_above") return &block_lending_fine_above;
+    if (key == "lost_copy_charge") return &lost_copy_charge;
     return nullptr;
 }
 

@@ -27,6 +27,8 @@ struct LibrarySettings {
     // 1: a member with a late loan or fines past the limit may not borrow
     std::int64_t block_lending_when_overdue = rule_default("block_lending_when_overdue");
     std::int64_t block_lending_fine_above = rule_default("block_lending_fine_above");
+    // charged to the member who had a copy when it is marked lost
+    std::int64_t lost_copy_charge = rule_default("lost_copy_charge");
 
     std::int64_t* field(std::string_view key);
     std::int64_t max_books_for(std::string_view member_type) const;

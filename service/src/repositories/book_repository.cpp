@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kBookColumns =
     "SELECT t.id, t.title, t.author, t.publisher, t.year_published, t.isbn, t.call_number, t.ddc_code, "
     "t.ddc_class, t.ddc_class_name, t.category, t.shelf_location, t.barcode, t.qr_code, "
-    "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status <> 'lost'), "
+    "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status NOT IN ('lost', 'withdrawn')), "
     "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status = 'available') ";
 const std::string kBookSelect = std::string(kBookColumns) + "FROM titles t ";
 
@@ -262,9 +262,10 @@ void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64
 }
 
 CopyCounts copy_counts(SQLite::Database& db, std::int64_t title_id) {
-    PreparedStatement query(db,
-                            "SELECT COALESCE(SUM(status <> 'lost'), 0), COALESCE(SUM(status = 'available'), 0), "
-                            "COALESCE(SUM(status = 'borrowed'), 0) FROM copies WHERE title_id = ?");
+    PreparedStatement query(
+        db,
+        "SELECT COALESCE(SUM(status NOT IN ('lost', 'withdrawn')), 0), COALESCE(SUM(status = 'available'), 0), "
+        "COALESCE(SUM(status = 'borrowed'), 0) FROM copies WHERE title_id = ?");
     query.bind(1, title_id);
     query.executeStep();
     return CopyCounts{query.getColumn(0).getInt64(), query.getColumn(1).getInt64(), query.getColumn(2).getInt64()};

@@ -44,7 +44,7 @@ struct CopyState {
     std::int64_t id = 0;
     std::int64_t title_id = 0;
     std::string barcode;
-    std::string status;  // "available", "borrowed" or "lost"
+    std::string status;  // "available", "borrowed", "lost", "damaged" or "withdrawn"
 };
 
 struct LoanState {

@@ -242,7 +242,7 @@ CREATE TABLE school_figures (
 INSERT INTO school_figures (school_id, titles, copies, members, loans_out, fines_paid, fines_unpaid)
     SELECT s.id,
            (SELECT COUNT(*) FROM titles WHERE school_id = s.id),
-           (SELECT COUNT(*) FROM copies WHERE school_id = s.id AND status <> 'lost'),
+           (SELECT COUNT(*) FROM copies WHERE school_id = s.id AND status NOT IN ('lost', 'withdrawn')),
            (SELECT COUNT(*) FROM members WHERE school_id = s.id),
            (SELECT COUNT(*) FROM loans WHERE school_id = s.id AND status = 'borrowed'),
            (SELECT COALESCE(SUM(fine_settled), 0) FROM loans WHERE school_id = s.id),
@@ -292,15 +292,15 @@ WHEN OLD.ddc_class IS NOT NEW.ddc_class BEGIN
         SELECT NEW.school_id, NEW.ddc_class, COUNT(*) FROM loans WHERE title_id = NEW.id
         ON CONFLICT (school_id, ddc_class) DO UPDATE SET loans = loans + excluded.loans;
 END;
-CREATE TRIGGER IF NOT EXISTS figures_copy_insert AFTER INSERT ON copies WHEN NEW.status <> 'lost' BEGIN
+CREATE TRIGGER IF NOT EXISTS figures_copy_insert AFTER INSERT ON copies WHEN NEW.status NOT IN ('lost', 'withdrawn') BEGIN
     UPDATE school_figures SET copies = copies + 1 WHERE school_id = NEW.school_id;
 END;
-CREATE TRIGGER IF NOT EXISTS figures_copy_delete AFTER DELETE ON copies WHEN OLD.status <> 'lost' BEGIN
+CREATE TRIGGER IF NOT EXISTS figures_copy_delete AFTER DELETE ON copies WHEN OLD.status NOT IN ('lost', 'withdrawn') BEGIN
     UPDATE school_figures SET copies = copies - 1 WHERE school_id = OLD.school_id;
 END;
 CREATE TRIGGER IF NOT EXISTS figures_copy_status AFTER UPDATE OF status ON copies
-WHEN (OLD.status = 'lost') <> (NEW.status = 'lost') BEGIN
-    UPDATE school_figures SET copies = copies + (CASE WHEN NEW.status = 'lost' THEN -1 ELSE 1 END)
+WHEN (OLD.status IN ('lost', 'withdrawn')) <> (NEW.status IN ('lost', 'withdrawn')) BEGIN
+    UPDATE school_figures SET copies = copies + (CASE WHEN NEW.status IN ('lost', 'withdrawn') THEN -1 ELSE 1 END)
         WHERE school_id = NEW.school_id;
 END;
 CREATE TRIGGER IF NOT EXISTS figures_member_insert AFTER INSERT ON members BEGIN

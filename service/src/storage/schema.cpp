@@ -279,6 +279,35 @@ ALTER TABLE members ADD COLUMN gender TEXT NOT NULL DEFAULT '';
 ALTER TABLE members ADD COLUMN inactive INTEGER NOT NULL DEFAULT 0;
 )sql";
 
+// Version 9 to 10: a copy can also be damaged (kept, not lent) or withdrawn
+// (no longer owned), and copies added at once remember the key they were
+// added under, so a repeated add finds them instead of adding again. SQLite
+// cannot change a CHECK, so the table is rebuilt under its own ids and its
+// counter (no INV- number is given out twice); this runs
+// before foreign keys are switched on, so dropping the old table leaves the
+// loans' copy_id as it was, and the check after the upgrade proves it.
+constexpr const char* kUpgradeTo10 = R"sql(
+CREATE TABLE copies_next (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    title_id INTEGER NOT NULL REFERENCES titles(id) ON DELETE CASCADE,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    barcode TEXT NOT NULL,
+    status TEXT NOT NULL DEFAULT 'available'
+        CHECK (status IN ('available', 'borrowed', 'lost', 'damaged', 'withdrawn')),
+    request_key TEXT,
+    UNIQUE (school_id, barcode)
+);
+INSERT INTO copies_next (id, title_id, school_id, barcode, status)
+    SELECT id, title_id, school_id, barcode, status FROM copies;
+DELETE FROM sqlite_sequence WHERE name = 'copies_next';
+INSERT INTO sqlite_sequence (name, seq) SELECT 'copies_next', seq FROM sqlite_sequence WHERE name = 'copies';
+DROP TABLE copies;
+ALTER TABLE copies_next RENAME TO copies;
+CREATE INDEX copies_title ON copies(title_id, status);
+CREATE INDEX copies_request_key ON copies(school_id, request_key) WHERE request_key IS NOT NULL;
+CREATE INDEX loans_copy ON loans(copy_id, loan_date);
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -287,8 +316,9 @@ struct Upgrade {
     const char* sql;
 };
 constexpr std::array kUpgrades{
-    Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4}, Upgrade{5, kUpgradeTo5},
-    Upgrade{6, kUpgradeTo6}, Upgrade{7, kUpgradeTo7}, Upgrade{8, kUpgradeTo8}, Upgrade{9, kUpgradeTo9},
+    Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4},
+    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6}, Upgrade{7, kUpgradeTo7},
+    Upgrade{8, kUpgradeTo8}, Upgrade{9, kUpgradeTo9}, Upgrade{10, kUpgradeTo10},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

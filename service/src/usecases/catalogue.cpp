@@ -40,12 +40,6 @@ BookPage find_books(SQLite::Database& db, std::int64_t school_id, const std::str
     return db::list_books(db, school_id, search, ddc_class, offset, limit);
 }
 
-std::vector<BookCopy> book_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id) {
-    auto copies = db::title_copies(db, school_id, title_id);
-    if (!copies) throw DomainError(DomainErrorKind::not_found, "Buku tidak ditemukan.");
-    return std::move(*copies);
-}
-
 CatalogueExport export_catalogue(SQLite::Database& db, const std::string& school_code) {
     std::optional<School> school;
     if (!school_code.empty()) {

@@ -39,9 +39,6 @@ struct DdcCompletion {
 BookPage find_books(SQLite::Database& db, std::int64_t school_id, const std::string& search,
                     const std::string& ddc_class, std::int64_t offset, std::int64_t limit);
 
-// The title's copies in barcode order, each lent one with its borrower and due date.
-std::vector<BookCopy> book_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id);
-
 // The catalogue of one school as it is exported, with the school's day it was taken on.
 struct CatalogueExport {
     School school;

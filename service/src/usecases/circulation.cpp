@@ -8,6 +8,7 @@
 #include "model/domain_error.hpp"
 #include "repositories/book_repository.hpp"
 #include "repositories/closed_days_repository.hpp"
+#include "repositories/copy_repository.hpp"
 #include "repositories/loan_repository.hpp"
 #include "repositories/member_repository.hpp"
 #include "repositories/settings_repository.hpp"
@@ -20,6 +21,13 @@ namespace kawira::domain {
 
 namespace {
 
+std::string copy_whereabouts(const std::string& status) {
+    if (status == "lost") return "tercatat hilang";
+    if (status == "damaged") return "tercatat rusak";
+    if (status == "withdrawn") return "sudah dikeluarkan dari koleksi";
+    return "sedang dipinjam";
+}
+
 // The copy the operator scanned; it must be one of the title's and on the shelf.
 std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school_id, const LendRequest& request,
                                        const std::string& title) {
@@ -29,9 +37,9 @@ std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school
                           "Eksemplar \"" + request.copy_barcode + "\" bukan eksemplar buku \"" + title + "\".");
     }
     if (copy->status != "available") {
-        throw DomainError(DomainErrorKind::invalid_input,
-                          "Eksemplar \"" + request.copy_barcode + "\" tidak ada di rak (" +
-                              (copy->status == "lost" ? "tercatat hilang" : "sedang dipinjam") + ").");
+        throw DomainError(
+            DomainErrorKind::invalid_input,
+            "Eksemplar \"" + request.copy_barcode + "\" tidak ada di rak (" + copy_whereabouts(copy->status) + ").");
     }
     return db::FreeCopy{copy->id, copy->barcode};
 }
@@ -95,7 +103,11 @@ BookAtDesk identify_book(SQLite::Database& db, std::int64_t school_id, std::vect
     if (codes.empty()) throw DomainError(DomainErrorKind::invalid_input, "Kode buku wajib diisi.");
     for (const std::string& code : codes) {
         if (auto match = db::find_book_by_code(db, school_id, code, max_candidates)) {
-            return BookAtDesk{code, std::move(*match)};
+            BookAtDesk found{code, std::move(*match), {}};
+            if (found.match.title_count == 1 && found.match.books.front().available_copies == 0) {
+                found.holders = db::lent_copies(db, found.match.books.front().id);
+            }
+            return found;
         }
     }
     throw DomainError(DomainErrorKind::not_found, "Buku dengan kode \"" + codes.front() + "\" tidak ditemukan.");

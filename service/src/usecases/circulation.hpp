@@ -85,6 +85,8 @@ MemberAtDesk identify_member(SQLite::Database& db, std::int64_t school_id, std::
 struct BookAtDesk {
     std::string code;
     BookMatch match;
+    // For one title with no copy on the shelf: who has each copy, the nearest due date first.
+    std::vector<BookCopy> holders;
 };
 
 BookAtDesk identify_book(SQLite::Database& db, std::int64_t school_id, std::vector<std::string> scanned,

@@ -301,6 +301,46 @@ describe('book scan', () => {
     expect(heard()).toEqual(['playScanBeep', 'playError']);
   });
 
+  it('a title with no copy on the shelf names who has each copy, the nearest due date first', async () => {
+    answers.scanBook = () => ({
+      body: {
+        data: {
+          book: books['BK-0'],
+          holders: [
+            {
+              barcode: 'INV-1',
+              status: 'borrowed',
+              borrower_name: 'Budi',
+              borrower_class: 'VII B',
+              due_date: '2025-03-04',
+            },
+            {
+              barcode: 'INV-2',
+              status: 'borrowed',
+              borrower_name: '<b>Cici</b>',
+              borrower_class: null,
+              due_date: '2025-03-09',
+            },
+          ],
+        },
+      },
+    });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-0');
+    await untilDialog('Stok Buku Habis');
+    expect(dialogBody().querySelector('p').textContent).toBe(
+      'Seluruh eksemplar buku "Habis" sedang dipinjam atau tidak tersedia.',
+    );
+    expect(dialogBody().querySelector('.nearest-due').textContent).toBe('Paling cepat kembali: 04 Mar 2025');
+    expect([...dialogBody().querySelectorAll('.copy-holders li')].map((line) => line.textContent)).toEqual([
+      'INV-1: Budi (VII B), jatuh tempo 04 Mar 2025',
+      'INV-2: <b>Cici</b>, jatuh tempo 09 Mar 2025',
+    ]);
+    expect(dialogBody().querySelector('b')).toBeNull();
+    expect(wrapper.findAll('.basket-row')).toHaveLength(0);
+  });
+
   it.each([
     [
       'a refusal with a message',

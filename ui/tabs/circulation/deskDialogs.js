@@ -192,9 +192,27 @@ export function showAlreadyInBasket() {
   return showInfo('Buku Sudah di Keranjang', 'Buku ini sudah dimasukkan ke dalam daftar pinjaman.');
 }
 
-/** No copy of `title` is on the shelf. */
-export function showOutOfStock(title) {
-  return showError('Stok Buku Habis', `Seluruh eksemplar buku "${title}" sedang dipinjam atau tidak tersedia.`);
+/**
+ * No copy of `title` is on the shelf; `holders` (the lookup's, nearest due first) name who has
+ * each lent copy until when, so the operator can tell the pupil when to come back.
+ */
+export function showOutOfStock(title, holders = []) {
+  const text = `Seluruh eksemplar buku "${title}" sedang dipinjam atau tidak tersedia.`;
+  if (holders.length === 0) return showError('Stok Buku Habis', text);
+  const lines = holders.map(
+    (copy) =>
+      safeHtml`<li><span class="font-mono">${copy.barcode}</span>: ${copy.borrowerName || '-'}${copy.borrowerClass ? ` (${copy.borrowerClass})` : ''}, jatuh tempo ${formatDate(copy.dueDate)}</li>`,
+  );
+  return showDialog({
+    icon: 'error',
+    title: 'Stok Buku Habis',
+    html: safeHtml`<div class="text-left text-sm">
+<p>${text}</p>
+<p class="nearest-due mt-2 font-semibold">Paling cepat kembali: ${formatDate(holders[0].dueDate)}</p>
+<ul class="copy-holders mt-1 list-disc pl-5">${lines}</ul>
+</div>`,
+    confirmButtonColor: dialogColours.danger,
+  });
 }
 
 /** "Buku Tidak Ditemukan" with the lookup's failure text. */

@@ -211,7 +211,7 @@ export function useDeskFlow() {
     }
     if (isOutOfStock(entry)) {
       AudioFeedback.playError();
-      selectAfter(showOutOfStock(entry.title), bookInputRef);
+      selectAfter(showOutOfStock(entry.title, scan.holders), bookInputRef);
       return;
     }
     // The key goes with the entry until it leaves the basket, so lending it again is answered as a

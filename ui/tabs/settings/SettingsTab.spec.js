@@ -141,8 +141,9 @@ describe('title bar refresh', () => {
   });
 });
 
-// The two rules that refuse a loan, as the service answers them when they are off.
-const noBlocking = { block_lending_when_overdue: 0, block_lending_fine_above: 0 };
+// The rules the answers here leave out, as the form sends them back: the two that refuse a loan,
+// off, and the replacement charge of a lost copy at its default.
+const noBlocking = { block_lending_when_overdue: 0, block_lending_fine_above: 0, lost_copy_charge: 50000 };
 
 describe('saving', () => {
   it.each([

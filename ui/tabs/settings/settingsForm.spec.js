@@ -18,6 +18,7 @@ const defaults = {
   grace_period_days: 0,
   block_lending_when_overdue: 0,
   block_lending_fine_above: 0,
+  lost_copy_charge: 50000,
 };
 
 describe('rules form', () => {
