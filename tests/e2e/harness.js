@@ -100,8 +100,9 @@ export function backdateLoan(service, loanId, daysBack, loanDays = 7) {
     '-cmd',
     '.timeout 5000',
     service.dbPath,
-    // Counted from the loan's own date, the school's day, which need not be today in UTC.
-    `UPDATE loans SET loan_date = date(loan_date, '-${back} days'), due_date = date(loan_date, '-${back - days} days') WHERE id = ${id};`,
+    // Counted from the loan's own date, the school's day, which need not be today in UTC; a signed
+    // count, so a loan moved back less than its loan days is still due ahead.
+    `UPDATE loans SET loan_date = date(loan_date, '-${back} days'), due_date = date(loan_date, '${days - back} days') WHERE id = ${id};`,
   ]);
 }
 
