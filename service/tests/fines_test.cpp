@@ -306,6 +306,13 @@ DROP TABLE imported_book_rows;
 DROP TABLE closed_days;
 ALTER TABLE members DROP COLUMN gender;
 ALTER TABLE members DROP COLUMN inactive;
+DROP TRIGGER figures_loan_cancel;
+DROP TRIGGER figures_title_delete;
+DROP TRIGGER figures_title_class;
+ALTER TABLE loans DROP COLUMN renewals;
+ALTER TABLE loans DROP COLUMN renewal_request_key;
+ALTER TABLE loans DROP COLUMN carried_late_fine;
+ALTER TABLE loans DROP COLUMN cancelled_at;
 PRAGMA user_version = 3;
 )sql");
     }
