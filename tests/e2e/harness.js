@@ -101,7 +101,25 @@ export function backdateLoan(service, loanId, daysBack, loanDays = 7) {
     '.timeout 5000',
     service.dbPath,
     // Counted from the loan's own date, the school's day, which need not be today in UTC.
-    `UPDATE loans SET loan_date = date(loan_date, '-${back} days'), due_date = date(loan_date, '-${back - days} days') WHERE id = ${id};`,
+    // The due date moves from the old loan date, which may leave it ahead of today.
+    `UPDATE loans SET loan_date = date(loan_date, '-${back} days'), due_date = date(loan_date, '${days - back >= 0 ? '+' : ''}${days - back} days') WHERE id = ${id};`,
+  ]);
+}
+
+/**
+ * Dates the writing of loan `loanId` `seconds` back on the service's clock, so a case can see what
+ * the service does once a lending is too old to be undone without waiting for it.
+ */
+export function ageLoan(service, loanId, seconds) {
+  const [id, back] = [loanId, seconds].map((value) => {
+    if (!Number.isInteger(Number(value))) throw new TypeError(`not a whole number: ${value}`);
+    return Number(value);
+  });
+  execFileSync('sqlite3', [
+    '-cmd',
+    '.timeout 5000',
+    service.dbPath,
+    `UPDATE loans SET created_at = strftime('%Y-%m-%dT%H:%M:%SZ', created_at, '-${back} seconds') WHERE id = ${id};`,
   ]);
 }
 
