@@ -4,6 +4,7 @@ import { describe, it } from 'node:test';
 import { signedInSuite, sparePool } from './browserSuite.js';
 import { bookField, closeDialog, lendToPupil, memberField, scan } from './deskSession.js';
 import { ageLoan, readDialog } from './harness.js';
+import { ribbonCommand } from './workViews.js';
 
 // Renewing a loan at the desk and undoing a lending made by mistake, against the local service.
 // Every case takes its own pupil, adds its own book and opens its own desk.
@@ -60,6 +61,25 @@ describe('renewals and the undoing of a lending', () => {
     const [after] = await loansOfBook(book);
     assert.equal(after.renewals, 1);
     assert.equal(after.due_date, renewed.due_date);
+  });
+
+  it('a loan long past due is renewed from the overdue list, keeps its fine and leaves the list', async (t) => {
+    const [member, book] = [take('members'), await newBook()];
+    // Older than any loan of the demo school, so it heads the list, most overdue first.
+    await lendToPupil(suite.api, suite.service, member, book, { daysBack: 900 });
+    const page = await suite.deskPage({ closedAfter: t });
+    await ribbonCommand(page, 'BERANDA', 'Pinjaman Jatuh Tempo');
+    const row = page.locator('.overdue-panel .overdue-row', { hasText: book.title });
+    await row.locator('.overdue-renew').click();
+    await confirmRenewal(page);
+    await readDialog(page, 'Peminjaman Diperpanjang');
+    await closeDialog(page);
+    await row.waitFor({ state: 'detached' });
+
+    const [renewed] = await loansOfBook(book);
+    assert.equal(renewed.renewals, 1);
+    assert.equal(renewed.is_overdue, false);
+    assert.ok(renewed.fine_accrued > 0, 'the fine run up before the renewal is still owed');
   });
 
   async function lendAtDesk(t, member, book) {
