@@ -209,8 +209,10 @@ TEST(Settings, AnswersTheRulesWithTheirDefaultsAtTheFirstVersion) {
     ASSERT_EQ(answer.status, 200);
     EXPECT_EQ(answer.json()["data"], (json{{"student_loan_duration", 7},
                                            {"student_max_books", 3},
+                                           {"student_max_renewals", 1},
                                            {"employee_loan_duration", 14},
                                            {"employee_max_books", 5},
+                                           {"employee_max_renewals", 1},
                                            {"fine_per_day", 1000},
                                            {"grace_period_days", 0},
                                            {"block_lending_when_overdue", 0},

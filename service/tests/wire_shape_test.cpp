@@ -45,7 +45,7 @@ const Keys kLoanKeys{
     "member_id",   "borrower_id",   "member",       "member_name", "borrower_identifier", "member_code",
     "member_type", "borrower_type", "loan_date",    "due_date",    "return_date",         "status",
     "is_overdue",  "days_late",     "fine_accrued", "condition",   "late_fine",           "additional_fine",
-    "fine_amount", "fine_paid",     "request_key"};
+    "fine_amount", "fine_paid",     "request_key",  "renewals"};
 const Keys kRequestKeys{
     "id",   "created_at", "borrower_id", "borrower_name", "member_name",         "borrower_type",     "book_id",
     "book", "book_title", "notes",       "status",        "borrower_identifier", "member_identifier", "nisn",

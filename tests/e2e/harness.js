@@ -106,6 +106,23 @@ export function backdateLoan(service, loanId, daysBack, loanDays = 7) {
   ]);
 }
 
+/**
+ * Dates the writing of loan `loanId` `seconds` back on the service's clock, so a case can see what
+ * the service does once a lending is too old to be undone without waiting for it.
+ */
+export function ageLoan(service, loanId, seconds) {
+  const [id, back] = [loanId, seconds].map((value) => {
+    if (!Number.isInteger(Number(value))) throw new TypeError(`not a whole number: ${value}`);
+    return Number(value);
+  });
+  execFileSync('sqlite3', [
+    '-cmd',
+    '.timeout 5000',
+    service.dbPath,
+    `UPDATE loans SET created_at = strftime('%Y-%m-%dT%H:%M:%SZ', created_at, '-${back} seconds') WHERE id = ${id};`,
+  ]);
+}
+
 export const contentTypes = {
   '.html': 'text/html',
   '.js': 'text/javascript',

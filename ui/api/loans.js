@@ -1,4 +1,5 @@
-// Loans: lending one book, the loan lists and recording a return. Every loan comes back as
+// Loans: lending one book, the loan lists, recording a return, a renewal and the undoing of a
+// lending. Every loan comes back as
 // loanRecord (records.js).
 import { apiClient, payloadOf, readPage } from './client.js';
 import { loanRecord, loanRecords, returnedLoanRecord } from './records.js';
@@ -38,4 +39,16 @@ export async function listLoansPage(params) {
 /** Records the return of loan `id`; resolves to returnedLoanRecord (null when the answer names no loan). */
 export async function returnLoan(id, body) {
   return returnedLoanRecord(payloadOf(await apiClient.post(`${LOANS}/${encodeURIComponent(id)}/return`, body)));
+}
+
+/** Renews loan `id` (body: { request_key }); resolves to the renewed loan (loanRecord), or null. */
+export async function renewLoan(id, body) {
+  const payload = payloadOf(await apiClient.post(`${LOANS}/${encodeURIComponent(id)}/renew`, body));
+  return payload !== null && typeof payload === 'object' && !Array.isArray(payload) ? loanRecord(payload) : null;
+}
+
+/** Undoes the lending of loan `id`; resolves to the cancelled loan (loanRecord), or null. */
+export async function cancelLoan(id) {
+  const payload = payloadOf(await apiClient.post(`${LOANS}/${encodeURIComponent(id)}/cancel`, {}));
+  return payload !== null && typeof payload === 'object' && !Array.isArray(payload) ? loanRecord(payload) : null;
 }

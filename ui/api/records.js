@@ -15,7 +15,8 @@ const optionalCount = (value) => (value === undefined || value === null ? null :
  * A loan, wherever the service lists one (a member's active loans, the loan list, the overdue
  * list, the answer to a loan or a return): { id, bookId, title, callNumber, memberName,
  * memberType, cardCode, loanDate, dueDate, returnDate, status, fineAmount, daysLate,
- * fineAccrued, copyBarcode }. Texts are "" and figures 0 when the loan does not say.
+ * fineAccrued, copyBarcode, renewals }. Texts are "" and figures 0 when the loan does not say;
+ * `status` is "borrowed", "returned" or "cancelled" (a lending undone at the counter).
  */
 export function loanRecord(loan) {
   return {
@@ -35,6 +36,7 @@ export function loanRecord(loan) {
     daysLate: count(loan.days_late),
     fineAccrued: count(loan.fine_accrued),
     copyBarcode: text(loan.copy_barcode),
+    renewals: count(loan.renewals),
   };
 }
 

@@ -47,6 +47,7 @@ describe('loanRecord', () => {
         days_late: 13,
         fine_accrued: 13000,
         copy_barcode: 'C-1',
+        renewals: 1,
       }),
     ).toEqual({
       id: 7,
@@ -64,6 +65,7 @@ describe('loanRecord', () => {
       daysLate: 13,
       fineAccrued: 13000,
       copyBarcode: 'C-1',
+      renewals: 1,
     });
   });
 

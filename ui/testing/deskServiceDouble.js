@@ -13,6 +13,8 @@ export function startDeskServiceDouble(answers) {
     'POST /api/modules/perpustakaan/loans': route('lend'),
     'GET /api/modules/perpustakaan/loans': route('loans'),
     'POST /api/modules/perpustakaan/loans/31/return': route('returnLoan'),
+    'POST /api/modules/perpustakaan/loans/31/cancel': route('cancelLoan'),
+    'POST /api/modules/perpustakaan/loans/32/cancel': route('cancelLoan'),
     'POST /api/modules/perpustakaan/members/5/fine-payments': route('payFines'),
     'GET /api/modules/perpustakaan/dashboard': route('dashboard'),
   });

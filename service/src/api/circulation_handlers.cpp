@@ -80,4 +80,22 @@ http::HttpResponse return_loan(RequestContext& context) {
     return envelope(wire_record(loan), message);
 }
 
+http::HttpResponse renew_loan(RequestContext& context) {
+    const std::int64_t loan_id = path_id(context.path_params.at(0));
+    const RequestBody body = context.body();
+    const domain::LoanAnswer answer =
+        domain::renew_loan(context.db, context.school_id(), loan_id, optional_request_key(body));
+    if (answer.repeat)
+        return repeat_envelope(wire_record(answer.loan), "Perpanjangan ini sudah tercatat sebelumnya.", 200);
+    return envelope(wire_record(answer.loan), "Peminjaman diperpanjang sampai " + answer.loan.due_date + ".");
+}
+
+http::HttpResponse cancel_loan(RequestContext& context) {
+    const std::int64_t loan_id = path_id(context.path_params.at(0));
+    const domain::LoanAnswer answer = domain::cancel_loan(context.db, context.school_id(), loan_id);
+    if (answer.repeat)
+        return repeat_envelope(wire_record(answer.loan), "Peminjaman ini sudah dibatalkan sebelumnya.", 200);
+    return envelope(wire_record(answer.loan), "Peminjaman dibatalkan; buku kembali di rak.");
+}
+
 }  // namespace kawira::api

@@ -19,6 +19,8 @@ http::HttpResponse scan_book(RequestContext& context);
 http::HttpResponse create_loan(RequestContext& context);
 http::HttpResponse list_loans(RequestContext& context);
 http::HttpResponse return_loan(RequestContext& context);
+http::HttpResponse renew_loan(RequestContext& context);
+http::HttpResponse cancel_loan(RequestContext& context);
 
 // Catalogue
 http::HttpResponse list_books(RequestContext& context);

@@ -16,6 +16,8 @@ constexpr std::array kRoutes{
     Route{"POST", "/modules/perpustakaan/loans", Access::operator_session, Effect::writes, &create_loan},
     Route{"GET", "/modules/perpustakaan/loans", Access::operator_session, Effect::reads, &list_loans},
     Route{"POST", "/modules/perpustakaan/loans/{id}/return", Access::operator_session, Effect::writes, &return_loan},
+    Route{"POST", "/modules/perpustakaan/loans/{id}/renew", Access::operator_session, Effect::writes, &renew_loan},
+    Route{"POST", "/modules/perpustakaan/loans/{id}/cancel", Access::operator_session, Effect::writes, &cancel_loan},
     Route{"GET", "/modules/perpustakaan/books/export", Access::export_peer, Effect::reads, &export_books},
     Route{"POST", "/modules/perpustakaan/books/import", Access::operator_session, Effect::writes, &import_books},
     Route{"GET", "/modules/perpustakaan/books", Access::operator_session, Effect::reads, &list_books},

@@ -145,6 +145,7 @@ ObjectText wire_record(const domain::Loan& loan) {
     record.add("member_id", loan.member_id);
     record.add("member_name", loan.member_name);
     record.add("member_type", member_type);
+    record.add("renewals", loan.renewals);
     record.add("request_key", loan.request_key);
     record.add("return_date", loan.return_date);
     record.add("status", loan.status);

@@ -98,7 +98,7 @@ struct Loan {
     std::string loan_date;
     std::string due_date;
     std::optional<std::string> return_date;
-    std::string status;  // "borrowed" or "returned"
+    std::string status;  // "borrowed", "returned" or "cancelled" (a lending undone at the counter)
     std::optional<std::string> condition;
     std::int64_t late_fine = 0;
     std::int64_t extra_fine = 0;
@@ -109,6 +109,7 @@ struct Loan {
     std::int64_t days_late = 0;
     std::int64_t fine_accrued = 0;
     std::optional<std::string> request_key;  // the desk's key it was lent under, if any
+    std::int64_t renewals = 0;
 };
 
 // Money received for a member's fines, on one day, by one operator.

@@ -11,6 +11,8 @@ std::int64_t* LibrarySettings::field(std::string_view key) {
     if (key == "student_max_books") return &student_max_books;
     if (key == "employee_loan_duration") return &employee_loan_duration;
     if (key == "employee_max_books") return &employee_max_books;
+    if (key == "student_max_renewals") return &student_max_renewals;
+    if (key == "employee_max_renewals") return &employee_max_renewals;
     if (key == "fine_per_day") return &fine_per_day;
     if (key == "grace_period_days") return &grace_period_days;
     if (key == "block_lending_when_overdue") return &block_lending_when_overdue;
@@ -25,6 +27,10 @@ std::int64_t LibrarySettings::max_books_for(std::string_view member_type) const 
 
 std::int64_t LibrarySettings::loan_days_for(std::string_view member_type) const {
     return member_type == "student" ? student_loan_duration : employee_loan_duration;
+}
+
+std::int64_t LibrarySettings::max_renewals_for(std::string_view member_type) const {
+    return member_type == "student" ? student_max_renewals : employee_max_renewals;
 }
 
 std::int64_t late_fine(std::int64_t days_late, const LibrarySettings& settings) {

@@ -22,6 +22,8 @@ struct LibrarySettings {
     std::int64_t student_max_books = rule_default("student_max_books");
     std::int64_t employee_loan_duration = rule_default("employee_loan_duration");
     std::int64_t employee_max_books = rule_default("employee_max_books");
+    std::int64_t student_max_renewals = rule_default("student_max_renewals");
+    std::int64_t employee_max_renewals = rule_default("employee_max_renewals");
     std::int64_t fine_per_day = rule_default("fine_per_day");
     std::int64_t grace_period_days = rule_default("grace_period_days");
     // 1: a member with a late loan or fines past the limit may not borrow
@@ -33,6 +35,7 @@ struct LibrarySettings {
     std::int64_t* field(std::string_view key);
     std::int64_t max_books_for(std::string_view member_type) const;
     std::int64_t loan_days_for(std::string_view member_type) const;
+    std::int64_t max_renewals_for(std::string_view member_type) const;
 };
 
 // Fine for a late return: whole days beyond the due date and the grace period,

@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kLoanColumns =
     "SELECT l.id, l.title_id, l.book_title, l.call_number, l.copy_barcode, l.member_id, m.name, m.member_type, "
     "l.loan_date, l.due_date, l.return_date, l.status, l.return_condition, l.late_fine, l.extra_fine, "
-    "l.fine_amount, l.fine_paid, m.nisn, m.nis, m.nip, m.nik, m.member_code, l.request_key ";
+    "l.fine_amount, l.fine_paid, m.nisn, m.nis, m.nip, m.nik, m.member_code, l.request_key, "
+    "l.renewals, l.cancelled_at IS NOT NULL, l.carried_late_fine ";
 constexpr const char* kLoanJoin = "JOIN members m ON m.id = l.member_id ";
 const std::string kLoanSelect = std::string(kLoanColumns) + "FROM loans l " + kLoanJoin;
 
@@ -51,8 +52,13 @@ domain::Loan loan_from(SQLite::Statement& row, const domain::LoanClock& clock) {
     loan.fine_paid = row.getColumn(16).getInt64() != 0;
     loan.is_overdue = loan.status == "borrowed" && loan.due_date < clock.today_text;
     loan.days_late = days_late(loan.due_date, loan.status, row.getColumn(10), clock);
-    loan.fine_accrued = loan.status == "borrowed" ? domain::late_fine(loan.days_late, clock.settings) : 0;
     loan.request_key = nullable_text(row.getColumn(22));
+    loan.renewals = row.getColumn(23).getInt64();
+    loan.fine_accrued = loan.status == "borrowed"
+                            ? domain::late_fine(loan.days_late, clock.settings) + row.getColumn(25).getInt64()
+                            : 0;
+    // An undone lending is kept as closed, so every count of loans out passes it by.
+    if (row.getColumn(24).getInt() != 0) loan.status = "cancelled";
     return loan;
 }
 
@@ -87,7 +93,7 @@ domain::LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const 
     if (overdue) {
         where += "AND l.status = 'borrowed' AND l.due_date < ?7 ";
     } else if (!filter.status.empty()) {
-        where += "AND l.status = ?4 ";
+        where += "AND l.status = ?4 AND l.cancelled_at IS NULL ";
     }
     if (!filter.copy_barcode.empty()) where += "AND l.copy_barcode = ?8 ";
     if (!filter.request_key.empty()) where += "AND l.request_key = ?9 ";
@@ -243,13 +249,48 @@ void set_copy_status(SQLite::Database& db, std::int64_t copy_id, const std::stri
 std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
     PreparedStatement query(
         db,
-        "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date, return_request_key FROM loans "
+        "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date, return_request_key, member_id, renewals, "
+        "renewal_request_key, created_at, cancelled_at IS NOT NULL, carried_late_fine FROM loans "
         "WHERE school_id = ? AND id = ?");
     query.bind(1, school_id);
     query.bind(2, id);
     if (!query.executeStep()) return std::nullopt;
-    return LoanState{query.getColumn(0).getInt64(),  query.getColumn(1).getInt64(),  query.getColumn(2).getString(),
-                     query.getColumn(3).getString(), query.getColumn(4).getString(), nullable_text(query.getColumn(5))};
+    LoanState state;
+    state.id = query.getColumn(0).getInt64();
+    state.copy_id = query.getColumn(1).getInt64();
+    state.status = query.getColumn(2).getString();
+    state.loan_date = query.getColumn(3).getString();
+    state.due_date = query.getColumn(4).getString();
+    state.return_request_key = nullable_text(query.getColumn(5));
+    state.member_id = query.getColumn(6).getInt64();
+    state.renewals = query.getColumn(7).getInt64();
+    state.renewal_request_key = nullable_text(query.getColumn(8));
+    state.created_at = query.getColumn(9).getString();
+    state.cancelled = query.getColumn(10).getInt() != 0;
+    state.carried_late_fine = query.getColumn(11).getInt64();
+    return state;
+}
+
+void renew_loan(SQLite::Database& db, std::int64_t id, const LoanRenewal& renewal) {
+    PreparedStatement update(db,
+                             "UPDATE loans SET due_date = ?, renewals = renewals + 1, renewal_request_key = ?, "
+                             "carried_late_fine = carried_late_fine + ? WHERE id = ?");
+    update.bind(1, renewal.due_date);
+    if (renewal.request_key) {
+        update.bind(2, *renewal.request_key);
+    } else {
+        update.bind(2);
+    }
+    update.bind(3, renewal.late_fine);
+    update.bind(4, id);
+    update.exec();
+}
+
+void cancel_loan(SQLite::Database& db, std::int64_t id, const std::string& cancelled_at) {
+    PreparedStatement update(db, "UPDATE loans SET status = 'returned', cancelled_at = ? WHERE id = ?");
+    update.bind(1, cancelled_at);
+    update.bind(2, id);
+    update.exec();
 }
 
 void close_loan(SQLite::Database& db, std::int64_t id, const LoanClosing& closing) {

@@ -54,6 +54,18 @@ struct LoanState {
     std::string loan_date;
     std::string due_date;
     std::optional<std::string> return_request_key;
+    std::int64_t member_id = 0;
+    std::int64_t renewals = 0;
+    std::optional<std::string> renewal_request_key;
+    std::string created_at;              // YYYY-MM-DDTHH:MM:SSZ on the service's clock
+    bool cancelled = false;              // an undone lending, closed with its copy back on the shelf
+    std::int64_t carried_late_fine = 0;  // run up before its renewals, charged at the return
+};
+
+struct LoanRenewal {
+    std::string due_date;
+    std::int64_t late_fine = 0;              // run up until the renewal, carried to the return
+    std::optional<std::string> request_key;  // the desk's key for this renewal, if any
 };
 
 struct LoanClosing {
@@ -93,5 +105,9 @@ void set_copy_status(SQLite::Database& db, std::int64_t copy_id, const std::stri
 
 std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 void close_loan(SQLite::Database& db, std::int64_t id, const LoanClosing& closing);
+// One more renewal: the new due date, the late fine carried, the desk's key.
+void renew_loan(SQLite::Database& db, std::int64_t id, const LoanRenewal& renewal);
+// Closes an undone lending without a return or a fine; it stays in the log, marked cancelled.
+void cancel_loan(SQLite::Database& db, std::int64_t id, const std::string& cancelled_at);
 
 }  // namespace kawira::db

@@ -257,7 +257,7 @@ CREATE TABLE circulation_days (
 ) WITHOUT ROWID;
 INSERT INTO circulation_days (school_id, day, loans, returns)
     SELECT school_id, day, SUM(loans), SUM(returns) FROM (
-        SELECT school_id, loan_date AS day, 1 AS loans, 0 AS returns FROM loans
+        SELECT school_id, loan_date AS day, 1 AS loans, 0 AS returns FROM loans WHERE cancelled_at IS NULL
         UNION ALL
         SELECT school_id, return_date, 0, 1 FROM loans WHERE return_date IS NOT NULL)
     GROUP BY school_id, day;
@@ -269,7 +269,7 @@ CREATE TABLE loans_by_class (
 ) WITHOUT ROWID;
 INSERT INTO loans_by_class (school_id, ddc_class, loans)
     SELECT l.school_id, t.ddc_class, COUNT(*) FROM loans l JOIN titles t ON t.id = l.title_id
-    GROUP BY l.school_id, t.ddc_class;
+    WHERE l.cancelled_at IS NULL GROUP BY l.school_id, t.ddc_class;
 )sql";
 
 constexpr const char* kFigureTriggers = R"sql(
@@ -281,15 +281,15 @@ CREATE TRIGGER IF NOT EXISTS figures_title_insert AFTER INSERT ON titles BEGIN
 END;
 CREATE TRIGGER IF NOT EXISTS figures_title_delete BEFORE DELETE ON titles BEGIN
     UPDATE school_figures SET titles = titles - 1 WHERE school_id = OLD.school_id;
-    UPDATE loans_by_class SET loans = loans - (SELECT COUNT(*) FROM loans WHERE title_id = OLD.id)
+    UPDATE loans_by_class SET loans = loans - (SELECT COUNT(*) FROM loans WHERE title_id = OLD.id AND cancelled_at IS NULL)
         WHERE school_id = OLD.school_id AND ddc_class = OLD.ddc_class;
 END;
 CREATE TRIGGER IF NOT EXISTS figures_title_class AFTER UPDATE OF ddc_class ON titles
 WHEN OLD.ddc_class IS NOT NEW.ddc_class BEGIN
-    UPDATE loans_by_class SET loans = loans - (SELECT COUNT(*) FROM loans WHERE title_id = OLD.id)
+    UPDATE loans_by_class SET loans = loans - (SELECT COUNT(*) FROM loans WHERE title_id = OLD.id AND cancelled_at IS NULL)
         WHERE school_id = OLD.school_id AND ddc_class = OLD.ddc_class;
     INSERT INTO loans_by_class (school_id, ddc_class, loans)
-        SELECT NEW.school_id, NEW.ddc_class, COUNT(*) FROM loans WHERE title_id = NEW.id
+        SELECT NEW.school_id, NEW.ddc_class, COUNT(*) FROM loans WHERE title_id = NEW.id AND cancelled_at IS NULL
         ON CONFLICT (school_id, ddc_class) DO UPDATE SET loans = loans + excluded.loans;
 END;
 CREATE TRIGGER IF NOT EXISTS figures_copy_insert AFTER INSERT ON copies WHEN NEW.status NOT IN ('lost', 'withdrawn') BEGIN
@@ -341,7 +341,15 @@ AFTER UPDATE OF status, fine_amount, fine_paid, fine_settled, loan_date, return_
         WHERE NEW.return_date IS NOT NULL AND OLD.return_date IS NOT NEW.return_date
         ON CONFLICT (school_id, day) DO UPDATE SET returns = returns + 1;
 END;
-CREATE TRIGGER IF NOT EXISTS figures_loan_delete AFTER DELETE ON loans BEGIN
+-- An undone lending leaves the loans it was counted in; its status change
+-- has already taken it out of the loans out.
+CREATE TRIGGER IF NOT EXISTS figures_loan_cancel AFTER UPDATE OF cancelled_at ON loans
+WHEN OLD.cancelled_at IS NULL AND NEW.cancelled_at IS NOT NULL BEGIN
+    UPDATE circulation_days SET loans = loans - 1 WHERE school_id = OLD.school_id AND day = OLD.loan_date;
+    UPDATE loans_by_class SET loans = loans - 1
+        WHERE school_id = OLD.school_id AND ddc_class = (SELECT ddc_class FROM titles WHERE id = OLD.title_id);
+END;
+CREATE TRIGGER IF NOT EXISTS figures_loan_delete AFTER DELETE ON loans WHEN OLD.cancelled_at IS NULL BEGIN
     UPDATE school_figures SET loans_out = loans_out - (OLD.status = 'borrowed'),
         fines_paid = fines_paid - OLD.fine_settled,
         fines_unpaid = fines_unpaid - (CASE WHEN OLD.fine_paid = 0 THEN OLD.fine_amount - OLD.fine_settled ELSE 0 END)
@@ -378,6 +386,7 @@ DROP TRIGGER IF EXISTS figures_member_delete;
 DROP TRIGGER IF EXISTS figures_loan_insert;
 DROP TRIGGER IF EXISTS figures_loan_update;
 DROP TRIGGER IF EXISTS figures_loan_delete;
+DROP TRIGGER IF EXISTS figures_loan_cancel;
 DROP TRIGGER IF EXISTS title_grams_insert;
 DROP TRIGGER IF EXISTS title_grams_delete;
 DROP TRIGGER IF EXISTS title_grams_update;

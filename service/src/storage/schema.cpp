@@ -308,6 +308,22 @@ CREATE INDEX copies_request_key ON copies(school_id, request_key) WHERE request_
 CREATE INDEX loans_copy ON loans(copy_id, loan_date);
 )sql";
 
+// Version 10 to 11: a loan counts its renewals and remembers the key of the
+// last one, so a renewal sent again is not counted twice, and the late fine
+// it had run up when it was renewed late, charged at its return; a lending undone
+// at the counter stays in the log as cancelled, its copy back on the shelf.
+// The figures' triggers that count a title's loans are made again without
+// the cancelled ones.
+constexpr const char* kUpgradeTo11 = R"sql(
+ALTER TABLE loans ADD COLUMN renewals INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE loans ADD COLUMN renewal_request_key TEXT;
+ALTER TABLE loans ADD COLUMN carried_late_fine INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE loans ADD COLUMN cancelled_at TEXT;
+DROP TRIGGER IF EXISTS figures_title_delete;
+DROP TRIGGER IF EXISTS figures_title_class;
+DROP TRIGGER IF EXISTS figures_loan_delete;
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -316,9 +332,9 @@ struct Upgrade {
     const char* sql;
 };
 constexpr std::array kUpgrades{
-    Upgrade{2, kUpgradeTo2}, Upgrade{3, kUpgradeTo3}, Upgrade{4, kUpgradeTo4},
-    Upgrade{5, kUpgradeTo5}, Upgrade{6, kUpgradeTo6}, Upgrade{7, kUpgradeTo7},
-    Upgrade{8, kUpgradeTo8}, Upgrade{9, kUpgradeTo9}, Upgrade{10, kUpgradeTo10},
+    Upgrade{2, kUpgradeTo2},   Upgrade{3, kUpgradeTo3},   Upgrade{4, kUpgradeTo4}, Upgrade{5, kUpgradeTo5},
+    Upgrade{6, kUpgradeTo6},   Upgrade{7, kUpgradeTo7},   Upgrade{8, kUpgradeTo8}, Upgrade{9, kUpgradeTo9},
+    Upgrade{10, kUpgradeTo10}, Upgrade{11, kUpgradeTo11},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

@@ -1,6 +1,7 @@
 #include "usecases/circulation.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "storage/write_transaction.hpp"
@@ -52,6 +53,23 @@ void check_counter_date(const std::string& text, std::string_view label) {
     if (text.empty() || parse_iso_date(text)) return;
     throw DomainError(DomainErrorKind::invalid_input,
                       std::string(label) + " harus tanggal yang benar berformat YYYY-MM-DD (tahun 1900-2100).");
+}
+
+// The instant of a YYYY-MM-DDTHH:MM:SSZ timestamp the service wrote.
+std::optional<std::chrono::sys_seconds> parse_timestamp(const std::string& text) {
+    const auto day = parse_iso_date(text);
+    unsigned hours = 0;
+    unsigned minutes = 0;
+    unsigned seconds = 0;
+    if (!day || text.size() != 20 || std::sscanf(text.c_str() + 11, "%2u:%2u:%2u", &hours, &minutes, &seconds) != 3) {
+        return std::nullopt;
+    }
+    return std::chrono::sys_seconds(*day) + std::chrono::hours(hours) + std::chrono::minutes(minutes) +
+           std::chrono::seconds(seconds);
+}
+
+std::string member_type_label(const std::string& member_type) {
+    return member_type == "student" ? "siswa" : "guru / pegawai";
 }
 
 bool is_return_condition(const std::string& condition) {
@@ -226,8 +244,9 @@ bool return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
     const std::int64_t late = days_late(*due_date, return_date, school_calendar(db, school_id));
 
     db::close_loan(db, loan_id,
-                   db::LoanClosing{format_iso_date(return_date), request.condition, late_fine(late, settings),
-                                   request.extra_fine, request.pay_now, request.request_key});
+                   db::LoanClosing{format_iso_date(return_date), request.condition,
+                                   late_fine(late, settings) + loan->carried_late_fine, request.extra_fine,
+                                   request.pay_now, request.request_key});
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, request.condition == "lost" ? "lost" : "available");
     if (request.pay_now) {
         // A fine paid at the counter with the book is a payment like any other.
@@ -248,6 +267,77 @@ LoanAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_
                                loan_clock(db, school_id));  // found by return_book_within, same transaction
     transaction.commit();
     return LoanAnswer{std::move(loan), repeat};
+}
+
+LoanAnswer renew_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                      const std::optional<std::string>& request_key) {
+    db::WriteTransaction transaction(db);
+    const auto loan = db::find_loan_state(db, school_id, loan_id);
+    if (!loan) throw DomainError(DomainErrorKind::not_found, "Data peminjaman tidak ditemukan.");
+    if (request_key && loan->renewal_request_key == request_key) {
+        return LoanAnswer{*db::find_loan(db, school_id, loan_id, loan_clock(db, school_id)), true};
+    }
+    if (loan->cancelled) throw DomainError(DomainErrorKind::conflict, "Peminjaman ini sudah dibatalkan.");
+    if (loan->status != "borrowed") {
+        throw DomainError(DomainErrorKind::conflict, "Buku pada peminjaman ini sudah dikembalikan.");
+    }
+    const auto member = db::find_member(db, school_id, loan->member_id);
+    if (!member) throw DomainError(DomainErrorKind::not_found, "Anggota peminjam tidak ditemukan.");
+    const std::string& member_type = member->card.member_type;
+    const LibrarySettings settings = db::load_settings(db, school_id);
+    const std::int64_t limit = settings.max_renewals_for(member_type);
+    if (loan->renewals >= limit) {
+        throw DomainError(DomainErrorKind::conflict,
+                          limit == 0 ? "Aturan peminjaman tidak mengizinkan perpanjangan untuk " +
+                                           member_type_label(member_type) + "."
+                                     : "Peminjaman ini sudah diperpanjang " + std::to_string(loan->renewals) +
+                                           " kali; batas perpanjangan untuk " + member_type_label(member_type) + " " +
+                                           std::to_string(limit) + " kali.");
+    }
+    const Date today = school_today(db, school_id);
+    const auto due_date = parse_iso_date(loan->due_date);
+    if (!due_date) {
+        throw DomainError(DomainErrorKind::conflict, "Tanggal kembali pada data peminjaman ini tidak terbaca (" +
+                                                         loan->due_date + "); perbaiki datanya terlebih dahulu.");
+    }
+    if (const auto blocked = lending_blocked_reason(db, school_id, *member, settings)) {
+        throw DomainError(DomainErrorKind::conflict, "Tidak dapat diperpanjang: " + *blocked);
+    }
+    const SchoolCalendar calendar = school_calendar(db, school_id);
+    const Date renewed_due = due_date_for(today, settings.loan_days_for(member_type), calendar);
+    if (renewed_due <= *due_date) {
+        throw DomainError(DomainErrorKind::conflict, "Perpanjangan hari ini tidak memundurkan tanggal kembali (" +
+                                                         loan->due_date +
+                                                         "); perpanjang mendekati tanggal kembalinya.");
+    }
+    // A late loan keeps the fine it has run up: the new due date must not wipe it.
+    const std::int64_t late_fine_so_far = late_fine(days_late(*due_date, today, calendar), settings);
+    db::renew_loan(db, loan_id, db::LoanRenewal{format_iso_date(renewed_due), late_fine_so_far, request_key});
+    Loan renewed = *db::find_loan(db, school_id, loan_id, loan_clock(db, school_id));
+    transaction.commit();
+    return LoanAnswer{std::move(renewed), false};
+}
+
+LoanAnswer cancel_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id) {
+    db::WriteTransaction transaction(db);
+    const auto loan = db::find_loan_state(db, school_id, loan_id);
+    if (!loan) throw DomainError(DomainErrorKind::not_found, "Data peminjaman tidak ditemukan.");
+    if (loan->cancelled) return LoanAnswer{*db::find_loan(db, school_id, loan_id, loan_clock(db, school_id)), true};
+    if (loan->status != "borrowed") {
+        throw DomainError(DomainErrorKind::conflict,
+                          "Buku pada peminjaman ini sudah dikembalikan; peminjamannya tidak dapat dibatalkan.");
+    }
+    const auto lent_at = parse_timestamp(loan->created_at);
+    if (!lent_at || clock_now() - *lent_at > kLendingUndoWindow) {
+        throw DomainError(DomainErrorKind::conflict,
+                          "Peminjaman hanya dapat dibatalkan dalam 2 menit setelah dicatat; kembalikan bukunya "
+                          "melalui pengembalian.");
+    }
+    db::cancel_loan(db, loan_id, now_iso_timestamp());
+    if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, "available");
+    Loan cancelled = *db::find_loan(db, school_id, loan_id, loan_clock(db, school_id));
+    transaction.commit();
+    return LoanAnswer{std::move(cancelled), false};
 }
 
 }  // namespace kawira::domain

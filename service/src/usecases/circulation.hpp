@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,22 @@ LoanAnswer lend_book(SQLite::Database& db, std::int64_t school_id, const LendReq
 // loan already returned under the request's key is answered as a repeat.
 LoanAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
                        const ReturnRequest& request);
+
+// Gives an out loan more time: due the member type's loan days from today
+// (closed days respected), up to the rules' number of renewals. A late loan
+// keeps the fine it has run up, charged at its return. A member the lending
+// rules refuse is refused, as is a renewal that would not move the due date. A
+// renewal already made under the request's key is answered as a repeat.
+LoanAnswer renew_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                      const std::optional<std::string>& request_key);
+
+// How long after a lending the counter may still undo it, on the service's clock.
+inline constexpr std::chrono::seconds kLendingUndoWindow{120};
+
+// Undoes a lending made by mistake, within kLendingUndoWindow of it: the loan
+// stays in the log as cancelled, its copy goes back on the shelf, no fine is
+// charged and no figure counts it. Cancelling it again is answered as a repeat.
+LoanAnswer cancel_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id);
 
 // Why the loan rules refuse the member a new loan today (see lending_block);
 // none when they allow it. The lending and the member's scan both ask it.

@@ -11,8 +11,10 @@ import {
   showError,
   showInfo,
   showNotice,
+  showSuccess,
   showWarning,
 } from '../../lib/dialogs.js';
+import { LENDING_UNDO_WINDOW_MS } from './deskService.js';
 
 export const returnConditions = Object.freeze([
   { code: 'good', label: 'Baik (Sempurna)' },
@@ -25,14 +27,23 @@ export const returnConditions = Object.freeze([
  * The result of a lending run in which at least one book was lent: "Peminjaman Berhasil!" when
  * every book was, else "N dari M buku dipinjamkan" (a warning), with the lent books ticked and
  * the others crossed with their reasons. `lent` holds { book }, `refused` { book, reason }.
+ * "Batalkan" undoes the lending of a mistake; it is offered for as long as the service still
+ * takes it back (`undoWindowMs`). Resolves to true when the operator chose it.
  */
-export function showLendingSuccess({ memberName, lent, refused, dueDate }) {
+export async function showLendingSuccess({
+  memberName,
+  lent,
+  refused,
+  dueDate,
+  undoWindowMs = LENDING_UNDO_WINDOW_MS,
+}) {
   const lentLines = lent.map(({ book }) => safeHtml`<div class="text-emerald-700">✓ ${book.title}</div>`);
   const refusedLines = refused.map(
     ({ book, reason }) => safeHtml`<div class="text-rose-600">✗ ${book.title}: ${reason}</div>`,
   );
   const partial = refused.length > 0;
-  return showDialog({
+  let undoTimer = null;
+  const result = await showDialog({
     icon: partial ? 'warning' : 'success',
     title: partial ? `${lent.length} dari ${lent.length + refused.length} buku dipinjamkan` : 'Peminjaman Berhasil!',
     confirmButtonColor: dialogColours.primary,
@@ -41,7 +52,33 @@ export function showLendingSuccess({ memberName, lent, refused, dueDate }) {
 <div class="my-2 rounded bg-indigo-50 p-2"><div>Berhasil: <b>${lent.length} buku</b></div><div>Jatuh Tempo: <b>${dueDate}</b></div></div>
 <div class="lent-books">${lentLines}</div>
 ${partial ? safeHtml`<div class="refused-books mt-2">${refusedLines}</div><p class="mt-2 text-slate-600">Buku yang belum dipinjamkan tetap di keranjang.</p>` : ''}
+<p class="undo-hint mt-2 text-xs text-slate-500">Salah pinjam? Tekan "Batalkan" dalam 2 menit.</p>
 </div>`,
+    showDenyButton: true,
+    denyButtonText: 'Batalkan',
+    didOpen: (popup) => {
+      undoTimer = setTimeout(() => {
+        for (const element of popup.querySelectorAll('.swal2-deny, .undo-hint')) element.hidden = true;
+      }, undoWindowMs);
+    },
+    didClose: () => clearTimeout(undoTimer),
+  });
+  return result.isDenied === true;
+}
+
+/** "Peminjaman Dibatalkan" after an undo, or the reasons of the loans the service kept. */
+export function showLendingUndone({ cancelled, kept }) {
+  if (kept.length === 0) {
+    return showSuccess('Peminjaman Dibatalkan', `${cancelled.length} buku kembali di rak dan tidak tercatat dipinjam.`);
+  }
+  const keptLines = kept.map(
+    ({ book, reason }) => safeHtml`<div class="text-rose-600">✗ ${book.title}: ${reason}</div>`,
+  );
+  return showDialog({
+    icon: 'error',
+    title: 'Peminjaman Tidak Dapat Dibatalkan',
+    confirmButtonColor: dialogColours.danger,
+    html: safeHtml`<div class="kept-loans text-left text-sm">${keptLines}</div>`,
   });
 }
 

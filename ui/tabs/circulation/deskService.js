@@ -1,9 +1,9 @@
 // The desk's lending run: one loan request per basket entry, and what to do about a request
-// whose answer was lost. The run reports its outcome as a value, since it has several requests
+// whose answer was lost, and the undoing of a run lent by mistake. The run reports its outcome as a value, since it has several requests
 // and a result dialog built from all of them. The lookups of scanned codes are in api/scans.js,
 // the returns in loanReturns.js.
 import { failureText } from '../../api/client.js';
-import { createLoan, listLoansByRequestKey } from '../../api/loans.js';
+import { cancelLoan, createLoan, listLoansByRequestKey } from '../../api/loans.js';
 import { todayUtc } from '../../lib/format.js';
 
 const LENDING_FALLBACK_TEXT = 'Gagal memproses.';
@@ -14,6 +14,9 @@ const NOT_SENT_TEXT = 'Belum dikirim karena pemeriksaan dibatalkan.';
 
 // How long the desk waits between two questions about a loan request that was not answered.
 export const LENDING_CHECK_INTERVAL_MS = 3000;
+
+// How long after a lending the service still undoes it; the desk offers "Batalkan" that long.
+export const LENDING_UNDO_WINDOW_MS = 2 * 60 * 1000;
 
 const gaveUpSignal = Symbol('gave up');
 
@@ -112,4 +115,22 @@ export async function lendBasket({ member, basket, loanDays, settleUnanswered, n
     }
   }
   return { lent, refused };
+}
+
+/**
+ * Undoes the loans of a lending run (`lent` as lendBasket resolves it), one after the other: the
+ * service keeps each in its log as cancelled and puts the copy back on the shelf. Resolves to
+ * { cancelled: [{ book, loan }], kept: [{ book, reason }] }, kept holding those it refused.
+ */
+export async function cancelLending(lent) {
+  const cancelled = [];
+  const kept = [];
+  for (const { book, loan } of lent) {
+    try {
+      cancelled.push({ book, loan: (await cancelLoan(loan.id)) ?? loan });
+    } catch (error) {
+      kept.push({ book, reason: failureText(error, 'Peminjaman tidak dapat dibatalkan.') });
+    }
+  }
+  return { cancelled, kept };
 }

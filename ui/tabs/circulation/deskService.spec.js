@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { startDeskServiceDouble } from '../../testing/deskServiceDouble.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
 import { bookRecord, loanRecord } from '../../api/records.js';
-import { lendBasket, loanWrittenUnder, seeLoanThrough } from './deskService.js';
+import { cancelLending, lendBasket, loanWrittenUnder, seeLoanThrough } from './deskService.js';
 
 let answers;
 const service = useScriptedService(() => startDeskServiceDouble(() => answers));
@@ -230,5 +230,28 @@ describe('seeLoanThrough', () => {
     await vi.waitFor(() => expect(send).toHaveBeenCalledOnce());
     giveUp();
     expect(await seeing).toBeNull();
+  });
+});
+
+describe('cancelLending', () => {
+  const lent = [
+    { book: bookRecord({ id: 1, title: 'Satu' }), loan: loanRecord({ id: 31 }) },
+    { book: bookRecord({ id: 2, title: 'Dua' }), loan: loanRecord({ id: 32 }) },
+  ];
+
+  it('undoes each loan in turn and keeps those the service refuses with its reason', async () => {
+    answers.cancelLoan = (_, req) =>
+      req.url.includes('/31/')
+        ? { status: 200, body: { data: { id: 31, status: 'cancelled' } } }
+        : { status: 409, body: { message: 'Peminjaman hanya dapat dibatalkan dalam 2 menit setelah dicatat.' } };
+    const { cancelled, kept } = await cancelLending(lent);
+    expect(service.requests.map((r) => r.path)).toEqual([
+      '/api/modules/perpustakaan/loans/31/cancel',
+      '/api/modules/perpustakaan/loans/32/cancel',
+    ]);
+    expect(cancelled.map(({ loan }) => [loan.id, loan.status])).toEqual([[31, 'cancelled']]);
+    expect(kept).toEqual([
+      { book: lent[1].book, reason: 'Peminjaman hanya dapat dibatalkan dalam 2 menit setelah dicatat.' },
+    ]);
   });
 });

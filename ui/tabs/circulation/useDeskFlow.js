@@ -23,13 +23,14 @@ import {
   showDropWithoutMember,
   showLendingFailure,
   showLendingSuccess,
+  showLendingUndone,
   showMemberNotFound,
   showOutOfStock,
   showQuotaReached,
   showScanMemberFirst,
 } from './deskDialogs.js';
 import { deskDefaults } from './deskDefaults.js';
-import { lendBasket, seeLoanThrough } from './deskService.js';
+import { cancelLending, lendBasket, seeLoanThrough } from './deskService.js';
 import { dueDatePreview } from './dueDate.js';
 import { newRequestKey } from './requestKey.js';
 import { isTitleInBasket, requestedTitleRecord } from './requestedTitle.js';
@@ -277,6 +278,16 @@ export function useDeskFlow() {
     activeLoans.value = [...activeLoans.value, ...lent.map(({ loan }) => loan).filter(Boolean)];
   }
 
+  // "Batalkan" in the lending result: the loans undone leave the member's loans on screen.
+  async function undoLending(lent) {
+    const undone = await cancelLending(lent.filter(({ loan }) => loan));
+    workspace.refreshFigures();
+    const cancelledIds = new Set(undone.cancelled.map(({ loan }) => loan?.id));
+    activeLoans.value = activeLoans.value.filter((loan) => !cancelledIds.has(loan.id));
+    if (undone.kept.length > 0) AudioFeedback.playError();
+    await showLendingUndone(undone);
+  }
+
   async function processLoan() {
     if (!currentMember.value || basket.value.length === 0 || isProcessing.value) return;
     isProcessing.value = true;
@@ -292,12 +303,12 @@ export function useDeskFlow() {
       const result = { memberName: member.name, ...outcome, dueDate: dueDatePreview(loanDays.value, closedDays.value) };
       if (outcome.lent.length > 0 && outcome.refused.length === 0) {
         AudioFeedback.playSuccess();
-        await showLendingSuccess(result);
+        if (await showLendingSuccess(result)) await undoLending(outcome.lent);
         resetSession();
       } else if (outcome.lent.length > 0) {
         AudioFeedback.playWarning();
         keepNotLent(outcome);
-        await showLendingSuccess(result);
+        if (await showLendingSuccess(result)) await undoLending(outcome.lent);
         focusBookInput();
       } else {
         AudioFeedback.playError();
@@ -321,7 +332,7 @@ export function useDeskFlow() {
     if (confirmed) await processLoan();
   }
 
-  const { returnLoan, quickReturn, payFines } = useDeskReturns({
+  const { returnLoan, renewLoan, renewChosenLoan, quickReturn, payFines } = useDeskReturns({
     currentMember,
     activeLoans,
     applyMemberAnswer,
@@ -383,6 +394,7 @@ export function useDeskFlow() {
   useShortcut({ key: 'F10' }, () => {
     if (canLend.value) processLoan();
   });
+  useShortcut({ key: 'F8' }, renewChosenLoan);
   useShortcut({ key: 'Escape', keepDefault: true }, resetSession);
   useWindowEvent(windowEvents.openReturn, quickReturn);
 
@@ -426,6 +438,7 @@ export function useDeskFlow() {
     processLoan,
     onLoanDrop,
     returnLoan,
+    renewLoan,
     quickReturn,
     payFines,
   };

@@ -1,5 +1,5 @@
-// The desk's returns and fine payments: the return from the member panel, the quick return by a
-// book's code and "Bayar Denda". After each of them the member on screen is read again, so the
+// The desk's returns, renewals and fine payments: the return from the member panel, the quick
+// return by a book's code, "Perpanjang" (and F8) and "Bayar Denda". After each of them the member on screen is read again, so the
 // panel shows the loans and the unpaid fines as the service now has them, and the frame's
 // figures are read again.
 import { failureText } from '../../api/client.js';
@@ -17,6 +17,7 @@ import {
 } from './deskDialogs.js';
 import { payFines as sendFinePayment, quickReturnByCode, returnWithCondition } from './loanReturns.js';
 import { cardCodeOf } from './deskMember.js';
+import { chooseLoanToRenew, renewWithConfirmation } from './loanRenewal.js';
 import {
   askFineDecision,
   askFinePayment,
@@ -68,6 +69,20 @@ export function useDeskReturns({ currentMember, activeLoans, applyMemberAnswer, 
     await afterChange();
   }
 
+  async function renewLoan(loan) {
+    const renewed = await renewWithConfirmation(loan);
+    if (!renewed) return;
+    activeLoans.value = activeLoans.value.map((entry) => (entry.id === renewed.id ? renewed : entry));
+    await afterChange();
+  }
+
+  // F8: the member on screen's loan, chosen when there are several.
+  async function renewChosenLoan() {
+    if (!currentMember.value || activeLoans.value.length === 0) return;
+    const loan = await chooseLoanToRenew(activeLoans.value);
+    if (loan) await renewLoan(loan);
+  }
+
   async function quickReturn() {
     const trimmed = (await askQuickReturnCode())?.trim();
     if (!trimmed) return;
@@ -115,5 +130,5 @@ export function useDeskReturns({ currentMember, activeLoans, applyMemberAnswer, 
     await afterChange();
   }
 
-  return { returnLoan, quickReturn, payFines };
+  return { returnLoan, renewLoan, renewChosenLoan, quickReturn, payFines };
 }

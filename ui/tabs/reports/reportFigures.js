@@ -4,12 +4,13 @@ import { formatRupiah, isOverdue } from '../../lib/format.js';
 
 /** A loan still out whose due date lies before `now` (a plain date is midnight UTC). */
 export function isLate(loan, now = new Date()) {
-  return loan.status !== 'returned' && isOverdue(loan.dueDate, now);
+  return loan.status !== 'returned' && loan.status !== 'cancelled' && isOverdue(loan.dueDate, now);
 }
 
-/** "Dikembalikan", "Terlambat" or "Dipinjam". */
+/** "Dikembalikan", "Dibatalkan" (a lending undone at the counter), "Terlambat" or "Dipinjam". */
 export function statusLabel(loan, now = new Date()) {
   if (loan.status === 'returned') return 'Dikembalikan';
+  if (loan.status === 'cancelled') return 'Dibatalkan';
   return isLate(loan, now) ? 'Terlambat' : 'Dipinjam';
 }
 

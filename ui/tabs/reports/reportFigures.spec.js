@@ -11,6 +11,7 @@ describe('late rule and status label', () => {
       'Dikembalikan',
     ],
     ['out, due yesterday', { status: 'borrowed', dueDate: '2025-03-09' }, true, 'Terlambat'],
+    ['lent and undone, past due', { status: 'cancelled', dueDate: '2025-03-09' }, false, 'Dibatalkan'],
     ['out, due tomorrow', { status: 'borrowed', dueDate: '2025-03-11' }, false, 'Dipinjam'],
     ['out, no due date', { status: 'borrowed' }, false, 'Dipinjam'],
     ['out, empty due date', { status: 'borrowed', dueDate: '' }, false, 'Dipinjam'],

@@ -20,6 +20,8 @@ const rules = {
   student_max_books: 2,
   employee_loan_duration: 10,
   employee_max_books: 4,
+  student_max_renewals: 2,
+  employee_max_renewals: 0,
   fine_per_day: 500,
   grace_period_days: 1,
 };
@@ -154,8 +156,10 @@ describe('saving', () => {
       {
         student_loan_duration: 7,
         student_max_books: 3,
+        student_max_renewals: 1,
         employee_loan_duration: 14,
         employee_max_books: 5,
+        employee_max_renewals: 1,
         fine_per_day: 500,
         grace_period_days: 0,
         ...noBlocking,

@@ -4,8 +4,8 @@ import { loanRuleDefaults } from '../../lib/loanRules.js';
 
 // The form's cards: the loan limits in two rows (pupils, then teachers and staff), the fines.
 export const loanLimitRows = Object.freeze([
-  Object.freeze(['student_loan_duration', 'student_max_books']),
-  Object.freeze(['employee_loan_duration', 'employee_max_books']),
+  Object.freeze(['student_loan_duration', 'student_max_books', 'student_max_renewals']),
+  Object.freeze(['employee_loan_duration', 'employee_max_books', 'employee_max_renewals']),
 ]);
 export const fineRuleKeys = Object.freeze(['fine_per_day', 'grace_period_days']);
 

@@ -12,8 +12,10 @@ import {
 const defaults = {
   student_loan_duration: 7,
   student_max_books: 3,
+  student_max_renewals: 1,
   employee_loan_duration: 14,
   employee_max_books: 5,
+  employee_max_renewals: 1,
   fine_per_day: 1000,
   grace_period_days: 0,
   block_lending_when_overdue: 0,
@@ -80,8 +82,10 @@ describe('the form cards', () => {
     expect([...loanLimitRows.flat(), ...fineRuleKeys]).toEqual([
       'student_loan_duration',
       'student_max_books',
+      'student_max_renewals',
       'employee_loan_duration',
       'employee_max_books',
+      'employee_max_renewals',
       'fine_per_day',
       'grace_period_days',
     ]);
