@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -524,6 +525,74 @@ TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {
         "UPDATE loans SET loan_date = date(loan_date, '-1 day') WHERE id = (SELECT MAX(id) FROM loans "
         "WHERE status = 'returned')");
     expect_dashboard_counted_the_slow_way();
+}
+
+// A report for last month, of the whole school and of one class, against the
+// same figures counted over the loans themselves.
+TEST_F(LargeSchool, ReportForLastMonthEqualsTheCountOverItsLoans) {
+    const json whole = call("GET", "/api/modules/perpustakaan/reports?period=last_month").json()["data"];
+    const std::string first = whole["first_day"];
+    const std::string last = whole["last_day"];
+    const std::string today = domain::format_iso_date(library_today());
+    ASSERT_LT(last, today);
+    const std::string class_name =
+        service_.db()
+            .execAndGet(
+                "SELECT m.class_name FROM loans l JOIN members m ON m.id = l.member_id "
+                "WHERE m.member_type = 'student' AND l.loan_date BETWEEN '" +
+                first + "' AND '" + last + "' GROUP BY m.class_name ORDER BY COUNT(*) DESC LIMIT 1")
+            .getString();
+    std::string class_query;
+    for (const char c : class_name) class_query += c == ' ' ? std::string("%20") : std::string(1, c);
+    const json of_class =
+        call("GET", "/api/modules/perpustakaan/reports?period=last_month&class_name=" + class_query).json()["data"];
+    ASSERT_EQ(of_class["class_name"], class_name);
+
+    for (const auto& [report, scope, log_query] :
+         {std::tuple{whole, std::string(), std::string()},
+          std::tuple{of_class,
+                     " AND member_id IN (SELECT id FROM members WHERE member_type = 'student' AND "
+                     "class_name = '" +
+                         class_name + "')",
+                     "&class_name=" + class_query}}) {
+        const std::string lent =
+            "FROM loans WHERE school_id = ?1 AND loan_date BETWEEN '" + first + "' AND '" + last + "'" + scope;
+        EXPECT_GT(report["loans"], 0) << scope;
+        EXPECT_EQ(report["loans"], count("SELECT COUNT(*) " + lent)) << scope;
+        EXPECT_EQ(report["returned_loans"], count("SELECT COUNT(*) " + lent + " AND status = 'returned'")) << scope;
+        EXPECT_EQ(report["still_out"], count("SELECT COUNT(*) " + lent + " AND status = 'borrowed'")) << scope;
+        EXPECT_EQ(report["overdue_loans"],
+                  count("SELECT COUNT(*) " + lent + " AND status = 'borrowed' AND due_date < '" + today + "'"))
+            << scope;
+        EXPECT_EQ(report["fines_charged"], count("SELECT COALESCE(SUM(fine_amount), 0) " + lent)) << scope;
+        // The log of the same loans, newest first.
+        const json log = call("GET", "/api/modules/perpustakaan/loans?per_page=50&lent_from=" + first +
+                                         "&lent_to=" + last + log_query)
+                             .json();
+        EXPECT_EQ(log["meta"]["total"], report["loans"]) << scope;
+        ASSERT_FALSE(log["data"].empty());
+        EXPECT_EQ(log["data"][0]["id"], count("SELECT id " + lent + " ORDER BY loan_date DESC, id DESC LIMIT 1"))
+            << scope;
+        ASSERT_EQ(report["daily_circulation"].front()["date"], first);
+        ASSERT_EQ(report["daily_circulation"].back()["date"], last);
+        for (const json& day : report["daily_circulation"]) {
+            const std::string date = day["date"];
+            EXPECT_EQ(day["loans"],
+                      count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND loan_date = '" + date + "'" + scope))
+                << date << scope;
+            EXPECT_EQ(day["returns"],
+                      count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND return_date = '" + date + "'" + scope))
+                << date << scope;
+        }
+        for (const json& main_class : report["loans_by_ddc"]) {
+            const std::string code = main_class["class"];
+            EXPECT_EQ(main_class["loans"],
+                      count("SELECT COUNT(*) " + lent + " AND title_id IN (SELECT id FROM titles WHERE ddc_class = '" +
+                            code + "')"))
+                << code << scope;
+        }
+    }
+    EXPECT_LT(of_class["loans"], whole["loans"]);
 }
 
 TEST_F(LargeSchool, OverdueListIsTheLongestOverdueFirst) {

@@ -375,3 +375,27 @@ export function bookImportRecord(payload) {
     })),
   };
 }
+
+/**
+ * A report of a period: { firstDay, lastDay, className, figures, dailyCirculation, loansByDdc },
+ * or null when the answer holds no record. `figures`: { loans, returned, stillOut, overdue,
+ * finesCharged } of the loans lent in the period, each 0 when not sent; the two series as sent
+ * (null when the answer carries none), in the dashboard's shape so the same charts draw them.
+ */
+export function periodReportRecord(record) {
+  if (!isObject(record)) return null;
+  return {
+    firstDay: text(record.first_day),
+    lastDay: text(record.last_day),
+    className: text(record.class_name),
+    figures: {
+      loans: count(record.loans),
+      returned: count(record.returned_loans),
+      stillOut: count(record.still_out),
+      overdue: count(record.overdue_loans),
+      finesCharged: count(record.fines_charged),
+    },
+    dailyCirculation: Array.isArray(record.daily_circulation) ? record.daily_circulation : null,
+    loansByDdc: Array.isArray(record.loans_by_ddc) ? record.loans_by_ddc : null,
+  };
+}

@@ -14,6 +14,7 @@
 #include "usecases/book_import.hpp"
 #include "usecases/catalogue.hpp"
 #include "usecases/fine_payments.hpp"
+#include "usecases/reports.hpp"
 #include "usecases/session.hpp"
 #include "usecases/settings.hpp"
 
@@ -69,6 +70,8 @@ ObjectText settings_record(const domain::VersionedSettings& settings);
 ObjectText dashboard_record(const domain::LibraryFigures& figures, const JsonText& daily_circulation,
                             const JsonText& loans_by_ddc);
 ObjectText wire_record(const domain::CirculationDay& day);
+ObjectText period_report_record(const domain::PeriodReport& report, const JsonText& daily_circulation,
+                                const JsonText& loans_by_ddc);
 ObjectText class_loans_record(std::string_view main_class, std::string_view label, std::int64_t loans);
 
 ObjectText wire_record(const domain::DdcCompletion& completion);

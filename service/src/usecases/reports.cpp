@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "repositories/dashboard_repository.hpp"
+#include "repositories/report_repository.hpp"
 #include "usecases/school_day.hpp"
 
 namespace kawira::domain {
@@ -20,6 +21,19 @@ LibraryReport library_report(SQLite::Database& db, std::int64_t school_id) {
     report.active_days =
         db::circulation_days(db, school_id, format_iso_date(report.first_day), format_iso_date(report.today));
     report.loans_by_main_class = db::loans_by_main_class(db, school_id);
+    return report;
+}
+
+PeriodReport period_report(SQLite::Database& db, std::int64_t school_id, const ReportQuery& query) {
+    const Date today = school_today(db, school_id);
+    PeriodReport report;
+    report.period = report_period(query.period, query.from, query.to, today);
+    report.class_name = query.class_name;
+    const db::ReportScope scope{school_id, format_iso_date(report.period.first_day),
+                                format_iso_date(report.period.last_day), query.class_name};
+    report.figures = db::period_figures(db, scope, format_iso_date(today));
+    report.active_days = db::period_days(db, scope);
+    report.loans_by_main_class = db::period_loans_by_main_class(db, scope);
     return report;
 }
 

@@ -10,6 +10,8 @@ import { useScriptedService } from '../../testing/scriptedService.js';
 
 const DASHBOARD = '/api/modules/perpustakaan/dashboard';
 const LOANS = '/api/modules/perpustakaan/loans';
+const REPORTS = '/api/modules/perpustakaan/reports';
+const GROUPS = '/api/modules/perpustakaan/members/groups';
 
 const loans = [
   {
@@ -52,6 +54,8 @@ const service = useScriptedService(() =>
   startServiceDouble({
     [`GET ${DASHBOARD}`]: () => answers.dashboard(),
     [`GET ${LOANS}`]: () => answers.loans(),
+    [`GET ${REPORTS}`]: () => answers.report(),
+    [`GET ${GROUPS}`]: () => answers.groups(),
   }),
 );
 
@@ -70,6 +74,31 @@ beforeEach(() => {
       },
     }),
     loans: () => ({ body: { data: loans, meta: { total: 3, last_page: 1 } } }),
+    report: () => ({
+      body: {
+        data: {
+          first_day: '2026-12-01',
+          last_day: '2026-12-31',
+          class_name: 'VII A',
+          loans: 40,
+          returned_loans: 31,
+          still_out: 9,
+          overdue_loans: 3,
+          fines_charged: 4500,
+          daily_circulation: [{ date: '2026-12-01', loans: 2, returns: 1 }],
+          loans_by_ddc: [],
+        },
+      },
+    }),
+    groups: () => ({
+      body: {
+        data: [
+          { member_type: 'student', name: 'VII A', member_count: 30 },
+          { member_type: 'student', name: 'VIII B', member_count: 28 },
+          { member_type: 'employee', name: 'Guru', member_count: 5 },
+        ],
+      },
+    }),
   };
   vi.spyOn(window, 'print').mockImplementation(() => {});
   vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -134,7 +163,8 @@ describe('figures', () => {
 
   it('asks for the 50 latest loans only after the dashboard has answered', async () => {
     await open();
-    expect(service.requests.map((request) => request.path)).toEqual([DASHBOARD, LOANS]);
+    const paths = service.requests.map((request) => request.path).filter((path) => path !== GROUPS);
+    expect(paths).toEqual([DASHBOARD, LOANS]);
     expect(Object.fromEntries(sent(LOANS)[0].query)).toEqual({ per_page: '50' });
   });
 });
@@ -173,6 +203,73 @@ describe('loan log', () => {
     expect(cards()[0]).toBe('12');
     expect(workspace.overdueCount).toBe(2);
     expect(workspace.unpaidFinesTotal).toBe(3000);
+  });
+});
+
+describe('period and class', () => {
+  const periodCards = () => wrapper.findAll('.period-value').map((value) => value.text());
+
+  async function choose({ period, className, from, to }) {
+    await vi.waitFor(() => expect(wrapper.findAll('.scope-class option')).toHaveLength(3));
+    await wrapper.get('.scope-period').setValue(period);
+    if (from !== undefined) {
+      await wrapper.get('.scope-from').setValue(from);
+      await wrapper.get('.scope-to').setValue(to);
+    }
+    if (className !== undefined) await wrapper.get('.scope-class').setValue(className);
+    await wrapper.get('.report-scope').trigger('submit');
+    await settle();
+  }
+
+  it('offers the pupils’ classes only', async () => {
+    await open();
+    await vi.waitFor(() =>
+      expect(wrapper.findAll('.scope-class option').map((option) => option.text())).toEqual([
+        'Semua Kelas',
+        'VII A',
+        'VIII B',
+      ]),
+    );
+  });
+
+  it('a chosen month and class asks for its report, shows its figures and the log of the same loans', async () => {
+    await open();
+    await choose({ period: 'last_month', className: 'VII A' });
+    expect(Object.fromEntries(sent(REPORTS)[0].query)).toEqual({ period: 'last_month', class_name: 'VII A' });
+    expect(Object.fromEntries(sent(LOANS)[1].query)).toEqual({
+      per_page: '50',
+      lent_from: '2026-12-01',
+      lent_to: '2026-12-31',
+      class_name: 'VII A',
+    });
+    expect(wrapper.get('.period-title').text()).toBe('01 Des 2026 – 31 Des 2026 · Kelas VII A');
+    expect(periodCards()).toEqual(['40', '31', '9', '3', 'Rp 4.500']);
+    expect(wrapper.get('.daily-chart figcaption').text()).toBe('Peminjaman & Pengembalian per Hari');
+    expect(wrapper.find('.ddc-chart').exists()).toBe(false);
+    expect(cards()[0]).toBe('12');
+  });
+
+  it('a range sends its two ends; a range the wrong way round sends nothing', async () => {
+    await open();
+    await choose({ period: 'range', from: '2026-08-02', to: '2026-08-01' });
+    expect(wrapper.get('.scope-problem').text()).toBe('Tanggal akhir tidak boleh sebelum tanggal awal.');
+    expect(sent(REPORTS)).toHaveLength(0);
+    await choose({ period: 'range', from: '2026-08-01', to: '2026-08-31' });
+    expect(Object.fromEntries(sent(REPORTS)[0].query)).toEqual({
+      period: 'range',
+      from: '2026-08-01',
+      to: '2026-08-31',
+    });
+  });
+
+  it('back to the last 30 days of every class, the view is the dashboard again', async () => {
+    await open();
+    await choose({ period: 'this_semester' });
+    expect(wrapper.find('.period-figures').exists()).toBe(true);
+    await choose({ period: 'last_30_days', className: '' });
+    expect(wrapper.find('.period-figures').exists()).toBe(false);
+    expect(sent(REPORTS)).toHaveLength(1);
+    expect(Object.fromEntries(sent(LOANS)[2].query)).toEqual({ per_page: '50' });
   });
 });
 
