@@ -39,3 +39,16 @@ export async function listLoansPage(params) {
 export async function returnLoan(id, body) {
   return returnedLoanRecord(payloadOf(await apiClient.post(`${LOANS}/${encodeURIComponent(id)}/return`, body)));
 }
+
+// The service's largest page.
+const LOANS_PER_REQUEST = 100;
+
+/** Every loan of the pupils of `className` that is out past its due date, the longest overdue first (loanRecord). */
+export async function listOverdueLoansOfClass(className) {
+  const loans = [];
+  for (let page = 1; ; page += 1) {
+    const answer = await listLoansPage({ status: 'overdue', class_name: className, page, per_page: LOANS_PER_REQUEST });
+    loans.push(...answer.rows);
+    if (page >= answer.lastPage || answer.rows.length === 0) return loans;
+  }
+}

@@ -13,7 +13,7 @@ const optionalCount = (value) => (value === undefined || value === null ? null :
 
 /**
  * A loan, wherever the service lists one (a member's active loans, the loan list, the overdue
- * list, the answer to a loan or a return): { id, bookId, title, callNumber, memberName,
+ * list, the answer to a loan or a return): { id, bookId, title, callNumber, memberId, memberName,
  * memberType, cardCode, loanDate, dueDate, returnDate, status, fineAmount, daysLate,
  * fineAccrued, copyBarcode }. Texts are "" and figures 0 when the loan does not say.
  */
@@ -24,6 +24,7 @@ export function loanRecord(loan) {
     title: text(loan.book?.title || loan.book_title),
     // The copy's own call number when the loan names one, else its title's.
     callNumber: text(loan.call_number || loan.book?.call_number),
+    memberId: loan.member?.id ?? loan.borrower_id ?? null,
     memberName: text(loan.member?.name || loan.member_name),
     memberType: text(loan.member_type),
     cardCode: text(loan.borrower_identifier),

@@ -273,6 +273,79 @@ describe('period and class', () => {
   });
 });
 
+describe('overdue letters', () => {
+  const overdue = [
+    { id: 7, member: { id: 2, name: 'Budi' }, book: { title: 'Ronggeng' }, due_date: '2026-12-01', fine_accrued: 3000 },
+    {
+      id: 8,
+      member: { id: 1, name: 'Ani' },
+      book: { title: 'Laskar Pelangi' },
+      due_date: '2026-12-05',
+      fine_accrued: 500,
+    },
+    {
+      id: 9,
+      member: { id: 2, name: 'Budi' },
+      book: { title: 'Bumi Manusia' },
+      due_date: '2026-12-09',
+      fine_accrued: 1000,
+    },
+  ];
+  const letters = () => [...document.body.querySelectorAll(':scope > .report-printout .overdue-letter')];
+
+  async function chooseClass(className) {
+    await vi.waitFor(() => expect(wrapper.findAll('.scope-class option')).toHaveLength(3));
+    await wrapper.get('.scope-class').setValue(className);
+    await wrapper.get('.report-scope').trigger('submit');
+    await settle();
+  }
+
+  it('waits for a class to be chosen', async () => {
+    await open();
+    expect(wrapper.get('.print-overdue-letters').attributes('disabled')).toBeDefined();
+  });
+
+  it('prints one letter per pupil with the pupil’s books, and the class summary', async () => {
+    await open();
+    await chooseClass('VII A');
+    answers.loans = () => ({ body: { data: overdue, meta: { total: 3, last_page: 1 } } });
+    window.print.mockImplementation(() => {
+      expect(letters().map((letter) => letter.querySelector('.letter-pupil').textContent)).toEqual(['Ani', 'Budi']);
+      expect([...letters()[1].querySelectorAll('.letter-book')].map((row) => row.textContent)).toEqual([
+        expect.stringContaining('Ronggeng'),
+        expect.stringContaining('Bumi Manusia'),
+      ]);
+      expect(letters()[1].querySelector('.letter-total').textContent.trim()).toBe('Rp 4.000');
+      expect(letters()[0].textContent).toContain('Pustakawan,');
+      const summary = document.body.querySelector('.report-printout .class-summary').textContent;
+      expect(summary).toContain('Untuk Wali Kelas VII A');
+      expect(summary).toContain('2 siswa, 3 buku terlambat, denda Rp 4.500.');
+    });
+    await wrapper.get('.print-overdue-letters').trigger('click');
+    await vi.waitFor(() => expect(window.print).toHaveBeenCalledTimes(1));
+    const asked = sent(LOANS).at(-1).query;
+    expect(Object.fromEntries(asked)).toEqual({ status: 'overdue', class_name: 'VII A', page: '1', per_page: '100' });
+    window.dispatchEvent(new Event('afterprint'));
+    await flushPromises();
+    expect(letters()).toHaveLength(0);
+  });
+
+  it('a class with nothing overdue gets a notice instead of a print', async () => {
+    await open();
+    await chooseClass('VIII B');
+    answers.loans = () => ({ body: { data: [], meta: { total: 0, last_page: 1 } } });
+    await wrapper.get('.print-overdue-letters').trigger('click');
+    await vi.waitFor(() =>
+      expect(document.querySelector('.swal2-container')?.textContent).toContain(
+        'Tidak ada pinjaman terlambat di kelas VIII B.',
+      ),
+    );
+    expect(window.print).not.toHaveBeenCalled();
+    document.querySelector('.swal2-confirm').click();
+    await vi.waitFor(() => expect(document.querySelector('.swal2-container')).toBeNull());
+  });
+});
+
 describe('failures', () => {
   it('a failing dashboard leaves the cards at 0, sends nothing more and keeps the frame figures', async () => {
     answers.dashboard = () => ({ status: 500, body: { message: 'Rusak.' } });
