@@ -595,6 +595,40 @@ TEST_F(LargeSchool, ReportForLastMonthEqualsTheCountOverItsLoans) {
     EXPECT_LT(of_class["loans"], whole["loans"]);
 }
 
+// The report's two tables as CSV files, fetched as the catalogue's export is: the
+// same rows the report answers.
+TEST_F(LargeSchool, ReportTablesExportAsTheReportShowsThem) {
+    const std::string scope = "period=last_month&class_name=VII%20A";
+    const json report = call("GET", "/api/modules/perpustakaan/reports?" + scope).json()["data"];
+    const auto exported = [&](const std::string& table) {
+        return http_request(
+            service_.port(), "GET",
+            std::string("/api/modules/perpustakaan/reports/export?school=") + kCode + "&table=" + table + "&" + scope);
+    };
+    const HttpResult days = exported("days");
+    ASSERT_EQ(days.status, 200) << days.body;
+    EXPECT_EQ(days.header("content-type"), "text/csv; charset=utf-8");
+    EXPECT_EQ(days.header("content-disposition"),
+              std::string("attachment; filename=\"laporan-harian-SMPUJI-BESAR-VII_A-") +
+                  report["first_day"].get<std::string>() + "-" + report["last_day"].get<std::string>() + ".csv\"");
+    std::string expected = "\xEF\xBB\xBFTanggal,Peminjaman,Pengembalian\r\n";
+    for (const json& day : report["daily_circulation"]) {
+        expected += "\"" + day["date"].get<std::string>() + "\"," + std::to_string(day["loans"].get<int>()) + "," +
+                    std::to_string(day["returns"].get<int>()) + "\r\n";
+    }
+    EXPECT_EQ(days.body, expected);
+
+    const HttpResult classes = exported("classes");
+    ASSERT_EQ(classes.status, 200) << classes.body;
+    expected = "\xEF\xBB\xBFKelas DDC,Nama Kelas,Peminjaman\r\n";
+    for (const json& entry : report["loans_by_ddc"]) {
+        expected += "\"" + entry["class"].get<std::string>() + "\",\"" + entry["label"].get<std::string>() + "\"," +
+                    std::to_string(entry["loans"].get<int>()) + "\r\n";
+    }
+    EXPECT_EQ(classes.body, expected);
+    EXPECT_EQ(exported("loans").status, 422);
+}
+
 TEST_F(LargeSchool, OverdueListIsTheLongestOverdueFirst) {
     const json first = call("GET", "/api/modules/perpustakaan/loans?status=overdue&per_page=50").json();
     ASSERT_FALSE(first["data"].empty());

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "model/domain_error.hpp"
+#include "repositories/account_repository.hpp"
 #include "repositories/dashboard_repository.hpp"
 #include "repositories/report_repository.hpp"
 #include "usecases/school_day.hpp"
@@ -35,6 +37,19 @@ PeriodReport period_report(SQLite::Database& db, std::int64_t school_id, const R
     report.active_days = db::period_days(db, scope);
     report.loans_by_main_class = db::period_loans_by_main_class(db, scope);
     return report;
+}
+
+ReportExport export_period_report(SQLite::Database& db, const std::string& school_code, const ReportQuery& query) {
+    std::optional<School> school = school_code.empty() ? db::sole_school(db) : db::find_school_by_code(db, school_code);
+    if (!school && !school_code.empty()) {
+        throw DomainError(DomainErrorKind::not_found, "Sekolah dengan kode tersebut tidak terdaftar.");
+    }
+    if (!school) {
+        throw DomainError(DomainErrorKind::invalid_input,
+                          "Sebutkan kode sekolah pada parameter school untuk mengekspor laporan.");
+    }
+    PeriodReport report = period_report(db, school->id, query);
+    return ReportExport{std::move(*school), std::move(report)};
 }
 
 }  // namespace kawira::domain

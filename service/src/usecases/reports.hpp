@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include "model/accounts.hpp"
 #include "model/calendar.hpp"
 #include "model/figures.hpp"
 #include "model/report_period.hpp"
@@ -44,5 +45,14 @@ struct PeriodReport {
 };
 
 PeriodReport period_report(SQLite::Database& db, std::int64_t school_id, const ReportQuery& query);
+
+struct ReportExport {
+    School school;
+    PeriodReport report;
+};
+
+// The report of the school with this code; without a code, of the one school
+// the database holds (refused when it holds several).
+ReportExport export_period_report(SQLite::Database& db, const std::string& school_code, const ReportQuery& query);
 
 }  // namespace kawira::domain
