@@ -20,3 +20,13 @@ export function reportParams({ period, from, to, className }) {
   if (className) params.class_name = className;
   return params;
 }
+
+/**
+ * The address of a report's table as a CSV file: `table` "days" or "classes", of `scope` and
+ * of the school with code `school`. It is opened outside the client (a new window), as the
+ * catalogue's export is, so it carries no operator token.
+ */
+export function reportExportAddress(scope, table, school) {
+  const query = new URLSearchParams({ ...reportParams(scope), table, ...(school ? { school } : {}) });
+  return `${apiClient.defaults.baseURL}${REPORTS}/export?${query}`;
+}

@@ -273,6 +273,32 @@ describe('period and class', () => {
   });
 });
 
+describe('CSV export', () => {
+  it.each([
+    ['.export-days', 'days'],
+    ['.export-classes', 'classes'],
+  ])('%s opens the export address of the chosen period and class', async (button, table) => {
+    localStorage.setItem('kawira_school_code', 'SMPN3');
+    const opened = vi.spyOn(window, 'open').mockImplementation(() => null);
+    await open();
+    await vi.waitFor(() => expect(wrapper.findAll('.scope-class option')).toHaveLength(3));
+    await wrapper.get('.scope-period').setValue('last_month');
+    await wrapper.get('.scope-class').setValue('VII A');
+    await wrapper.get('.report-scope').trigger('submit');
+    await settle();
+    await wrapper.get(button).trigger('click');
+    const address = new URL(opened.mock.calls[0][0]);
+    expect(address.pathname).toBe(`${REPORTS}/export`);
+    expect(Object.fromEntries(address.searchParams)).toEqual({
+      period: 'last_month',
+      class_name: 'VII A',
+      table,
+      school: 'SMPN3',
+    });
+    expect(opened.mock.calls[0].slice(1)).toEqual(['_blank', 'noopener']);
+  });
+});
+
 describe('overdue letters', () => {
   const overdue = [
     { id: 7, member: { id: 2, name: 'Budi' }, book: { title: 'Ronggeng' }, due_date: '2026-12-01', fine_accrued: 3000 },
