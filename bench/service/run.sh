@@ -87,6 +87,8 @@ else
 fi
 run "loan + return" loan_return
 run dashboard dashboard
+run "semester report" period_report
+run "semester report, class" period_report "VII%20A"
 run "reports loan log" loan_log
 run "overdue list" overdue_list
 run "ping (floor, again)" ping

@@ -40,6 +40,7 @@ TEST_P(OperatorAccessTest, EveryModuleEndpointChecksTheOperatorToken) {
         {"GET", "/api/modules/perpustakaan/members/cards"},
         {"GET", "/api/modules/perpustakaan/loans"},
         {"GET", "/api/modules/perpustakaan/dashboard"},
+        {"GET", "/api/modules/perpustakaan/reports"},
         {"GET", "/api/modules/perpustakaan/settings"},
         {"GET", "/api/modules/perpustakaan/requests"},
         {"POST", "/api/modules/perpustakaan/qr/scan-member"},

@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -524,6 +525,108 @@ TEST_F(LargeSchool, DashboardFiguresEqualTheFiguresCountedOverEveryRow) {
         "UPDATE loans SET loan_date = date(loan_date, '-1 day') WHERE id = (SELECT MAX(id) FROM loans "
         "WHERE status = 'returned')");
     expect_dashboard_counted_the_slow_way();
+}
+
+// A report for last month, of the whole school and of one class, against the
+// same figures counted over the loans themselves.
+TEST_F(LargeSchool, ReportForLastMonthEqualsTheCountOverItsLoans) {
+    const json whole = call("GET", "/api/modules/perpustakaan/reports?period=last_month").json()["data"];
+    const std::string first = whole["first_day"];
+    const std::string last = whole["last_day"];
+    const std::string today = domain::format_iso_date(library_today());
+    ASSERT_LT(last, today);
+    const std::string class_name =
+        service_.db()
+            .execAndGet(
+                "SELECT m.class_name FROM loans l JOIN members m ON m.id = l.member_id "
+                "WHERE m.member_type = 'student' AND l.loan_date BETWEEN '" +
+                first + "' AND '" + last + "' GROUP BY m.class_name ORDER BY COUNT(*) DESC LIMIT 1")
+            .getString();
+    std::string class_query;
+    for (const char c : class_name) class_query += c == ' ' ? std::string("%20") : std::string(1, c);
+    const json of_class =
+        call("GET", "/api/modules/perpustakaan/reports?period=last_month&class_name=" + class_query).json()["data"];
+    ASSERT_EQ(of_class["class_name"], class_name);
+
+    for (const auto& [report, scope, log_query] :
+         {std::tuple{whole, std::string(), std::string()},
+          std::tuple{of_class,
+                     " AND member_id IN (SELECT id FROM members WHERE member_type = 'student' AND "
+                     "class_name = '" +
+                         class_name + "')",
+                     "&class_name=" + class_query}}) {
+        const std::string lent =
+            "FROM loans WHERE school_id = ?1 AND loan_date BETWEEN '" + first + "' AND '" + last + "'" + scope;
+        EXPECT_GT(report["loans"], 0) << scope;
+        EXPECT_EQ(report["loans"], count("SELECT COUNT(*) " + lent)) << scope;
+        EXPECT_EQ(report["returned_loans"], count("SELECT COUNT(*) " + lent + " AND status = 'returned'")) << scope;
+        EXPECT_EQ(report["still_out"], count("SELECT COUNT(*) " + lent + " AND status = 'borrowed'")) << scope;
+        EXPECT_EQ(report["overdue_loans"],
+                  count("SELECT COUNT(*) " + lent + " AND status = 'borrowed' AND due_date < '" + today + "'"))
+            << scope;
+        EXPECT_EQ(report["fines_charged"], count("SELECT COALESCE(SUM(fine_amount), 0) " + lent)) << scope;
+        // The log of the same loans, newest first.
+        const json log = call("GET", "/api/modules/perpustakaan/loans?per_page=50&lent_from=" + first +
+                                         "&lent_to=" + last + log_query)
+                             .json();
+        EXPECT_EQ(log["meta"]["total"], report["loans"]) << scope;
+        ASSERT_FALSE(log["data"].empty());
+        EXPECT_EQ(log["data"][0]["id"], count("SELECT id " + lent + " ORDER BY loan_date DESC, id DESC LIMIT 1"))
+            << scope;
+        ASSERT_EQ(report["daily_circulation"].front()["date"], first);
+        ASSERT_EQ(report["daily_circulation"].back()["date"], last);
+        for (const json& day : report["daily_circulation"]) {
+            const std::string date = day["date"];
+            EXPECT_EQ(day["loans"],
+                      count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND loan_date = '" + date + "'" + scope))
+                << date << scope;
+            EXPECT_EQ(day["returns"],
+                      count("SELECT COUNT(*) FROM loans WHERE school_id = ?1 AND return_date = '" + date + "'" + scope))
+                << date << scope;
+        }
+        for (const json& main_class : report["loans_by_ddc"]) {
+            const std::string code = main_class["class"];
+            EXPECT_EQ(main_class["loans"],
+                      count("SELECT COUNT(*) " + lent + " AND title_id IN (SELECT id FROM titles WHERE ddc_class = '" +
+                            code + "')"))
+                << code << scope;
+        }
+    }
+    EXPECT_LT(of_class["loans"], whole["loans"]);
+}
+
+// The report's two tables as CSV files, fetched as the catalogue's export is: the
+// same rows the report answers.
+TEST_F(LargeSchool, ReportTablesExportAsTheReportShowsThem) {
+    const std::string scope = "period=last_month&class_name=VII%20A";
+    const json report = call("GET", "/api/modules/perpustakaan/reports?" + scope).json()["data"];
+    const auto exported = [&](const std::string& table) {
+        return http_request(
+            service_.port(), "GET",
+            std::string("/api/modules/perpustakaan/reports/export?school=") + kCode + "&table=" + table + "&" + scope);
+    };
+    const HttpResult days = exported("days");
+    ASSERT_EQ(days.status, 200) << days.body;
+    EXPECT_EQ(days.header("content-type"), "text/csv; charset=utf-8");
+    EXPECT_EQ(days.header("content-disposition"),
+              std::string("attachment; filename=\"laporan-harian-SMPUJI-BESAR-VII_A-") +
+                  report["first_day"].get<std::string>() + "-" + report["last_day"].get<std::string>() + ".csv\"");
+    std::string expected = "\xEF\xBB\xBFTanggal,Peminjaman,Pengembalian\r\n";
+    for (const json& day : report["daily_circulation"]) {
+        expected += "\"" + day["date"].get<std::string>() + "\"," + std::to_string(day["loans"].get<int>()) + "," +
+                    std::to_string(day["returns"].get<int>()) + "\r\n";
+    }
+    EXPECT_EQ(days.body, expected);
+
+    const HttpResult classes = exported("classes");
+    ASSERT_EQ(classes.status, 200) << classes.body;
+    expected = "\xEF\xBB\xBFKelas DDC,Nama Kelas,Peminjaman\r\n";
+    for (const json& entry : report["loans_by_ddc"]) {
+        expected += "\"" + entry["class"].get<std::string>() + "\",\"" + entry["label"].get<std::string>() + "\"," +
+                    std::to_string(entry["loans"].get<int>()) + "\r\n";
+    }
+    EXPECT_EQ(classes.body, expected);
+    EXPECT_EQ(exported("loans").status, 422);
 }
 
 TEST_F(LargeSchool, OverdueListIsTheLongestOverdueFirst) {

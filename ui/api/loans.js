@@ -52,3 +52,16 @@ export async function cancelLoan(id) {
   const payload = payloadOf(await apiClient.post(`${LOANS}/${encodeURIComponent(id)}/cancel`, {}));
   return payload !== null && typeof payload === 'object' && !Array.isArray(payload) ? loanRecord(payload) : null;
 }
+
+// The service's largest page.
+const LOANS_PER_REQUEST = 100;
+
+/** Every loan of the pupils of `className` that is out past its due date, the longest overdue first (loanRecord). */
+export async function listOverdueLoansOfClass(className) {
+  const loans = [];
+  for (let page = 1; ; page += 1) {
+    const answer = await listLoansPage({ status: 'overdue', class_name: className, page, per_page: LOANS_PER_REQUEST });
+    loans.push(...answer.rows);
+    if (page >= answer.lastPage || answer.rows.length === 0) return loans;
+  }
+}

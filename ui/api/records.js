@@ -13,7 +13,7 @@ const optionalCount = (value) => (value === undefined || value === null ? null :
 
 /**
  * A loan, wherever the service lists one (a member's active loans, the loan list, the overdue
- * list, the answer to a loan or a return): { id, bookId, title, callNumber, memberName,
+ * list, the answer to a loan or a return): { id, bookId, title, callNumber, memberId, memberName,
  * memberType, cardCode, loanDate, dueDate, returnDate, status, fineAmount, daysLate,
  * fineAccrued, copyBarcode, renewals }. Texts are "" and figures 0 when the loan does not say;
  * `status` is "borrowed", "returned" or "cancelled" (a lending undone at the counter).
@@ -25,6 +25,7 @@ export function loanRecord(loan) {
     title: text(loan.book?.title || loan.book_title),
     // The copy's own call number when the loan names one, else its title's.
     callNumber: text(loan.call_number || loan.book?.call_number),
+    memberId: loan.member?.id ?? loan.borrower_id ?? null,
     memberName: text(loan.member?.name || loan.member_name),
     memberType: text(loan.member_type),
     cardCode: text(loan.borrower_identifier),
@@ -415,5 +416,29 @@ export function bookImportRecord(payload) {
       copies: count(row.copies),
       reason: text(row.reason),
     })),
+  };
+}
+
+/**
+ * A report of a period: { firstDay, lastDay, className, figures, dailyCirculation, loansByDdc },
+ * or null when the answer holds no record. `figures`: { loans, returned, stillOut, overdue,
+ * finesCharged } of the loans lent in the period, each 0 when not sent; the two series as sent
+ * (null when the answer carries none), in the dashboard's shape so the same charts draw them.
+ */
+export function periodReportRecord(record) {
+  if (!isObject(record)) return null;
+  return {
+    firstDay: text(record.first_day),
+    lastDay: text(record.last_day),
+    className: text(record.class_name),
+    figures: {
+      loans: count(record.loans),
+      returned: count(record.returned_loans),
+      stillOut: count(record.still_out),
+      overdue: count(record.overdue_loans),
+      finesCharged: count(record.fines_charged),
+    },
+    dailyCirculation: Array.isArray(record.daily_circulation) ? record.daily_circulation : null,
+    loansByDdc: Array.isArray(record.loans_by_ddc) ? record.loans_by_ddc : null,
   };
 }

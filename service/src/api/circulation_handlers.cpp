@@ -50,6 +50,9 @@ http::HttpResponse list_loans(RequestContext& context) {
         if (!domain::is_request_key(*key)) throw ApiError(ErrorKind::unprocessable, domain::kMalformedRequestKey);
         filter.request_key = *key;
     }
+    filter.lent_from = query_date(context.request, "lent_from", "Tanggal awal");
+    filter.lent_to = query_date(context.request, "lent_to", "Tanggal akhir");
+    filter.class_name = query_text(context.request, "class_name", "Kelas", 100);
     const PageRequest page = page_request(context.request, 15);
     const domain::LoanPage loans =
         domain::find_loans(context.db, context.school_id(), filter, page.offset(), page.per_page);

@@ -42,6 +42,8 @@ http::HttpResponse pay_member_fines(RequestContext& context);
 http::HttpResponse list_requests(RequestContext& context);
 http::HttpResponse update_request_status(RequestContext& context);
 http::HttpResponse dashboard(RequestContext& context);
+http::HttpResponse period_report(RequestContext& context);
+http::HttpResponse export_report(RequestContext& context);
 http::HttpResponse get_settings(RequestContext& context);
 http::HttpResponse put_settings(RequestContext& context);
 http::HttpResponse list_closed_days(RequestContext& context);

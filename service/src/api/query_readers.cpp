@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/api_error.hpp"
+#include "model/calendar.hpp"
 #include "text/plain_text.hpp"
 #include "text/text.hpp"
 
@@ -57,6 +58,14 @@ std::string query_text(const http::HttpRequest& request, const char* name, std::
         throw ApiError(ErrorKind::unprocessable, std::string(label) + " berisi karakter yang tidak diizinkan.");
     if (*length > max_characters) throw ApiError(ErrorKind::unprocessable, std::string(label) + " terlalu panjang.");
     return text;
+}
+
+std::string query_date(const http::HttpRequest& request, const char* name, std::string_view label) {
+    const std::string text = query_text(request, name, label, 10);
+    if (text.empty()) return {};
+    const auto date = domain::parse_iso_date(text);
+    if (!date) throw ApiError(ErrorKind::unprocessable, std::string(label) + " harus berupa tanggal YYYY-MM-DD.");
+    return domain::format_iso_date(*date);
 }
 
 }  // namespace kawira::api

@@ -34,4 +34,7 @@ std::string query_choice(const http::HttpRequest& request, const char* name,
 std::string query_text(const http::HttpRequest& request, const char* name, std::string_view label,
                        std::size_t max_characters);
 
+// A date parameter (YYYY-MM-DD) as sent; "" when absent or empty. Refused when it is no date.
+std::string query_date(const http::HttpRequest& request, const char* name, std::string_view label);
+
 }  // namespace kawira::api

@@ -37,6 +37,8 @@ constexpr std::array kRoutes{
     Route{"POST", "/modules/perpustakaan/members/{id}/fine-payments", Access::operator_session, Effect::writes,
           &pay_member_fines},
     Route{"GET", "/modules/perpustakaan/dashboard", Access::operator_session, Effect::reads, &dashboard},
+    Route{"GET", "/modules/perpustakaan/reports/export", Access::export_peer, Effect::reads, &export_report},
+    Route{"GET", "/modules/perpustakaan/reports", Access::operator_session, Effect::reads, &period_report},
     Route{"GET", "/modules/perpustakaan/settings", Access::operator_session, Effect::reads, &get_settings},
     Route{"PUT", "/modules/perpustakaan/settings", Access::operator_session, Effect::writes, &put_settings},
     Route{"GET", "/modules/perpustakaan/settings/closed-days", Access::operator_session, Effect::reads,

@@ -337,6 +337,22 @@ ObjectText dashboard_record(const domain::LibraryFigures& figures, const JsonTex
     return record;
 }
 
+ObjectText period_report_record(const domain::PeriodReport& report, const JsonText& daily_circulation,
+                                const JsonText& loans_by_ddc) {
+    ObjectText record;
+    record.add("class_name", report.class_name);
+    record.add("daily_circulation", daily_circulation);
+    record.add("fines_charged", report.figures.fines);
+    record.add("first_day", domain::format_iso_date(report.period.first_day));
+    record.add("last_day", domain::format_iso_date(report.period.last_day));
+    record.add("loans", report.figures.loans);
+    record.add("loans_by_ddc", loans_by_ddc);
+    record.add("overdue_loans", report.figures.overdue);
+    record.add("returned_loans", report.figures.returned);
+    record.add("still_out", report.figures.still_out);
+    return record;
+}
+
 ObjectText wire_record(const domain::CirculationDay& day) {
     ObjectText record;
     record.add("date", day.date);

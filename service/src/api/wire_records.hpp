@@ -15,6 +15,7 @@
 #include "usecases/catalogue.hpp"
 #include "usecases/copies.hpp"
 #include "usecases/fine_payments.hpp"
+#include "usecases/reports.hpp"
 #include "usecases/session.hpp"
 #include "usecases/settings.hpp"
 
@@ -78,6 +79,8 @@ ObjectText settings_record(const domain::VersionedSettings& settings);
 ObjectText dashboard_record(const domain::LibraryFigures& figures, const JsonText& daily_circulation,
                             const JsonText& loans_by_ddc);
 ObjectText wire_record(const domain::CirculationDay& day);
+ObjectText period_report_record(const domain::PeriodReport& report, const JsonText& daily_circulation,
+                                const JsonText& loans_by_ddc);
 ObjectText class_loans_record(std::string_view main_class, std::string_view label, std::int64_t loans);
 
 ObjectText wire_record(const domain::DdcCompletion& completion);

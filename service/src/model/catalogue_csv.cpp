@@ -3,9 +3,8 @@
 #include <array>
 
 namespace kawira::domain {
-namespace {
 
-std::string cell(std::string text) {
+std::string csv_cell(std::string text) {
     // A cell starting like a formula would be run by the spreadsheet program.
     if (!text.empty() && (text.front() == '=' || text.front() == '+' || text.front() == '-' || text.front() == '@' ||
                           text.front() == '\t' || text.front() == '\r')) {
@@ -19,8 +18,6 @@ std::string cell(std::string text) {
     quoted += '"';
     return quoted;
 }
-
-}  // namespace
 
 std::string catalogue_csv(const std::vector<Book>& books) {
     static constexpr std::array<const char*, 14> kHeadings{
@@ -42,11 +39,11 @@ std::string catalogue_csv(const std::vector<Book>& books) {
         csv += std::to_string(++number);
         for (const auto field : kTextFields) {
             csv += ',';
-            csv += cell(book.*field);
+            csv += csv_cell(book.*field);
         }
         for (const std::int64_t count : {book.total_copies, book.available_copies}) {
             csv += ',';
-            csv += cell(std::to_string(count));
+            csv += csv_cell(std::to_string(count));
         }
         csv += "\r\n";
     }

@@ -22,3 +22,16 @@ struct CirculationDay {
 };
 
 }  // namespace kawira::domain
+
+namespace kawira::domain {
+
+// What became of the loans lent in a report's period.
+struct PeriodFigures {
+    std::int64_t loans = 0;
+    std::int64_t returned = 0;
+    std::int64_t still_out = 0;
+    std::int64_t overdue = 0;
+    std::int64_t fines = 0;  // charged on those loans, paid or not
+};
+
+}  // namespace kawira::domain

@@ -16,6 +16,9 @@ struct LoanFilter {
     std::string status;          // "borrowed", "returned", "overdue" (out and past due) or "" for any
     std::string copy_barcode;    // "" for any copy
     std::string request_key;     // "" for any loan
+    std::string lent_from;       // YYYY-MM-DD: only loans lent on or after it; "" for any
+    std::string lent_to;         // YYYY-MM-DD: only loans lent on or before it; "" for any
+    std::string class_name;      // only the loans of the pupils of this class; "" for any member
 };
 
 // What a scanned code names: the titles of the first kind of code that

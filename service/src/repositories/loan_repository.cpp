@@ -97,6 +97,13 @@ domain::LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const 
     }
     if (!filter.copy_barcode.empty()) where += "AND l.copy_barcode = ?8 ";
     if (!filter.request_key.empty()) where += "AND l.request_key = ?9 ";
+    if (!filter.lent_from.empty()) where += "AND l.loan_date >= ?10 ";
+    if (!filter.lent_to.empty()) where += "AND l.loan_date <= ?11 ";
+    if (!filter.class_name.empty()) {
+        where +=
+            "AND l.member_id IN (SELECT id FROM members WHERE school_id = ?1 AND member_type = 'student' "
+            "AND class_name = ?12) ";
+    }
     const auto bind_filter = [&](SQLite::Statement& statement) {
         statement.bind(1, school_id);
         if (filter.book_id != 0) statement.bind(2, filter.book_id);
@@ -108,6 +115,9 @@ domain::LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const 
         }
         if (!filter.copy_barcode.empty()) statement.bind(8, filter.copy_barcode);
         if (!filter.request_key.empty()) statement.bind(9, filter.request_key);
+        if (!filter.lent_from.empty()) statement.bind(10, filter.lent_from);
+        if (!filter.lent_to.empty()) statement.bind(11, filter.lent_to);
+        if (!filter.class_name.empty()) statement.bind(12, filter.class_name);
     };
     // Overdue loans: the longest overdue first; otherwise the newest first.
     const std::string order = overdue ? "ORDER BY l.due_date, l.id " : "ORDER BY l.loan_date DESC, l.id DESC ";
@@ -116,7 +126,8 @@ domain::LoanPage list_loans(SQLite::Database& db, std::int64_t school_id, const 
     // Every loan of the school is counted in the day it was lent on, so the whole log's size is a
     // sum over days instead of a count of every loan.
     const bool whole_log = filter.book_id == 0 && filter.member_id == 0 && filter.status.empty() &&
-                           filter.copy_barcode.empty() && filter.request_key.empty();
+                           filter.copy_barcode.empty() && filter.request_key.empty() && filter.lent_from.empty() &&
+                           filter.lent_to.empty() && filter.class_name.empty();
     const std::string count_sql = whole_log
                                       ? "SELECT COALESCE(SUM(loans), 0) FROM circulation_days WHERE school_id = ?1"
                                       : "SELECT COUNT(*) FROM loans l " + where;

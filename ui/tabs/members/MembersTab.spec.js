@@ -21,12 +21,14 @@ const ani = {
 const noNumbers = { id: 42, name: hostileName, email: '', active_loans_count: 2 };
 
 let answers;
+let history;
 let wrapper;
 let pinia;
 
 const service = useScriptedService(() =>
   startServiceDouble({
     'GET /api/modules/perpustakaan/members': (req) => answers(new URL(req.url, 'http://x').searchParams),
+    'GET /api/modules/perpustakaan/loans': (req) => history(new URL(req.url, 'http://x').searchParams),
   }),
 );
 
@@ -125,5 +127,60 @@ describe('the member directory', () => {
     expect(workspace.activeTabId).toBe('circulation');
     // No desk is mounted here, so what was handed over waits in the store.
     expect(workspace.deskHandOvers).toEqual([{ code: '0081234228' }]);
+  });
+});
+
+describe("a member's borrowing history", () => {
+  const loan = (id, extra) => ({
+    id,
+    book_title: `Buku ${id}`,
+    loan_date: '2026-11-02',
+    due_date: '2026-11-09',
+    ...extra,
+  });
+  const historyRows = () => wrapper.findAll('.history-row');
+  const loansAsked = () =>
+    service.requests
+      .filter((r) => r.path === '/api/modules/perpustakaan/loans')
+      .map((r) => Object.fromEntries(r.query));
+
+  it('lists the loans ten a page with their dates, state and fine', async () => {
+    history = (query) =>
+      query.get('page') === '1'
+        ? {
+            body: {
+              data: [
+                loan(1, { status: 'returned', return_date: '2026-11-12', days_late: 3, fine_amount: 1500 }),
+                loan(2, { status: 'borrowed', days_late: 40, fine_accrued: 20000 }),
+              ],
+              meta: { total: 12, last_page: 2 },
+            },
+          }
+        : {
+            body: {
+              data: [loan(11, { status: 'returned', return_date: '2026-11-05' })],
+              meta: { total: 12, last_page: 2 },
+            },
+          };
+    await open();
+    await rows()[0].get('.history-button').trigger('click');
+    await vi.waitFor(() => expect(historyRows()).toHaveLength(2));
+    expect(wrapper.get('.history-member').text()).toBe('Ani Lestari');
+    expect(wrapper.get('.history-total').text()).toBe('12');
+    expect(historyRows().map((row) => row.get('.history-status').text())).toEqual([
+      'Dikembalikan (terlambat)',
+      'Terlambat',
+    ]);
+    expect(historyRows()[0].text()).toContain('12 Nov 2026');
+    expect(historyRows()[0].text()).toContain('Rp 1.500');
+    expect(historyRows()[1].text()).toContain('Rp 20.000');
+    await wrapper.get('.member-history .pager-next').trigger('click');
+    await vi.waitFor(() => expect(historyRows()).toHaveLength(1));
+    expect(loansAsked()).toEqual([
+      { member_id: '1', page: '1', per_page: '10' },
+      { member_id: '1', page: '2', per_page: '10' },
+    ]);
+    await wrapper.get('.close-history').trigger('click');
+    expect(wrapper.find('.member-history').exists()).toBe(false);
   });
 });

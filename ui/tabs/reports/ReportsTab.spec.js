@@ -10,6 +10,8 @@ import { useScriptedService } from '../../testing/scriptedService.js';
 
 const DASHBOARD = '/api/modules/perpustakaan/dashboard';
 const LOANS = '/api/modules/perpustakaan/loans';
+const REPORTS = '/api/modules/perpustakaan/reports';
+const GROUPS = '/api/modules/perpustakaan/members/groups';
 
 const loans = [
   {
@@ -52,6 +54,8 @@ const service = useScriptedService(() =>
   startServiceDouble({
     [`GET ${DASHBOARD}`]: () => answers.dashboard(),
     [`GET ${LOANS}`]: () => answers.loans(),
+    [`GET ${REPORTS}`]: () => answers.report(),
+    [`GET ${GROUPS}`]: () => answers.groups(),
   }),
 );
 
@@ -70,6 +74,31 @@ beforeEach(() => {
       },
     }),
     loans: () => ({ body: { data: loans, meta: { total: 3, last_page: 1 } } }),
+    report: () => ({
+      body: {
+        data: {
+          first_day: '2026-12-01',
+          last_day: '2026-12-31',
+          class_name: 'VII A',
+          loans: 40,
+          returned_loans: 31,
+          still_out: 9,
+          overdue_loans: 3,
+          fines_charged: 4500,
+          daily_circulation: [{ date: '2026-12-01', loans: 2, returns: 1 }],
+          loans_by_ddc: [],
+        },
+      },
+    }),
+    groups: () => ({
+      body: {
+        data: [
+          { member_type: 'student', name: 'VII A', member_count: 30 },
+          { member_type: 'student', name: 'VIII B', member_count: 28 },
+          { member_type: 'employee', name: 'Guru', member_count: 5 },
+        ],
+      },
+    }),
   };
   vi.spyOn(window, 'print').mockImplementation(() => {});
   vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -134,7 +163,8 @@ describe('figures', () => {
 
   it('asks for the 50 latest loans only after the dashboard has answered', async () => {
     await open();
-    expect(service.requests.map((request) => request.path)).toEqual([DASHBOARD, LOANS]);
+    const paths = service.requests.map((request) => request.path).filter((path) => path !== GROUPS);
+    expect(paths).toEqual([DASHBOARD, LOANS]);
     expect(Object.fromEntries(sent(LOANS)[0].query)).toEqual({ per_page: '50' });
   });
 });
@@ -173,6 +203,172 @@ describe('loan log', () => {
     expect(cards()[0]).toBe('12');
     expect(workspace.overdueCount).toBe(2);
     expect(workspace.unpaidFinesTotal).toBe(3000);
+  });
+});
+
+describe('period and class', () => {
+  const periodCards = () => wrapper.findAll('.period-value').map((value) => value.text());
+
+  async function choose({ period, className, from, to }) {
+    await vi.waitFor(() => expect(wrapper.findAll('.scope-class option')).toHaveLength(3));
+    await wrapper.get('.scope-period').setValue(period);
+    if (from !== undefined) {
+      await wrapper.get('.scope-from').setValue(from);
+      await wrapper.get('.scope-to').setValue(to);
+    }
+    if (className !== undefined) await wrapper.get('.scope-class').setValue(className);
+    await wrapper.get('.report-scope').trigger('submit');
+    await settle();
+  }
+
+  it('offers the pupils’ classes only', async () => {
+    await open();
+    await vi.waitFor(() =>
+      expect(wrapper.findAll('.scope-class option').map((option) => option.text())).toEqual([
+        'Semua Kelas',
+        'VII A',
+        'VIII B',
+      ]),
+    );
+  });
+
+  it('a chosen month and class asks for its report, shows its figures and the log of the same loans', async () => {
+    await open();
+    await choose({ period: 'last_month', className: 'VII A' });
+    expect(Object.fromEntries(sent(REPORTS)[0].query)).toEqual({ period: 'last_month', class_name: 'VII A' });
+    expect(Object.fromEntries(sent(LOANS)[1].query)).toEqual({
+      per_page: '50',
+      lent_from: '2026-12-01',
+      lent_to: '2026-12-31',
+      class_name: 'VII A',
+    });
+    expect(wrapper.get('.period-title').text()).toBe('01 Des 2026 – 31 Des 2026 · Kelas VII A');
+    expect(periodCards()).toEqual(['40', '31', '9', '3', 'Rp 4.500']);
+    expect(wrapper.get('.daily-chart figcaption').text()).toBe('Peminjaman & Pengembalian per Hari');
+    expect(wrapper.find('.ddc-chart').exists()).toBe(false);
+    expect(cards()[0]).toBe('12');
+  });
+
+  it('a range sends its two ends; a range the wrong way round sends nothing', async () => {
+    await open();
+    await choose({ period: 'range', from: '2026-08-02', to: '2026-08-01' });
+    expect(wrapper.get('.scope-problem').text()).toBe('Tanggal akhir tidak boleh sebelum tanggal awal.');
+    expect(sent(REPORTS)).toHaveLength(0);
+    await choose({ period: 'range', from: '2026-08-01', to: '2026-08-31' });
+    expect(Object.fromEntries(sent(REPORTS)[0].query)).toEqual({
+      period: 'range',
+      from: '2026-08-01',
+      to: '2026-08-31',
+    });
+  });
+
+  it('back to the last 30 days of every class, the view is the dashboard again', async () => {
+    await open();
+    await choose({ period: 'this_semester' });
+    expect(wrapper.find('.period-figures').exists()).toBe(true);
+    await choose({ period: 'last_30_days', className: '' });
+    expect(wrapper.find('.period-figures').exists()).toBe(false);
+    expect(sent(REPORTS)).toHaveLength(1);
+    expect(Object.fromEntries(sent(LOANS)[2].query)).toEqual({ per_page: '50' });
+  });
+});
+
+describe('CSV export', () => {
+  it.each([
+    ['.export-days', 'days'],
+    ['.export-classes', 'classes'],
+  ])('%s opens the export address of the chosen period and class', async (button, table) => {
+    localStorage.setItem('kawira_school_code', 'SMPN3');
+    const opened = vi.spyOn(window, 'open').mockImplementation(() => null);
+    await open();
+    await vi.waitFor(() => expect(wrapper.findAll('.scope-class option')).toHaveLength(3));
+    await wrapper.get('.scope-period').setValue('last_month');
+    await wrapper.get('.scope-class').setValue('VII A');
+    await wrapper.get('.report-scope').trigger('submit');
+    await settle();
+    await wrapper.get(button).trigger('click');
+    const address = new URL(opened.mock.calls[0][0]);
+    expect(address.pathname).toBe(`${REPORTS}/export`);
+    expect(Object.fromEntries(address.searchParams)).toEqual({
+      period: 'last_month',
+      class_name: 'VII A',
+      table,
+      school: 'SMPN3',
+    });
+    expect(opened.mock.calls[0].slice(1)).toEqual(['_blank', 'noopener']);
+  });
+});
+
+describe('overdue letters', () => {
+  const overdue = [
+    { id: 7, member: { id: 2, name: 'Budi' }, book: { title: 'Ronggeng' }, due_date: '2026-12-01', fine_accrued: 3000 },
+    {
+      id: 8,
+      member: { id: 1, name: 'Ani' },
+      book: { title: 'Laskar Pelangi' },
+      due_date: '2026-12-05',
+      fine_accrued: 500,
+    },
+    {
+      id: 9,
+      member: { id: 2, name: 'Budi' },
+      book: { title: 'Bumi Manusia' },
+      due_date: '2026-12-09',
+      fine_accrued: 1000,
+    },
+  ];
+  const letters = () => [...document.body.querySelectorAll(':scope > .report-printout .overdue-letter')];
+
+  async function chooseClass(className) {
+    await vi.waitFor(() => expect(wrapper.findAll('.scope-class option')).toHaveLength(3));
+    await wrapper.get('.scope-class').setValue(className);
+    await wrapper.get('.report-scope').trigger('submit');
+    await settle();
+  }
+
+  it('waits for a class to be chosen', async () => {
+    await open();
+    expect(wrapper.get('.print-overdue-letters').attributes('disabled')).toBeDefined();
+  });
+
+  it('prints one letter per pupil with the pupil’s books, and the class summary', async () => {
+    await open();
+    await chooseClass('VII A');
+    answers.loans = () => ({ body: { data: overdue, meta: { total: 3, last_page: 1 } } });
+    window.print.mockImplementation(() => {
+      expect(letters().map((letter) => letter.querySelector('.letter-pupil').textContent)).toEqual(['Ani', 'Budi']);
+      expect([...letters()[1].querySelectorAll('.letter-book')].map((row) => row.textContent)).toEqual([
+        expect.stringContaining('Ronggeng'),
+        expect.stringContaining('Bumi Manusia'),
+      ]);
+      expect(letters()[1].querySelector('.letter-total').textContent.trim()).toBe('Rp 4.000');
+      expect(letters()[0].textContent).toContain('Pustakawan,');
+      const summary = document.body.querySelector('.report-printout .class-summary').textContent;
+      expect(summary).toContain('Untuk Wali Kelas VII A');
+      expect(summary).toContain('2 siswa, 3 buku terlambat, denda Rp 4.500.');
+    });
+    await wrapper.get('.print-overdue-letters').trigger('click');
+    await vi.waitFor(() => expect(window.print).toHaveBeenCalledTimes(1));
+    const asked = sent(LOANS).at(-1).query;
+    expect(Object.fromEntries(asked)).toEqual({ status: 'overdue', class_name: 'VII A', page: '1', per_page: '100' });
+    window.dispatchEvent(new Event('afterprint'));
+    await flushPromises();
+    expect(letters()).toHaveLength(0);
+  });
+
+  it('a class with nothing overdue gets a notice instead of a print', async () => {
+    await open();
+    await chooseClass('VIII B');
+    answers.loans = () => ({ body: { data: [], meta: { total: 0, last_page: 1 } } });
+    await wrapper.get('.print-overdue-letters').trigger('click');
+    await vi.waitFor(() =>
+      expect(document.querySelector('.swal2-container')?.textContent).toContain(
+        'Tidak ada pinjaman terlambat di kelas VIII B.',
+      ),
+    );
+    expect(window.print).not.toHaveBeenCalled();
+    document.querySelector('.swal2-confirm').click();
+    await vi.waitFor(() => expect(document.querySelector('.swal2-container')).toBeNull());
   });
 });
 
