@@ -320,7 +320,7 @@ std::string service_scan_member(const Answers& a) {
 }
 
 std::string service_scan_book(const Answers& a) {
-    return api::envelope(api::scanned_book_record(a.book, a.copy), "Buku ditemukan.").body;
+    return api::envelope(api::scanned_book_record(a.book, a.copy, {}), "Buku ditemukan.").body;
 }
 
 std::string service_loan(const domain::Loan& loan, const char* message) {

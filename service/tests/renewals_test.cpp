@@ -253,6 +253,10 @@ TEST(Undo, ACancelledLoanIsLeftOutOfTheMembersLoansAndFiguresAndCancellingAgainI
     EXPECT_EQ(figures["active_loans"], 1);
     EXPECT_EQ(figures["daily_circulation"].back()["loans"], 1);
     EXPECT_EQ(figures["loans_by_ddc"][8]["loans"], 1);
+    const json report = service.get("/api/modules/perpustakaan/reports?period=this_month").json()["data"];
+    EXPECT_EQ(report["loans"], 1);
+    EXPECT_EQ(report["still_out"], 1);
+    EXPECT_EQ(report["loans_by_ddc"][8]["loans"], 1);
     EXPECT_EQ(service.get(kLoans + "?status=returned").json()["data"].size(), 0u);
     EXPECT_EQ(service.get(kLoans + "?status=borrowed").json()["data"][0]["id"], kept);
     EXPECT_EQ(service.post(loan_path(mistaken, "renew"), json::object()).json()["message"],

@@ -8,13 +8,16 @@ namespace {
 // A class's loans are reached through its pupils (members first, then each
 // pupil's loans by the member index, both statuses named so the index reaches
 // the loan dates too); a whole school's through the loan-date index. Either
-// way only the period's loans are read.
+// way only the period's loans are read. A lending undone at the counter never
+// happened for the figures.
 std::string scoped_loans(const ReportScope& scope, const std::string& join = "") {
     return scope.class_name.empty()
-               ? "FROM loans l " + join + "WHERE l.school_id = ?1 AND l.loan_date BETWEEN ?2 AND ?3 "
+               ? "FROM loans l " + join +
+                     "WHERE l.school_id = ?1 AND l.loan_date BETWEEN ?2 AND ?3 AND l.cancelled_at IS NULL "
                : "FROM members m CROSS JOIN loans l ON l.member_id = m.id " + join +
                      "WHERE m.school_id = ?1 AND m.member_type = 'student' AND m.class_name = ?4 "
-                     "AND l.status IN ('borrowed', 'returned') AND l.loan_date BETWEEN ?2 AND ?3 ";
+                     "AND l.status IN ('borrowed', 'returned') AND l.loan_date BETWEEN ?2 AND ?3 "
+                     "AND l.cancelled_at IS NULL ";
 }
 
 void bind_scope(SQLite::Statement& query, const ReportScope& scope) {
@@ -51,7 +54,7 @@ std::vector<domain::CirculationDay> period_days(SQLite::Database& db, const Repo
             : "SELECT day, SUM(lent), SUM(returned) FROM ("
               "SELECT l.loan_date AS day, 1 AS lent, 0 AS returned FROM members m CROSS JOIN loans l "
               "ON l.member_id = m.id WHERE m.school_id = ?1 AND m.member_type = 'student' AND m.class_name = ?4 "
-              "AND l.status IN ('borrowed', 'returned') AND l.loan_date BETWEEN ?2 AND ?3 "
+              "AND l.status IN ('borrowed', 'returned') AND l.loan_date BETWEEN ?2 AND ?3 AND l.cancelled_at IS NULL "
               "UNION ALL SELECT l.return_date, 0, 1 FROM members m CROSS JOIN loans l ON l.member_id = m.id "
               "WHERE m.school_id = ?1 AND m.member_type = 'student' AND m.class_name = ?4 "
               "AND l.status = 'returned' AND l.return_date BETWEEN ?2 AND ?3) GROUP BY day ORDER BY day";
