@@ -169,7 +169,12 @@ describe('circulation desk against the local service', () => {
     const page = await deskWithBasket(t, take('members'), []);
     await scan(page, bookField(page), outOfStock.barcode);
     const dialog = await readDialog(page, 'Stok Buku Habis');
-    assert.equal(dialog.text, `Seluruh eksemplar buku "${outOfStock.title}" sedang dipinjam atau tidak tersedia.`);
+    // The sentence, the nearest due date, then who has each copy.
+    const [sentence, nearest, ...holders] = dialog.text.trim().split('\n');
+    assert.equal(sentence, `Seluruh eksemplar buku "${outOfStock.title}" sedang dipinjam atau tidak tersedia.`);
+    assert.match(nearest, /^Paling cepat kembali: \d{1,2} \w{3} \d{4}$/);
+    assert.ok(holders.length > 0);
+    for (const holder of holders) assert.match(holder, /^INV-\d+: .+, jatuh tempo \d{1,2} \w{3} \d{4}$/);
     await closeDialog(page);
     assert.equal(await page.locator('.basket-row').count(), 0);
   });
