@@ -6,24 +6,13 @@
 // The load average is printed beside the figures. Prints the figures; asserts nothing about them.
 // Usage: node bench/catalog/copies_bench.mjs [rounds]   (KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as
 //   for tests/e2e; KAWIRA_BENCH_DB=path keeps the seeded database there and reuses it)
-import { readFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { frontCatalogue, nextListAnswer, openCatalogue, waitForRows } from '../../tests/e2e/catalogSession.js';
 import { serviceApi, signedInStorage } from '../../tests/e2e/deskSession.js';
-import {
-  demoSchool,
-  launchBrowser,
-  openWithStorage,
-  postToService,
-  serveUi,
-  startLocalService,
-} from '../../tests/e2e/harness.js';
+import { launchBrowser, openWithStorage, serveUi } from '../../tests/e2e/harness.js';
 import { printSummary } from '../lib/figures.mjs';
+import { largeSchool, loadAverage, signInAtLargeSchool, startLargeSchool } from '../lib/largeSchool.mjs';
 
 const rounds = Number(process.argv[2] ?? 30);
-const largeSchool = { code: `${demoSchool.code}-BESAR`, name: `${demoSchool.name} (Sekolah Besar)` };
-const loadAverage = async () => (await readFile('/proc/loadavg', 'utf8')).split(' ').slice(0, 3).join(' ');
 
 // In the page: from the next press on a row's copies button to the first paint after the
 // view's rows are in the document, with the duration of the copies request.
@@ -55,22 +44,11 @@ async function armTimer(page) {
   });
 }
 
-const service = await startLocalService({
-  database: process.env.KAWIRA_BENCH_DB ?? join(tmpdir(), `kawira-large-${process.pid}.db`),
-  args: ['--seed-demo', 'large'],
-  startTimeoutMs: 15 * 60 * 1000,
-});
+const service = await startLargeSchool();
 let ui;
 let browser;
 try {
-  const login = await postToService(service.apiUrl, '/perpustakaan/desktop/login', {
-    school_identifier: largeSchool.code,
-    api_token: demoSchool.apiToken,
-    login: demoSchool.login,
-    password: demoSchool.password,
-  });
-  if (login.status !== 200) throw new Error(`sign-in at the large school: ${JSON.stringify(login.body)}`);
-  const session = login.body.data;
+  const session = await signInAtLargeSchool(service);
   const api = serviceApi(service.apiUrl, session);
 
   // Straight to the service: the titles of the first pages of the catalogue.

@@ -11,25 +11,16 @@
 // Usage: tools/with-display.sh node bench/large/views_window_bench.mjs [rounds] [parts]
 //   (KAWIRA_BUILD_DIR as for tests/window, KAWIRA_UI_DIR / KAWIRA_SERVICE_BIN as for tests/e2e;
 //   KAWIRA_BENCH_DB=path keeps the seeded database there and reuses it, since seeding takes a while)
-import { join } from 'node:path';
-import { tmpdir } from 'node:os';
-import {
-  launchBrowser,
-  openWithStorage,
-  postToService,
-  serveUi,
-  startLocalService,
-  demoSchool,
-} from '../../tests/e2e/harness.js';
+import { launchBrowser, openWithStorage, serveUi } from '../../tests/e2e/harness.js';
 import { signedInStorage } from '../../tests/e2e/deskSession.js';
 import { openSession, startDriver } from '../../tests/window/webdriver.mjs';
 import { printSummary } from '../lib/figures.mjs';
+import { largeSchool, loadAverage, signInAtLargeSchool, startLargeSchool } from '../lib/largeSchool.mjs';
 
 const rounds = Number(process.argv[2] ?? 6);
 // A third argument keeps only the parts whose names it lists ("reports,search").
 const only = process.argv[3]?.split(',');
 const chosen = (name) => !only || only.some((part) => name.includes(part));
-const largeSchool = { code: `${demoSchool.code}-BESAR`, name: `${demoSchool.name} (Sekolah Besar)` };
 
 // Each view as the ribbon opens it: the ribbon tab, the command's text, the tab's id, the
 // view's root and one of its data rows.
@@ -252,30 +243,14 @@ function report(title, figures) {
   }
 }
 
-const loadAverage = async () => {
-  const { readFile } = await import('node:fs/promises');
-  return (await readFile('/proc/loadavg', 'utf8')).split(' ').slice(0, 3).join(' ');
-};
-
-const service = await startLocalService({
-  database: process.env.KAWIRA_BENCH_DB ?? join(tmpdir(), `kawira-large-${process.pid}.db`),
-  args: ['--seed-demo', 'large'],
-  startTimeoutMs: 15 * 60 * 1000,
-});
+const service = await startLargeSchool();
 let driver;
 let session;
 let browser;
 let ui;
 try {
-  const login = await postToService(service.apiUrl, '/perpustakaan/desktop/login', {
-    school_identifier: largeSchool.code,
-    api_token: demoSchool.apiToken,
-    login: demoSchool.login,
-    password: demoSchool.password,
-  });
-  if (login.status !== 200) throw new Error(`sign-in at the large school: ${JSON.stringify(login.body)}`);
   const storage = {
-    ...signedInStorage(service.apiUrl, login.body.data),
+    ...signedInStorage(service.apiUrl, await signInAtLargeSchool(service)),
     kawira_school_code: largeSchool.code,
     kawira_school_name: largeSchool.name,
   };

@@ -6,7 +6,7 @@ import { renewLoan } from '../../api/loans.js';
 import { AudioFeedback } from '../../audio/AudioFeedback.js';
 import { confirmAction, dialogColours, safeHtml, showDialog, showError, showSuccess } from '../../lib/dialogs.js';
 import { formatDate } from '../../lib/format.js';
-import { newRequestKey } from './requestKey.js';
+import { newRequestKey } from '../../lib/requestKey.js';
 
 /**
  * Asks the operator to confirm the renewal of `loan` (a loan record), sends it and shows the new

@@ -1,7 +1,7 @@
 // A write whose answer was lost (a time-out, a dropped connection) may have been written all the
 // same. Sent again under the same key, it is answered as a repeat instead of being written twice.
 // Any answer from the service settles the key: the next write of the same thing gets a fresh one.
-import { newRequestKey } from './requestKey.js';
+import { newRequestKey } from '../../lib/requestKey.js';
 
 /** Keys by subject (a loan's return, a member's payment of one amount), kept while unanswered. */
 export function pendingRequestKeys() {

@@ -32,7 +32,7 @@ import {
 import { deskDefaults } from './deskDefaults.js';
 import { cancelLending, lendBasket, seeLoanThrough } from './deskService.js';
 import { dueDatePreview } from './dueDate.js';
-import { newRequestKey } from './requestKey.js';
+import { newRequestKey } from '../../lib/requestKey.js';
 import { isTitleInBasket, requestedTitleRecord } from './requestedTitle.js';
 import { useDeskHandOvers } from './useDeskHandOvers.js';
 import { useDeskReturns } from './useDeskReturns.js';
