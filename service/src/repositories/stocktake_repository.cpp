@@ -113,16 +113,17 @@ std::optional<std::int64_t> unfinished_stocktake_of(SQLite::Database& db, std::i
     return query.getColumn(0).getInt64();
 }
 
+std::optional<domain::Stocktake> find_stocktake_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
+    PreparedStatement query(db, std::string(kStocktakeColumns) + "WHERE school_id = ? AND id = ?");
+    query.bind(1, school_id);
+    query.bind(2, id);
+    if (!query.executeStep()) return std::nullopt;
+    return stocktake_from(query);
+}
+
 std::optional<domain::Stocktake> find_stocktake(SQLite::Database& db, std::int64_t school_id, std::int64_t id) {
-    domain::Stocktake stocktake;
-    {
-        PreparedStatement query(db, std::string(kStocktakeColumns) + "WHERE school_id = ? AND id = ?");
-        query.bind(1, school_id);
-        query.bind(2, id);
-        if (!query.executeStep()) return std::nullopt;
-        stocktake = stocktake_from(query);
-    }
-    if (stocktake.status != "finished") count_running(db, school_id, stocktake);
+    auto stocktake = find_stocktake_state(db, school_id, id);
+    if (stocktake && stocktake->status != "finished") count_running(db, school_id, *stocktake);
     return stocktake;
 }
 

@@ -27,6 +27,8 @@ std::optional<std::int64_t> unfinished_stocktake_of(SQLite::Database& db, std::i
 
 // The session with its counts: as they stand while it runs, as they were at its end once finished.
 std::optional<domain::Stocktake> find_stocktake(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
+// The session's scope and state only; a running session's counts are left at 0.
+std::optional<domain::Stocktake> find_stocktake_state(SQLite::Database& db, std::int64_t school_id, std::int64_t id);
 // The sessions not finished yet, the newest first.
 std::vector<domain::Stocktake> unfinished_stocktakes(SQLite::Database& db, std::int64_t school_id);
 

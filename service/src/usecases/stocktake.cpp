@@ -85,14 +85,16 @@ std::vector<StocktakeCopy> stocktake_scans(SQLite::Database& db, std::int64_t sc
 StocktakeScan scan_stocktake_copy(SQLite::Database& db, std::int64_t school_id, std::int64_t id,
                                   const std::string& barcode) {
     db::WriteTransaction transaction(db);
-    const Stocktake session = existing(db, school_id, id);
-    if (const auto refusal = scan_refusal(session.status)) throw DomainError(DomainErrorKind::conflict, *refusal);
+    // Its counts are read once, after the scan.
+    const auto session = db::find_stocktake_state(db, school_id, id);
+    if (!session) throw DomainError(DomainErrorKind::not_found, kNoStocktake);
+    if (const auto refusal = scan_refusal(session->status)) throw DomainError(DomainErrorKind::conflict, *refusal);
     const auto place = db::find_copy_place(db, school_id, barcode);
     if (!place) {
         throw DomainError(DomainErrorKind::not_found,
                           "Kode " + barcode + " bukan nomor inventaris eksemplar perpustakaan ini.");
     }
-    const bool in_scope = in_stocktake_scope(session.scope, place->ddc_class, place->shelf_location);
+    const bool in_scope = in_stocktake_scope(session->scope, place->ddc_class, place->shelf_location);
     const bool first =
         db::insert_scan(db, db::NewScan{id, place->copy_id, place->status, in_scope, now_iso_timestamp()});
     // A copy marked lost that is in the librarian's hand is back; it has no loan, since
