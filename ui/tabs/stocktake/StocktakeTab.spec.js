@@ -4,6 +4,8 @@ import { mountWithStores } from '../../testing/mountWithStores.js';
 import { useScriptedService } from '../../testing/scriptedService.js';
 import { muteTones } from '../../testing/muteTones.js';
 import { cleanUpViewsAfterEach } from '../../testing/viewCleanup.js';
+import { useWorkspaceStore } from '../../stores/workspace.js';
+import { tabRecord } from '../tabRecords.js';
 import StocktakeTab from './StocktakeTab.vue';
 
 const STOCKTAKES = '/api/modules/perpustakaan/stocktakes';
@@ -147,7 +149,7 @@ describe('the stock-take view', () => {
     expect(wrapper.get('.stocktake-progress').text()).toBe('1 / 4 eksemplar');
 
     await scan(wrapper, 'BK-1');
-    await vi.waitFor(() => expect(dialogTitle()).toBe('Eksemplar Tidak Dikenal'));
+    await vi.waitFor(() => expect(dialogTitle()).toBe('Pemindaian Ditolak'));
     expect(document.querySelector('.swal2-html-container').textContent).toBe('Kode BK-1 bukan nomor inventaris.');
   });
 
@@ -183,5 +185,15 @@ describe('the stock-take view', () => {
     await vi.waitFor(() => expect(wrapper.find('.stocktake-close').exists()).toBe(true));
     expect(service.requests.some((request) => request.path.endsWith('/7/finish'))).toBe(true);
     expect(dialogTitle()).toBe('Stok Opname Selesai');
+  });
+
+  it("shows a session paused at another counter after the title bar's refresh", async () => {
+    const { wrapper } = mountWithStores(StocktakeTab);
+    useWorkspaceStore().openTab(tabRecord('stocktake'));
+    await vi.waitFor(() => expect(wrapper.find('.stocktake-no-sessions').exists()).toBe(true));
+    openSessions = [session({ status: 'paused', seen_copies: 1 })];
+    window.dispatchEvent(new CustomEvent('kawira:refresh_data'));
+    await vi.waitFor(() => expect(wrapper.find('.stocktake-session').exists()).toBe(true));
+    expect(wrapper.get('.stocktake-session').text()).toMatch(/^Kelas DDC 800\s*Dijeda · 1 \/ 4 eksemplar/);
   });
 });
