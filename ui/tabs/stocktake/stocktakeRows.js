@@ -60,13 +60,26 @@ export function shownScans(scans) {
   return scans.slice(-SHOWN_SCANS).reverse();
 }
 
-/** The report's sections in the order the librarian acts on them, empty ones included. */
+/** The rows a report section lists; a count barely begun would list a whole class as not seen. */
+export const SHOWN_REPORT_ROWS = 200;
+
+/**
+ * The report's sections in the order the librarian acts on them, empty ones included:
+ * [{ key, title, count, rows, more }], `rows` the first SHOWN_REPORT_ROWS, `more` those left out.
+ */
 export function reportSections(report) {
+  const section = (key, title, all) => ({
+    key,
+    title,
+    count: all.length,
+    rows: all.slice(0, SHOWN_REPORT_ROWS),
+    more: Math.max(0, all.length - SHOWN_REPORT_ROWS),
+  });
   return [
-    { key: 'not_seen', title: 'Tidak Ditemukan di Rak', rows: report.notSeen },
-    { key: 'on_loan', title: 'Ada di Rak tetapi Tercatat Dipinjam', rows: report.onLoan },
-    { key: 'out_of_place', title: 'Salah Tempat', rows: report.outOfPlace },
-    { key: 'found', title: 'Ditemukan Kembali', rows: report.found },
+    section('not_seen', 'Tidak Ditemukan di Rak', report.notSeen),
+    section('on_loan', 'Ada di Rak tetapi Tercatat Dipinjam', report.onLoan),
+    section('out_of_place', 'Salah Tempat', report.outOfPlace),
+    section('found', 'Ditemukan Kembali', report.found),
   ];
 }
 

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
+  SHOWN_REPORT_ROWS,
   SHOWN_SCANS,
   holderText,
   homeText,
@@ -95,12 +96,19 @@ describe('stock-take rows', () => {
 
   it('lists the report sections in order, empty ones too', () => {
     const report = { notSeen: [copy({})], onLoan: [], outOfPlace: [], found: [] };
-    expect(reportSections(report).map((section) => [section.key, section.rows.length])).toEqual([
-      ['not_seen', 1],
-      ['on_loan', 0],
-      ['out_of_place', 0],
-      ['found', 0],
+    expect(reportSections(report).map((section) => [section.key, section.count, section.rows.length])).toEqual([
+      ['not_seen', 1, 1],
+      ['on_loan', 0, 0],
+      ['out_of_place', 0, 0],
+      ['found', 0, 0],
     ]);
+  });
+
+  it('lists the first rows of a long section and counts the rest', () => {
+    const notSeen = Array.from({ length: SHOWN_REPORT_ROWS + 7 }, (_, i) => copy({ copyId: i + 1 }));
+    const [section] = reportSections({ notSeen, onLoan: [], outOfPlace: [], found: [] });
+    expect([section.count, section.rows.length, section.more]).toEqual([SHOWN_REPORT_ROWS + 7, SHOWN_REPORT_ROWS, 7]);
+    expect(section.rows[0].copyId).toBe(1);
   });
 
   it('offers the choices of one scope', () => {
