@@ -76,6 +76,7 @@ struct ServiceOptions {
     std::string listen = "127.0.0.1:8787";
     bool seed_demo = false;
     std::string seed_demo_size;  // "large" adds the school for measurements
+    std::int64_t seed_large_titles = kawira::seed::LargeSchoolSize{}.titles;
     unsigned threads = 4;
     std::int64_t session_hours = 12;
     std::vector<std::string> export_allow{"127.0.0.0/8", "::1/128"};
@@ -106,6 +107,11 @@ Subcommands describe_options(CLI::App& app, ServiceOptions& options) {
                    "100.000 judul, 5.000 anggota, 1.000.000 peminjaman lima tahun terakhir)")
         ->expected(0, 1)
         ->check(CLI::IsMember({"large"}));
+    app.add_option("--seed-large-titles", options.seed_large_titles,
+                   "Jumlah judul sekolah besar; anggota dan peminjaman mengikuti perbandingan ukuran penuhnya "
+                   "(untuk uji yang tidak perlu menunggu pengisian penuh)")
+        ->capture_default_str()
+        ->check(CLI::Range(std::int64_t{100}, std::int64_t{1000000}));
     app.add_option("--threads", options.threads, "Jumlah thread pelayan HTTP")
         ->capture_default_str()
         ->check(CLI::Range(1u, 64u));
@@ -244,7 +250,8 @@ void seed_demo(kawira::db::ConnectionPool& pool, const ServiceOptions& options) 
     kawira::seed::DemoAccount large = kawira::seed::kDemoAccount;
     large.school_code = code;
     large.school_name = name;
-    kawira::seed::seed_large_school(*lease, large, today, kawira::seed::LargeSchoolSize{});
+    kawira::seed::seed_large_school(*lease, large, today,
+                                    kawira::seed::large_school_of_titles(options.seed_large_titles));
     spdlog::info("data sekolah besar {} dibuat", code);
 }
 

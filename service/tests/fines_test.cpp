@@ -316,6 +316,10 @@ ALTER TABLE loans DROP COLUMN cancelled_at;
 DROP INDEX loans_copy;
 DROP INDEX copies_request_key;
 ALTER TABLE copies DROP COLUMN request_key;
+DROP TABLE stocktake_missing;
+DROP TABLE stocktake_scans;
+DROP TABLE stocktakes;
+DROP INDEX titles_shelf;
 PRAGMA user_version = 3;
 )sql");
     }

@@ -82,6 +82,7 @@ describe('office frame', () => {
       ['KATALOG BUKU', 'Daftar Seluruh Koleksi', { tab: 'Katalog Buku' }],
       ['KATALOG BUKU', 'Ekspor CSV / Excel', { events: ['kawira:export_books'] }],
       ['KATALOG BUKU', 'Klasifikasi DDC', { tab: 'Klasifikasi DDC 000-900' }],
+      ['KATALOG BUKU', 'Stok Opname', { tab: 'Stok Opname' }],
       ['DDC & LABEL', 'Struktur DDC', { tab: 'Klasifikasi DDC 000-900' }],
       [
         'DDC & LABEL',

@@ -72,7 +72,7 @@ describe('ribbon tabs', () => {
 
   it.each([
     ['home', ['Sirkulasi Utama (F1/F2)', 'Pemindai Barcode Cepat', 'Antrean & Jatuh Tempo', 'Pintasan Fitur']],
-    ['catalog', ['Koleksi Baru', 'Manajemen Data', 'Dewey Decimal System']],
+    ['catalog', ['Koleksi Baru', 'Manajemen Data', 'Dewey Decimal System', 'Inventaris Rak']],
     ['ddc', ['Sistem Klasifikasi Dewey', 'Cetak Fisik & Penomoran']],
     ['members', ['Direktori Anggota', 'Kartu Perpustakaan']],
     ['reports', ['Statistik 100% Riil']],
@@ -143,6 +143,7 @@ describe('commands', () => {
     ['catalog', 'Daftar Seluruh Koleksi', tab('catalog', 'Katalog Buku')],
     ['catalog', 'Ekspor CSV / Excel', event('kawira:export_books')],
     ['catalog', 'Klasifikasi DDC', tab('ddc', 'Klasifikasi DDC 000-900')],
+    ['catalog', 'Stok Opname', tab('stocktake', 'Stok Opname')],
     ['ddc', 'Struktur DDC', tab('ddc', 'Klasifikasi DDC 000-900')],
     // The event waits for the DDC view, which only the workspace creates (below).
     ['ddc', 'Generate DDC', tab('ddc', 'Klasifikasi DDC 000-900')],

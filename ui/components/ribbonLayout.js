@@ -77,6 +77,10 @@ export function ribbonGroups({ overdueCount }) {
         title: 'Dewey Decimal System',
         commands: [large('Klasifikasi DDC', 'fa-sitemap text-violet-600', (a) => a.open('ddc'))],
       },
+      {
+        title: 'Inventaris Rak',
+        commands: [large('Stok Opname', 'fa-clipboard-check text-teal-600', (a) => a.open('stocktake'))],
+      },
     ],
     ddc: [
       {

@@ -14,6 +14,7 @@ export const workViews = Object.freeze({
   'members-teachers': view('members-teachers', 'Anggota Guru & Pegawai', 'fa-chalkboard-user', 'MembersTab'),
   reports: view('reports', 'Laporan & Statistik Sirkulasi', 'fa-chart-pie', 'ReportsTab'),
   settings: view('settings', 'Pengaturan Perpustakaan', 'fa-sliders', 'SettingsTab'),
+  stocktake: view('stocktake', 'Stok Opname', 'fa-clipboard-check', 'StocktakeTab'),
 });
 
 export const CIRCULATION_TAB_ID = workViews.circulation.id;

@@ -15,6 +15,7 @@ const components = new Map([
   ['MembersTab', lazy(() => import('./members/MembersTab.vue'))],
   ['ReportsTab', lazy(() => import('./reports/ReportsTab.vue'))],
   ['SettingsTab', lazy(() => import('./settings/SettingsTab.vue'))],
+  ['StocktakeTab', lazy(() => import('./stocktake/StocktakeTab.vue'))],
 ]);
 
 /** The view component for a tab's `component` name (undefined when it has none). */

@@ -34,6 +34,17 @@ http::HttpResponse export_books(RequestContext& context);
 http::HttpResponse import_books(RequestContext& context);
 http::HttpResponse generate_ddc_defaults(RequestContext& context);
 
+// Stock-take
+http::HttpResponse list_stocktake_scopes(RequestContext& context);
+http::HttpResponse list_stocktakes(RequestContext& context);
+http::HttpResponse start_stocktake(RequestContext& context);
+http::HttpResponse show_stocktake(RequestContext& context);
+http::HttpResponse scan_stocktake_copy(RequestContext& context);
+http::HttpResponse pause_stocktake(RequestContext& context);
+http::HttpResponse resume_stocktake(RequestContext& context);
+http::HttpResponse stocktake_report(RequestContext& context);
+http::HttpResponse finish_stocktake(RequestContext& context);
+
 // Members, requests, figures and rules
 http::HttpResponse list_members(RequestContext& context);
 http::HttpResponse list_member_groups(RequestContext& context);

@@ -443,4 +443,56 @@ ObjectText deleted_record(std::int64_t id) {
     return record;
 }
 
+ObjectText wire_record(const domain::Stocktake& stocktake) {
+    ObjectText record;
+    record.add("expected_copies", stocktake.expected_copies);
+    record.add("finished_at", stocktake.finished_at);
+    record.add("id", stocktake.id);
+    record.add("scanned_copies", stocktake.scanned_copies);
+    record.add("scope", stocktake.scope.kind);
+    record.add("scope_label", domain::stocktake_scope_label(stocktake.scope));
+    record.add("scope_value", stocktake.scope.value);
+    record.add("seen_copies", stocktake.seen_copies);
+    record.add("started_at", stocktake.started_at);
+    record.add("status", stocktake.status);
+    return record;
+}
+
+ObjectText wire_record(const domain::StocktakeCopy& copy) {
+    ObjectText record;
+    record.add("barcode", copy.barcode);
+    record.add("borrower_class", copy.borrower_class);
+    record.add("borrower_name", copy.borrower_name);
+    record.add("call_number", copy.call_number);
+    record.add("copy_id", copy.copy_id);
+    record.add("ddc_class", copy.ddc_class);
+    record.add("due_date", copy.due_date);
+    record.add("found", copy.found);
+    record.add("out_of_place", copy.out_of_place);
+    record.add("shelf_location", copy.shelf_location);
+    record.add("status", copy.status);
+    record.add("title", copy.title);
+    return record;
+}
+
+ObjectText wire_record(const domain::StocktakeScopeChoice& choice) {
+    ObjectText record;
+    record.add("copies_on_shelf", choice.copies_on_shelf);
+    record.add("label", domain::stocktake_scope_label(choice.scope));
+    record.add("name", choice.name);
+    record.add("scope", choice.scope.kind);
+    record.add("scope_value", choice.scope.value);
+    return record;
+}
+
+ObjectText wire_record(const domain::StocktakeReport& report) {
+    ObjectText record;
+    record.add("found", wire_list(report.found));
+    record.add("not_seen", wire_list(report.not_seen));
+    record.add("on_loan", wire_list(report.on_loan));
+    record.add("out_of_place", wire_list(report.out_of_place));
+    record.add("stocktake", wire_record(report.stocktake));
+    return record;
+}
+
 }  // namespace kawira::api

@@ -18,6 +18,7 @@
 #include "usecases/reports.hpp"
 #include "usecases/session.hpp"
 #include "usecases/settings.hpp"
+#include "usecases/stocktake.hpp"
 
 // The records as the workstations read them. Several fields go out under a
 // second name too (`book_id` beside `id`, `borrower_type` beside
@@ -90,6 +91,13 @@ ObjectText wire_record(const domain::ClosedDays& closed_days);
 ObjectText wire_record(const domain::FinePaymentAnswer& answer);
 // What a deletion answers: the id that is gone.
 ObjectText deleted_record(std::int64_t id);
+
+// A stock-take session with its counts, a copy as it saw or missed it, a
+// class or shelf it can count, and its report.
+ObjectText wire_record(const domain::Stocktake& stocktake);
+ObjectText wire_record(const domain::StocktakeCopy& copy);
+ObjectText wire_record(const domain::StocktakeScopeChoice& choice);
+ObjectText wire_record(const domain::StocktakeReport& report);
 
 template <typename Record>
 JsonText wire_list(const std::vector<Record>& records) {

@@ -485,6 +485,12 @@ private:
 
 }  // namespace
 
+LargeSchoolSize large_school_of_titles(std::int64_t titles) {
+    const LargeSchoolSize full;
+    return LargeSchoolSize{titles, std::max<std::int64_t>(32, titles * full.members / full.titles),
+                           titles * full.loans / full.titles};
+}
+
 std::string large_school_code(std::string_view demo_code) {
     return std::string(demo_code) + "-BESAR";
 }

@@ -33,6 +33,9 @@ struct LargeSchoolSize {
     std::int64_t loans = 1000000;  // over the past five years
 };
 
+// A large school of `titles` titles with members and loans in the full size's proportions.
+LargeSchoolSize large_school_of_titles(std::int64_t titles);
+
 // The large school's code beside the demo school's: "<demo code>-BESAR".
 std::string large_school_code(std::string_view demo_code);
 

@@ -324,6 +324,43 @@ DROP TRIGGER IF EXISTS figures_title_class;
 DROP TRIGGER IF EXISTS figures_loan_delete;
 )sql";
 
+// Version 12 to 13: stock-takes of a DDC class or a shelf, kept here so that a
+// count paused at one counter goes on at another; each copy is counted once
+// per session, and the copies a finished session marked lost are kept with it
+// (they are no longer on the shelf, so its report could not find them again).
+constexpr const char* kUpgradeTo13 = R"sql(
+CREATE TABLE stocktakes (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    scope_kind TEXT NOT NULL CHECK (scope_kind IN ('class', 'shelf')),
+    scope_value TEXT NOT NULL,
+    status TEXT NOT NULL CHECK (status IN ('open', 'paused', 'finished')),
+    operator_id INTEGER REFERENCES operators(id) ON DELETE SET NULL,
+    request_key TEXT,
+    started_at TEXT NOT NULL,
+    finished_at TEXT,
+    expected_copies INTEGER,
+    seen_copies INTEGER
+);
+CREATE UNIQUE INDEX stocktakes_request_key ON stocktakes(school_id, request_key) WHERE request_key IS NOT NULL;
+CREATE INDEX stocktakes_school ON stocktakes(school_id, status);
+CREATE TABLE stocktake_scans (
+    id INTEGER PRIMARY KEY,
+    stocktake_id INTEGER NOT NULL REFERENCES stocktakes(id) ON DELETE CASCADE,
+    copy_id INTEGER NOT NULL REFERENCES copies(id) ON DELETE CASCADE,
+    status_at_scan TEXT NOT NULL,
+    in_scope INTEGER NOT NULL,
+    scanned_at TEXT NOT NULL,
+    UNIQUE (stocktake_id, copy_id)
+);
+CREATE TABLE stocktake_missing (
+    stocktake_id INTEGER NOT NULL REFERENCES stocktakes(id) ON DELETE CASCADE,
+    copy_id INTEGER NOT NULL REFERENCES copies(id) ON DELETE CASCADE,
+    PRIMARY KEY (stocktake_id, copy_id)
+) WITHOUT ROWID;
+CREATE INDEX titles_shelf ON titles(school_id, shelf_location);
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -332,9 +369,9 @@ struct Upgrade {
     const char* sql;
 };
 constexpr std::array kUpgrades{
-    Upgrade{2, kUpgradeTo2},   Upgrade{3, kUpgradeTo3},   Upgrade{4, kUpgradeTo4}, Upgrade{5, kUpgradeTo5},
-    Upgrade{6, kUpgradeTo6},   Upgrade{7, kUpgradeTo7},   Upgrade{8, kUpgradeTo8}, Upgrade{9, kUpgradeTo9},
-    Upgrade{10, kUpgradeTo10}, Upgrade{11, kUpgradeTo11},
+    Upgrade{2, kUpgradeTo2},   Upgrade{3, kUpgradeTo3},   Upgrade{4, kUpgradeTo4},   Upgrade{5, kUpgradeTo5},
+    Upgrade{6, kUpgradeTo6},   Upgrade{7, kUpgradeTo7},   Upgrade{8, kUpgradeTo8},   Upgrade{9, kUpgradeTo9},
+    Upgrade{10, kUpgradeTo10}, Upgrade{11, kUpgradeTo11}, Upgrade{13, kUpgradeTo13},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 
