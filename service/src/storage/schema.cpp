@@ -324,11 +324,11 @@ DROP TRIGGER IF EXISTS figures_title_class;
 DROP TRIGGER IF EXISTS figures_loan_delete;
 )sql";
 
-// Version 12 to 13: stock-takes of a DDC class or a shelf, kept here so that a
+// Version 11 to 12: stock-takes of a DDC class or a shelf, kept here so that a
 // count paused at one counter goes on at another; each copy is counted once
 // per session, and the copies a finished session marked lost are kept with it
 // (they are no longer on the shelf, so its report could not find them again).
-constexpr const char* kUpgradeTo13 = R"sql(
+constexpr const char* kUpgradeTo12 = R"sql(
 CREATE TABLE stocktakes (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
@@ -371,7 +371,7 @@ struct Upgrade {
 constexpr std::array kUpgrades{
     Upgrade{2, kUpgradeTo2},   Upgrade{3, kUpgradeTo3},   Upgrade{4, kUpgradeTo4},   Upgrade{5, kUpgradeTo5},
     Upgrade{6, kUpgradeTo6},   Upgrade{7, kUpgradeTo7},   Upgrade{8, kUpgradeTo8},   Upgrade{9, kUpgradeTo9},
-    Upgrade{10, kUpgradeTo10}, Upgrade{11, kUpgradeTo11}, Upgrade{13, kUpgradeTo13},
+    Upgrade{10, kUpgradeTo10}, Upgrade{11, kUpgradeTo11}, Upgrade{12, kUpgradeTo12},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 
