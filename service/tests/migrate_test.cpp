@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -217,9 +218,76 @@ TEST_F(Migrate, TheServiceRefusesToServeAnAddressForNow) {
     }
 }
 
+using TableShape = std::set<std::string>;
+
+// A table's columns (with NOT NULL), primary key, unique keys and references,
+// each as one line, as SQLite declares them.
+TableShape sqlite_shape(SQLite::Database& db, const std::string& table) {
+    TableShape shape;
+    SQLite::Statement columns(db, "SELECT name, \"notnull\" OR pk > 0 FROM pragma_table_info(?1)");
+    columns.bind(1, table);
+    while (columns.executeStep()) {
+        shape.insert(columns.getColumn(0).getString() + (columns.getColumn(1).getInt() ? " not null" : " null"));
+    }
+    SQLite::Statement key(db,
+                          "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info(?1) WHERE pk > 0 "
+                          "ORDER BY pk)");
+    key.bind(1, table);
+    if (key.executeStep() && !key.getColumn(0).isNull()) shape.insert("primary key " + key.getColumn(0).getString());
+    SQLite::Statement unique(db,
+                             "SELECT (SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_index_info(il.name) "
+                             "ORDER BY seqno)), il.partial FROM pragma_index_list(?1) il "
+                             "WHERE il.\"unique\" = 1 AND il.origin <> 'pk'");
+    unique.bind(1, table);
+    while (unique.executeStep()) {
+        shape.insert("unique " + unique.getColumn(0).getString() + (unique.getColumn(1).getInt() ? " partial" : ""));
+    }
+    SQLite::Statement references(db, "SELECT \"from\", \"table\", \"to\", on_delete FROM pragma_foreign_key_list(?1)");
+    references.bind(1, table);
+    while (references.executeStep()) {
+        std::string on_delete = references.getColumn(3).getString();
+        std::transform(on_delete.begin(), on_delete.end(), on_delete.begin(), ::tolower);
+        shape.insert(references.getColumn(0).getString() + " references " + references.getColumn(1).getString() + "(" +
+                     references.getColumn(2).getString() + ") on delete " + on_delete);
+    }
+    return shape;
+}
+
+// The same lines read from PostgreSQL's catalogue.
+TableShape postgres_shape(db::pg::Connection& db, const std::string& table) {
+    TableShape shape;
+    const auto add_rows = [&shape](const db::pg::Result& rows) {
+        for (int row = 0; row < rows.rows(); ++row) shape.insert(rows.text(row, 0));
+    };
+    add_rows(
+        db.exec("SELECT column_name || CASE is_nullable WHEN 'NO' THEN ' not null' ELSE ' null' END "
+                "FROM information_schema.columns WHERE table_schema = current_schema() AND table_name = $1",
+                {table}));
+    add_rows(
+        db.exec("SELECT CASE WHEN i.indisprimary THEN 'primary key ' ELSE 'unique ' END || "
+                "string_agg(a.attname, ',' ORDER BY k.ord) || CASE WHEN i.indpred IS NULL THEN '' "
+                "ELSE ' partial' END "
+                "FROM pg_index i JOIN pg_class t ON t.oid = i.indrelid "
+                "CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
+                "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
+                "WHERE t.relname = $1 AND t.relnamespace = current_schema()::regnamespace AND i.indisunique "
+                "GROUP BY i.indexrelid, i.indisprimary, i.indpred IS NULL",
+                {table}));
+    add_rows(
+        db.exec("SELECT a.attname || ' references ' || r.relname || '(' || ra.attname || ') on delete ' || "
+                "CASE c.confdeltype WHEN 'c' THEN 'cascade' WHEN 'n' THEN 'set null' WHEN 'r' THEN 'restrict' "
+                "WHEN 'd' THEN 'set default' ELSE 'no action' END "
+                "FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid JOIN pg_class r ON r.oid = c.confrelid "
+                "JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = c.conkey[1] "
+                "JOIN pg_attribute ra ON ra.attrelid = c.confrelid AND ra.attnum = c.confkey[1] "
+                "WHERE c.contype = 'f' AND t.relname = $1 AND t.relnamespace = current_schema()::regnamespace",
+                {table}));
+    return shape;
+}
+
 // Every table of the SQLite library, less what it derives from them, has its
-// twin in PostgreSQL and is copied by migrate: a table added to one engine
-// alone fails here.
+// twin in PostgreSQL, with the same columns, keys and references, and is
+// copied by migrate: a table or key added to one engine alone fails here.
 TEST(PostgresSchema, HoldsEveryTableOfTheSqliteLibrary) {
     SQLite::Database sqlite(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db::migrate(sqlite);
@@ -235,15 +303,9 @@ TEST(PostgresSchema, HoldsEveryTableOfTheSqliteLibrary) {
     db::pg::Connection connection(postgres.url());
     db::pg::migrate(connection);
     for (const std::string& table : copied) {
-        std::set<std::string> sqlite_columns;
-        SQLite::Statement info(sqlite, "SELECT name FROM pragma_table_info(?)");
-        info.bind(1, table);
-        while (info.executeStep()) sqlite_columns.insert(info.getColumn(0).getString());
-        const db::pg::Result found =
-            connection.exec("SELECT column_name FROM information_schema.columns WHERE table_name = $1", {table});
-        std::set<std::string> postgres_columns;
-        for (int row = 0; row < found.rows(); ++row) postgres_columns.insert(found.text(row, 0));
-        EXPECT_EQ(sqlite_columns, postgres_columns) << table;
+        const TableShape shape = sqlite_shape(sqlite, table);
+        EXPECT_GT(shape.size(), 2u) << table;
+        EXPECT_EQ(postgres_shape(connection, table), shape) << table;
     }
 }
 
