@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "postgresql://kawira:***@db.local/kawira"},
         Redaction{"PasswordWithAtAndColon", "postgres://kawira:r@h:s!a@db.local:5433/kawira?sslmode=require",
                   "postgres://kawira:***@db.local:5433/kawira?sslmode=require"},
+        Redaction{"PasswordWithSlash", "postgresql://kawira:ab/c+d@db.local/kawira",
+                  "postgresql://kawira:***@db.local/kawira"},
         Redaction{"UserOnly", "postgresql://kawira@db.local/kawira", "postgresql://kawira@db.local/kawira"},
         Redaction{"PasswordParameter", "postgresql://db.local/kawira?user=kawira&password=rahasia&sslmode=require",
                   "postgresql://db.local/kawira?user=kawira&password=***&sslmode=require"},

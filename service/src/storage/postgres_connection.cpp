@@ -27,11 +27,13 @@ bool is_postgres_url(std::string_view location) {
 
 std::string redacted_url(std::string_view url) {
     std::string text(url);
-    // The user-info part: scheme://user:password@host…
+    // The user-info part: scheme://user:password@host…, up to the last "@"
+    // before the parameters, so that a password written with "/" or "@" in
+    // it (not percent-encoded) is hidden whole too.
     if (const auto scheme_end = text.find("://"); scheme_end != std::string::npos) {
         const auto authority = scheme_end + 3;
-        const auto authority_end = text.find_first_of("/?", authority);
-        const auto at = text.rfind('@', authority_end == std::string::npos ? text.size() : authority_end);
+        const auto parameters = text.find('?', authority);
+        const auto at = text.rfind('@', parameters == std::string::npos ? text.size() : parameters);
         if (at != std::string::npos && at >= authority) {
             const auto colon = text.find(':', authority);
             if (colon != std::string::npos && colon < at) text.replace(colon + 1, at - colon - 1, "***");
