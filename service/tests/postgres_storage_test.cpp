@@ -163,6 +163,17 @@ TEST(PostgresTransaction, RollsBackUnlessCommitted) {
     EXPECT_EQ(connection.exec("SELECT string_agg(n::text, ',') FROM marks").text(0, 0), "2");
 }
 
+TEST(PostgresTransaction, ACommitAfterAFailedStatementIsNoCommit) {
+    TestPostgres postgres;
+    Connection connection(postgres.url());
+    connection.exec("CREATE TABLE marks (n bigint PRIMARY KEY)");
+    db::pg::Transaction transaction(connection);
+    connection.exec("INSERT INTO marks VALUES (1)");
+    EXPECT_THROW(connection.exec("INSERT INTO marks VALUES (1)"), PostgresError);
+    EXPECT_THROW(transaction.commit(), PostgresError);
+    EXPECT_EQ(connection.exec("SELECT count(*) FROM marks").integer(0, 0), 0);
+}
+
 std::vector<int> recorded_versions(Connection& connection) {
     const db::pg::Result rows = connection.exec("SELECT version FROM schema_versions ORDER BY version");
     std::vector<int> versions;

@@ -152,9 +152,15 @@ Transaction::~Transaction() {
     }
 }
 
+// A transaction in which a statement failed answers COMMIT by rolling back,
+// without an error: that must not pass for a commit.
 void Transaction::commit() {
-    connection_.exec("COMMIT");
+    const Result ended = connection_.exec("COMMIT");
     open_ = false;
+    if (ended.command_tag() != "COMMIT") {
+        throw PostgresError("PostgreSQL " + connection_.redacted() + ": the transaction had failed and was rolled back",
+                            "40000");
+    }
 }
 
 }  // namespace kawira::db::pg

@@ -45,6 +45,7 @@ public:
     std::int64_t integer(int row, int column) const;
 
     ExecStatusType status() const { return PQresultStatus(result_.get()); }
+    std::string command_tag() const { return PQcmdStatus(result_.get()); }
     const PGresult* native() const { return result_.get(); }
 
 private:
