@@ -44,6 +44,8 @@ set(CPACK_DEBIAN_SERVICE_PACKAGE_NAME kawira-service)
 set(CPACK_DEBIAN_SERVICE_PACKAGE_SECTION net)
 # The maintainer scripts create the service's user with adduser.
 set(CPACK_DEBIAN_SERVICE_PACKAGE_DEPENDS "adduser")
+# libpq comes in through dpkg-shlibdeps; the server is needed only where many schools share one.
+set(CPACK_DEBIAN_SERVICE_PACKAGE_SUGGESTS "postgresql (>= 15)")
 set(CPACK_DEBIAN_SERVICE_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/packaging/kawira-service/conffiles
     ${PROJECT_SOURCE_DIR}/packaging/kawira-service/postinst

@@ -13,6 +13,9 @@ packages=(
   # local library service
   libmicrohttpd-dev rapidjson-dev libsqlite3-dev libsqlitecpp-dev
   libsodium-dev libcli11-dev libspdlog-dev sqlite3
+  # the service for many schools: PostgreSQL's client library, and the server the tests start
+  # a throwaway cluster of (initdb, pg_ctl, pg_trgm)
+  libpq-dev postgresql
   # member lists in Excel's format (.xlsx): the ZIP package and its XML
   libzip-dev libexpat1-dev
   # HTTPS test certificates

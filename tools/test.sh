@@ -30,6 +30,9 @@ stage "Style (Prettier, ESLint, clang-format)"
 tools/check-style.sh
 
 stage "C++ tests (GoogleTest, ASan + UBSan; window tests on a virtual display)"
+# The service's PostgreSQL tests run on a throwaway cluster that CTest starts and stops as a
+# fixture; stopped here too when the suite is cut short (its time bound, Ctrl-C).
+trap 'tools/test-postgres.sh stop "$build/service/tests/postgres-test"' EXIT
 bounded 25 tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j2
 
 stage "Web unit tests (Vitest)"

@@ -15,12 +15,14 @@
 
 #include "admin/admin_commands.hpp"
 #include "admin/import_members_command.hpp"
+#include "admin/migrate_command.hpp"
 #include "api/library_api.hpp"
 #include "http/http_server.hpp"
 #include "seed/demo_account.hpp"
 #include "seed/demo_seed.hpp"
 #include "storage/backup.hpp"
 #include "storage/database.hpp"
+#include "storage/postgres_connection.hpp"
 #include "usecases/school_day.hpp"
 
 namespace {
@@ -87,6 +89,7 @@ struct ServiceOptions {
     std::string time_zone{kawira::domain::kDefaultTimeZone};
     kawira::admin::AdminOptions admin;
     kawira::admin::ImportMembersOptions import_members;
+    kawira::admin::MigrateOptions migrate;
     std::string backup_database;
     std::string backup_target;
 };
@@ -95,6 +98,7 @@ struct Subcommands {
     CLI::App* admin = nullptr;
     CLI::App* backup = nullptr;
     CLI::App* import_members = nullptr;
+    CLI::App* migrate = nullptr;
 };
 
 Subcommands describe_options(CLI::App& app, ServiceOptions& options) {
@@ -148,11 +152,22 @@ Subcommands describe_options(CLI::App& app, ServiceOptions& options) {
         ->check(CLI::ExistingFile);
     commands.backup->add_option("--to", options.backup_target, "Berkas salinan (dibuat baru atau ditimpa)")->required();
     commands.import_members = kawira::admin::add_import_members_command(app, options.import_members);
+    commands.migrate = kawira::admin::add_migrate_command(app, options.migrate);
     app.require_subcommand(0, 1);
     return commands;
 }
 
+// The service and its accounts are kept in SQLite until they are kept in
+// PostgreSQL too; an address must not become a folder named "postgresql:".
+bool refuse_postgres(const std::string& database, const char* command) {
+    if (!kawira::db::pg::is_postgres_url(database)) return false;
+    std::cerr << command << ": " << kawira::db::pg::redacted_url(database)
+              << ": layanan ini baru melayani basis data SQLite; 'kawira-service migrate' menyiapkan PostgreSQL\n";
+    return true;
+}
+
 int run_admin(const CLI::App& admin, const kawira::admin::AdminOptions& options) {
+    if (refuse_postgres(options.database, "kawira-service admin")) return 2;
     try {
         make_database_folder(options.database);
     } catch (const std::exception& failure) {
@@ -188,6 +203,7 @@ struct ServingPlan {
 };
 
 std::optional<ServingPlan> prepare_serving(const ServiceOptions& options) {
+    if (refuse_postgres(options.database, "kawira-service")) return std::nullopt;
     ServingPlan plan;
     plan.server.threads = options.threads;
     if (!parse_listen(options.listen, plan.server)) {
@@ -301,6 +317,7 @@ int main(int argc, char** argv) {
     if (commands.admin->parsed()) return run_admin(*commands.admin, options.admin);
     if (commands.backup->parsed()) return run_backup(options);
     if (commands.import_members->parsed()) return kawira::admin::run_import_members(options.import_members);
+    if (commands.migrate->parsed()) return kawira::admin::run_migrate(options.migrate);
     start_logging(options.log_level);
     std::optional<ServingPlan> plan = prepare_serving(options);
     if (!plan) return 2;

@@ -8,6 +8,9 @@
 // ApiError; the domain refuses with DomainError.
 namespace kawira::api {
 
+// Whether this instance and its database answer, for a load balancer's checks.
+http::HttpResponse health(RequestContext& context);
+
 // Desktop endpoints: the school's identifier and API token travel in the body.
 http::HttpResponse verify_school(RequestContext& context);
 http::HttpResponse ping(RequestContext& context);

@@ -8,6 +8,7 @@ namespace kawira::api {
 namespace {
 
 constexpr std::array kRoutes{
+    Route{"GET", "/health", Access::anyone, Effect::reads, &health},
     Route{"POST", "/perpustakaan/desktop/verify-school", Access::school_credentials, Effect::reads, &verify_school},
     Route{"POST", "/perpustakaan/desktop/login", Access::school_credentials, Effect::signs_in, &login},
     Route{"POST", "/perpustakaan/desktop/ping", Access::school_credentials, Effect::reads, &ping},

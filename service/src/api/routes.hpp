@@ -14,6 +14,7 @@ enum class Access {
     school_credentials,  // the handler checks the school identifier and API token of the body
     operator_session,    // a live operator bearer token; X-School-Id, when sent, must match it
     export_peer,         // no credentials; only peers of the export allow-list
+    anyone,              // no credentials; the answer names no school
 };
 
 enum class Effect {

@@ -290,6 +290,13 @@ ObjectText ping_record(const domain::School& school, std::string_view server_tim
     return record;
 }
 
+ObjectText health_record(std::string_view server_time) {
+    ObjectText record;
+    record.add("server_time", server_time);
+    record.add("status", std::string_view("ok"));
+    return record;
+}
+
 ObjectText sign_in_record(const domain::SignedIn& signed_in, std::int64_t expires_in) {
     ObjectText record;
     record.add("expires_in", expires_in);

@@ -70,6 +70,7 @@ ObjectText wire_record(const domain::Operator& op);
 
 ObjectText verified_school_record(const domain::School& school);
 ObjectText ping_record(const domain::School& school, std::string_view server_time);
+ObjectText health_record(std::string_view server_time);
 ObjectText sign_in_record(const domain::SignedIn& signed_in, std::int64_t expires_in);
 
 // Every loan and fine rule under its key, the version a save must name and
