@@ -39,6 +39,9 @@ const std::vector<TableSpec>& table_specs() {
         {"fine_payments", {{"id", false}}, true},
         {"imported_book_rows", {{"school_id", false}, {"file_key", true}, {"row_number", false}}},
         {"closed_days", {{"id", false}}, true},
+        {"stocktakes", {{"id", false}}, true},
+        {"stocktake_scans", {{"id", false}}, true},
+        {"stocktake_missing", {{"stocktake_id", false}, {"copy_id", false}}},
     };
     return specs;
 }
