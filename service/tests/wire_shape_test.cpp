@@ -92,11 +92,11 @@ TEST_F(WireShapeTest, BookRecordsCarryEveryFieldAndTheScanAddsTheCopy) {
         service_->post("/api/modules/perpustakaan/qr/scan-book", json{{"qr_content", "978-979-97312-3-4"}});
     ASSERT_EQ(scan.status, 200) << scan.body;
     EXPECT_EQ(keys_of(scan.json()["data"]["book"]), with(kBookKeys, {"copy_barcode"}));
-    EXPECT_EQ(keys_of(scan.json()["data"]), (Keys{"book", "copy_barcode"}));
+    EXPECT_EQ(keys_of(scan.json()["data"]), (Keys{"book", "copy_barcode", "holds_waiting"}));
 
     const HttpResult copy = service_->post("/api/modules/perpustakaan/qr/scan-book", json{{"code", "INV-000001"}});
     ASSERT_EQ(copy.status, 200) << copy.body;
-    EXPECT_EQ(keys_of(copy.json()["data"]), (Keys{"book", "copy_barcode", "copy"}));
+    EXPECT_EQ(keys_of(copy.json()["data"]), (Keys{"book", "copy_barcode", "copy", "holds_waiting"}));
     EXPECT_EQ(keys_of(copy.json()["data"]["copy"]),
               (Keys{"barcode", "status", "borrower_name", "borrower_class", "due_date"}));
 

@@ -11,6 +11,8 @@
 #include "repositories/loan_repository.hpp"
 #include "repositories/settings_repository.hpp"
 #include "usecases/circulation.hpp"
+#include "usecases/holds.hpp"
+#include "usecases/school_day.hpp"
 
 namespace kawira::domain {
 namespace {
@@ -63,6 +65,13 @@ CopyStatusAnswer change_copy_status(SQLite::Database& db, std::int64_t school_id
         }
         case CopyChangeKind::set_status:
             db::set_copy_status(db, copy_id, change.status);
+            // A copy back on the shelf serves the title's queue first; a kept one that can no longer be lent
+            // gives its member back their place.
+            if (change.status == "available") {
+                keep_copy_for_queue_within(db, school_id, title_id, copy_id, school_today(db, school_id));
+            } else {
+                release_kept_copy_within(db, copy_id);
+            }
             break;
     }
     answer.copy = *db::find_title_copy(db, school_id, title_id, copy_id);  // found above, same transaction
