@@ -363,6 +363,27 @@ TEST(Holds, ACopyMarkedDamagedGivesItsMemberBackTheirPlace) {
     EXPECT_EQ(queue_of(service, book)[0]["status"], "ready");
 }
 
+TEST(Holds, UndoingTheLendingOfAKeptCopyKeepsItForItsMemberAgain) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto budi = service.add_student("Budi", "0022222222");
+    const auto citra = service.add_student("Citra", "0033333333");
+    const auto book = service.add_book("Laskar Pelangi", 1);
+    const std::int64_t loan = lent(service, ani, book);
+    held(service, budi, book);
+    held(service, citra, book);
+    ASSERT_EQ(give_back(service, loan).status, 200);
+    const std::int64_t budis_loan = lent(service, budi, book);
+
+    ASSERT_EQ(service.post(kApi + "/loans/" + std::to_string(budis_loan) + "/cancel", json::object()).status, 200);
+    const json queue = queue_of(service, book);
+    ASSERT_EQ(queue.size(), 2U) << queue.dump();
+    EXPECT_EQ(queue[0]["member_name"], "Budi");
+    EXPECT_EQ(queue[0]["status"], "ready");
+    EXPECT_EQ(queue[1]["member_name"], "Citra");
+    EXPECT_EQ(queue[1]["status"], "queued");
+}
+
 TEST(Holds, TheQueuesOfUnknownTitlesAndMembersAreNotFound) {
     TestService service;
     EXPECT_EQ(service.get(kApi + "/books/999/holds").status, 404);

@@ -170,11 +170,20 @@ std::int64_t insert_hold(SQLite::Database& db, const NewHold& hold) {
 }
 
 void make_hold_ready(SQLite::Database& db, std::int64_t id, std::int64_t copy_id, const std::string& ready_until) {
-    PreparedStatement update(db, "UPDATE holds SET state = 'ready', copy_id = ?, ready_until = ? WHERE id = ?");
+    PreparedStatement update(db,
+                             "UPDATE holds SET state = 'ready', copy_id = ?, ready_until = ?, loan_id = NULL, "
+                             "closed_at = NULL WHERE id = ?");
     update.bind(1, copy_id);
     update.bind(2, ready_until);
     update.bind(3, id);
     update.exec();
+}
+
+std::optional<std::int64_t> hold_fulfilled_by(SQLite::Database& db, std::int64_t loan_id) {
+    PreparedStatement query(db, "SELECT id FROM holds WHERE loan_id = ? AND state = 'fulfilled'");
+    query.bind(1, loan_id);
+    if (!query.executeStep()) return std::nullopt;
+    return query.getColumn(0).getInt64();
 }
 
 void requeue_hold_of_copy(SQLite::Database& db, std::int64_t copy_id) {

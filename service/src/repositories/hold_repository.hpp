@@ -51,6 +51,8 @@ bool has_title_on_loan(SQLite::Database& db, std::int64_t member_id, std::int64_
 
 std::int64_t insert_hold(SQLite::Database& db, const NewHold& hold);
 void make_hold_ready(SQLite::Database& db, std::int64_t id, std::int64_t copy_id, const std::string& ready_until);
+// The hold that lending `loan_id` fulfilled, if any.
+std::optional<std::int64_t> hold_fulfilled_by(SQLite::Database& db, std::int64_t loan_id);
 // The ready hold keeping this copy back to "queued", its place in the queue kept.
 void requeue_hold_of_copy(SQLite::Database& db, std::int64_t copy_id);
 // Ends a hold as fulfilled (by `loan_id`), cancelled or expired.

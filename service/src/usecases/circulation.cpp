@@ -399,7 +399,11 @@ LoanAnswer cancel_loan(SQLite::Database& db, std::int64_t school_id, std::int64_
     db::cancel_loan(db, loan_id, now_iso_timestamp());
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, "available");
     if (loan->copy_id != 0 && loan->title_id != 0) {
-        keep_copy_for_queue_within(db, school_id, loan->title_id, loan->copy_id, school_today(db, school_id));
+        // A lending to the member a copy was kept for, undone, keeps it for them again.
+        const Date today = school_today(db, school_id);
+        if (!restore_hold_of_loan_within(db, school_id, loan_id, loan->copy_id, today)) {
+            keep_copy_for_queue_within(db, school_id, loan->title_id, loan->copy_id, today);
+        }
     }
     Loan cancelled = *db::find_loan(db, school_id, loan_id, loan_clock(db, school_id));
     transaction.commit();

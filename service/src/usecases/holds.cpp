@@ -133,6 +133,16 @@ std::optional<Hold> keep_copy_for_queue_within(SQLite::Database& db, std::int64_
     return db::find_hold(db, school_id, *next);
 }
 
+bool restore_hold_of_loan_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                                 std::int64_t copy_id, Date today) {
+    const auto hold_id = db::hold_fulfilled_by(db, loan_id);
+    if (!hold_id) return false;
+    const std::int64_t days = db::load_settings(db, school_id).hold_ready_days;
+    db::make_hold_ready(db, *hold_id, copy_id,
+                        format_iso_date(due_date_for(today, days, school_calendar(db, school_id))));
+    return true;
+}
+
 void release_kept_copy_within(SQLite::Database& db, std::int64_t copy_id) {
     db::requeue_hold_of_copy(db, copy_id);
 }

@@ -62,6 +62,11 @@ void settle_lapsed_holds_within(SQLite::Database& db, std::int64_t school_id, st
 std::optional<Hold> keep_copy_for_queue_within(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id,
                                                std::int64_t copy_id, Date today);
 
+// An undone lending that fulfilled a hold: the member's copy is kept for them again.
+// Whether there was such a hold.
+bool restore_hold_of_loan_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                                 std::int64_t copy_id, Date today);
+
 // A kept copy that can no longer be lent (marked damaged, lost or withdrawn):
 // its member goes back to the head of the queue.
 void release_kept_copy_within(SQLite::Database& db, std::int64_t copy_id);
