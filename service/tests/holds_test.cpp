@@ -384,6 +384,22 @@ TEST(Holds, UndoingTheLendingOfAKeptCopyKeepsItForItsMemberAgain) {
     EXPECT_EQ(queue[1]["status"], "queued");
 }
 
+TEST(Holds, TheCopiesViewNamesTheMemberAKeptCopyWaitsFor) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto budi = service.add_student("Budi", "0022222222");
+    const auto book = service.add_book("Laskar Pelangi", 2);
+    const std::int64_t loan = lent(service, ani, book);
+    lent(service, service.add_student("Citra", "0033333333"), book);
+    held(service, budi, book);
+    ASSERT_EQ(give_back(service, loan).status, 200);
+    const json copies = service.get(kApi + "/books/" + std::to_string(book) + "/copies").json()["data"];
+    ASSERT_EQ(copies.size(), 2U) << copies.dump();
+    EXPECT_EQ(copies[0]["status"], "available");
+    EXPECT_EQ(copies[0]["kept_for"]["held_for_label"], "Budi, VIII B");
+    EXPECT_TRUE(copies[1]["kept_for"].is_null());
+}
+
 TEST(Holds, TheQueuesOfUnknownTitlesAndMembersAreNotFound) {
     TestService service;
     EXPECT_EQ(service.get(kApi + "/books/999/holds").status, 404);

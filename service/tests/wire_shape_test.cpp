@@ -102,7 +102,7 @@ TEST_F(WireShapeTest, BookRecordsCarryEveryFieldAndTheScanAddsTheCopy) {
 
     const json copies = first_row("/api/modules/perpustakaan/books/" + std::to_string(book_) + "/copies");
     EXPECT_EQ(keys_of(copies),
-              (Keys{"id", "barcode", "status", "borrower_name", "borrower_class", "due_date", "loans"}));
+              (Keys{"id", "barcode", "status", "borrower_name", "borrower_class", "due_date", "kept_for", "loans"}));
 }
 
 TEST_F(WireShapeTest, MemberRecordsCarryEveryFieldAndTheDeskGetsTheMembersOwnNumber) {

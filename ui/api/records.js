@@ -221,12 +221,14 @@ function copyLoanRecord(loan) {
 
 /**
  * A copy as the copies view shows it: { id, barcode, status, borrowerName, borrowerClass,
- * dueDate, loans }, `loans` its history newest first.
+ * dueDate, keptFor, loans }, `loans` its history newest first, `keptFor` the hold (holdRecord) of
+ * the member a copy on the shelf is kept for at the counter, else null.
  */
 export function copyRecord(copy) {
   return {
     id: copy.id,
     ...heldCopyRecord(copy),
+    keptFor: isObject(copy.kept_for) ? holdRecord(copy.kept_for) : null,
     loans: Array.isArray(copy.loans) ? copy.loans.filter(isObject).map(copyLoanRecord) : [],
   };
 }

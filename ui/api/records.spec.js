@@ -581,6 +581,7 @@ describe('copyRecords', () => {
         borrowerName: 'Ani',
         borrowerClass: 'VII A',
         dueDate: '2025-03-08',
+        keptFor: null,
         loans: [
           {
             id: 3,
@@ -601,10 +602,17 @@ describe('copyRecords', () => {
         borrowerName: '',
         borrowerClass: '',
         dueDate: null,
+        keptFor: null,
         loans: [],
       },
     ]);
     expect(copyRecords(null)).toEqual([]);
+  });
+
+  it('a copy kept at the counter names the hold it waits for', () => {
+    expect(copyRecords([{ id: 1, barcode: 'INV-000001', status: 'available', kept_for: rawHold }])[0].keptFor).toEqual(
+      keptHold,
+    );
   });
 
   it.each([

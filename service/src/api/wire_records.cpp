@@ -244,6 +244,11 @@ ObjectText wire_record(const domain::CopyLoan& loan) {
 ObjectText wire_record(const domain::CopyWithHistory& entry) {
     ObjectText record = wire_record(entry.copy);
     record.add("borrower_class", entry.copy.borrower_class);
+    if (entry.kept_for) {
+        record.add("kept_for", wire_record(*entry.kept_for));
+    } else {
+        record.add("kept_for", nullptr);
+    }
     record.add("loans", wire_list(entry.loans));
     return record;
 }

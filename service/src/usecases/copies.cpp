@@ -27,12 +27,18 @@ std::vector<CopyWithHistory> title_copies_with_history(SQLite::Database& db, std
     if (!copies) throw DomainError(DomainErrorKind::not_found, "Buku tidak ditemukan.");
     std::map<std::int64_t, std::vector<CopyLoan>> loans_by_copy;
     for (CopyLoan& loan : db::title_copy_loans(db, title_id)) loans_by_copy[loan.copy_id].push_back(std::move(loan));
+    std::map<std::int64_t, Hold> kept;
+    for (Hold& hold : title_queue(db, school_id, title_id)) {
+        if (hold.state == "ready") kept.emplace(hold.copy_id, std::move(hold));
+    }
     std::vector<CopyWithHistory> result;
     result.reserve(copies->size());
     for (BookCopy& copy : *copies) {
         auto loans = loans_by_copy.find(copy.id);
+        auto held = kept.find(copy.id);
         result.push_back(CopyWithHistory{
-            std::move(copy), loans == loans_by_copy.end() ? std::vector<CopyLoan>() : std::move(loans->second)});
+            std::move(copy), loans == loans_by_copy.end() ? std::vector<CopyLoan>() : std::move(loans->second),
+            held == kept.end() ? std::nullopt : std::optional<Hold>(std::move(held->second))});
     }
     return result;
 }
