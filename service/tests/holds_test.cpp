@@ -400,6 +400,25 @@ TEST(Holds, TheCopiesViewNamesTheMemberAKeptCopyWaitsFor) {
     EXPECT_TRUE(copies[1]["kept_for"].is_null());
 }
 
+TEST(Holds, CopiesAddedToAHeldTitleAreKeptForTheQueueInOrder) {
+    TestService service;
+    const auto ani = service.add_student("Ani", "0011111111");
+    const auto budi = service.add_student("Budi", "0022222222");
+    const auto citra = service.add_student("Citra", "0033333333");
+    const auto book = service.add_book("Laskar Pelangi", 1);
+    lent(service, ani, book);
+    held(service, budi, book);
+    held(service, citra, book);
+    const HttpResult added = service.post(kApi + "/books/" + std::to_string(book) + "/copies",
+                                          json{{"count", 1}, {"request_key", "3e8f1a2b-4c5d-4e6f-8a9b-0c1d2e3f4a5b"}});
+    ASSERT_LT(added.status, 300) << added.body;
+    const json queue = queue_of(service, book);
+    ASSERT_EQ(queue.size(), 2U) << queue.dump();
+    EXPECT_EQ(queue[0]["member_name"], "Budi");
+    EXPECT_EQ(queue[0]["status"], "ready");
+    EXPECT_EQ(queue[1]["status"], "queued");
+}
+
 TEST(Holds, TheQueuesOfUnknownTitlesAndMembersAreNotFound) {
     TestService service;
     EXPECT_EQ(service.get(kApi + "/books/999/holds").status, 404);

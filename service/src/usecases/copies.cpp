@@ -96,6 +96,7 @@ AddedCopies add_title_copies(SQLite::Database& db, std::int64_t school_id, std::
     }
     if (!db::find_book(db, school_id, title_id)) throw DomainError(DomainErrorKind::not_found, "Buku tidak ditemukan.");
     db::add_keyed_copies(db, school_id, title_id, count, request_key);
+    serve_queue_from_shelf_within(db, school_id, title_id, school_today(db, school_id));
     AddedCopies added{std::move(db::copies_added_under(db, school_id, request_key)->copies), false};
     transaction.commit();
     return added;

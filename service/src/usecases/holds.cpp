@@ -6,6 +6,7 @@
 #include "model/domain_error.hpp"
 #include "repositories/book_repository.hpp"
 #include "repositories/hold_repository.hpp"
+#include "repositories/loan_repository.hpp"
 #include "repositories/member_repository.hpp"
 #include "repositories/settings_repository.hpp"
 #include "usecases/school_day.hpp"
@@ -131,6 +132,14 @@ std::optional<Hold> keep_copy_for_queue_within(SQLite::Database& db, std::int64_
     const Date last_day = due_date_for(today, days, school_calendar(db, school_id));
     db::make_hold_ready(db, *next, copy_id, format_iso_date(last_day));
     return db::find_hold(db, school_id, *next);
+}
+
+void serve_queue_from_shelf_within(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id, Date today) {
+    while (db::first_queued_hold(db, title_id)) {
+        const auto copy = db::find_free_copy(db, title_id);
+        if (!copy) return;
+        keep_copy_for_queue_within(db, school_id, title_id, copy->id, today);
+    }
 }
 
 bool restore_hold_of_loan_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,

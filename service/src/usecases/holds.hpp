@@ -62,6 +62,9 @@ void settle_lapsed_holds_within(SQLite::Database& db, std::int64_t school_id, st
 std::optional<Hold> keep_copy_for_queue_within(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id,
                                                std::int64_t copy_id, Date today);
 
+// Copies new on the shelf (added to the title) are kept for the queue, one for each member queued.
+void serve_queue_from_shelf_within(SQLite::Database& db, std::int64_t school_id, std::int64_t title_id, Date today);
+
 // An undone lending that fulfilled a hold: the member's copy is kept for them again.
 // Whether there was such a hold.
 bool restore_hold_of_loan_within(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
