@@ -315,12 +315,13 @@ const Answers& answers() {
 // ---- the service's writer: the answers' own record functions ----------
 
 std::string service_scan_member(const Answers& a) {
-    return api::envelope(api::scanned_member_record(a.member, a.loans, std::nullopt, 7, 3, {}), "Anggota ditemukan.")
+    return api::envelope(api::scanned_member_record(a.member, a.loans, std::nullopt, 7, 3, {}, {}),
+                         "Anggota ditemukan.")
         .body;
 }
 
 std::string service_scan_book(const Answers& a) {
-    return api::envelope(api::scanned_book_record(a.book, a.copy, {}), "Buku ditemukan.").body;
+    return api::envelope(api::scanned_book_record(a.book, a.copy, {}, 0), "Buku ditemukan.").body;
 }
 
 std::string service_loan(const domain::Loan& loan, const char* message) {

@@ -222,6 +222,7 @@ TEST(BookCopies, ListsEveryCopyInBarcodeOrderWithWhoHasIt) {
                                {"borrower_name", "Ani"},
                                {"borrower_class", "VIII B"},
                                {"due_date", "2025-03-08"},
+                               {"kept_for", nullptr},
                                {"loans", json::array({loan})}}));
     EXPECT_EQ(loan, (json{{"id", loan["id"]},
                           {"member_name", "Ani"},
@@ -237,6 +238,7 @@ TEST(BookCopies, ListsEveryCopyInBarcodeOrderWithWhoHasIt) {
                                {"borrower_name", nullptr},
                                {"borrower_class", nullptr},
                                {"due_date", nullptr},
+                               {"kept_for", nullptr},
                                {"loans", json::array()}}));
     EXPECT_EQ(copies[2], (json{{"id", id_of("INV-000004")},
                                {"barcode", "INV-000004"},
@@ -244,6 +246,7 @@ TEST(BookCopies, ListsEveryCopyInBarcodeOrderWithWhoHasIt) {
                                {"borrower_name", nullptr},
                                {"borrower_class", nullptr},
                                {"due_date", nullptr},
+                               {"kept_for", nullptr},
                                {"loans", json::array()}}));
 }
 

@@ -218,6 +218,7 @@ TEST(Settings, AnswersTheRulesWithTheirDefaultsAtTheFirstVersion) {
                                            {"block_lending_when_overdue", 0},
                                            {"block_lending_fine_above", 0},
                                            {"lost_copy_charge", 50000},
+                                           {"hold_ready_days", 3},
                                            {"version", 1},
                                            {"time_zone", "Asia/Jakarta"}}));
 }

@@ -316,6 +316,7 @@ ALTER TABLE loans DROP COLUMN cancelled_at;
 DROP INDEX loans_copy;
 DROP INDEX copies_request_key;
 ALTER TABLE copies DROP COLUMN request_key;
+DROP TABLE holds;
 DROP TABLE stocktake_missing;
 DROP TABLE stocktake_scans;
 DROP TABLE stocktakes;

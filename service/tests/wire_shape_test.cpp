@@ -92,17 +92,17 @@ TEST_F(WireShapeTest, BookRecordsCarryEveryFieldAndTheScanAddsTheCopy) {
         service_->post("/api/modules/perpustakaan/qr/scan-book", json{{"qr_content", "978-979-97312-3-4"}});
     ASSERT_EQ(scan.status, 200) << scan.body;
     EXPECT_EQ(keys_of(scan.json()["data"]["book"]), with(kBookKeys, {"copy_barcode"}));
-    EXPECT_EQ(keys_of(scan.json()["data"]), (Keys{"book", "copy_barcode"}));
+    EXPECT_EQ(keys_of(scan.json()["data"]), (Keys{"book", "copy_barcode", "holds_waiting"}));
 
     const HttpResult copy = service_->post("/api/modules/perpustakaan/qr/scan-book", json{{"code", "INV-000001"}});
     ASSERT_EQ(copy.status, 200) << copy.body;
-    EXPECT_EQ(keys_of(copy.json()["data"]), (Keys{"book", "copy_barcode", "copy"}));
+    EXPECT_EQ(keys_of(copy.json()["data"]), (Keys{"book", "copy_barcode", "copy", "holds_waiting"}));
     EXPECT_EQ(keys_of(copy.json()["data"]["copy"]),
               (Keys{"barcode", "status", "borrower_name", "borrower_class", "due_date"}));
 
     const json copies = first_row("/api/modules/perpustakaan/books/" + std::to_string(book_) + "/copies");
     EXPECT_EQ(keys_of(copies),
-              (Keys{"id", "barcode", "status", "borrower_name", "borrower_class", "due_date", "loans"}));
+              (Keys{"id", "barcode", "status", "borrower_name", "borrower_class", "due_date", "kept_for", "loans"}));
 }
 
 TEST_F(WireShapeTest, MemberRecordsCarryEveryFieldAndTheDeskGetsTheMembersOwnNumber) {

@@ -56,7 +56,36 @@ export function returnedLoanRecord(payload) {
     memberName: text(payload.member?.name || payload.member_name),
     daysLate: optionalCount(payload.days_late),
     fineAmount: optionalCount(payload.fine_amount),
+    heldFor: isObject(payload.held_for) ? holdRecord(payload.held_for) : null,
   };
+}
+
+/**
+ * A member's place in a title's queue: { id, bookId, title, memberId, memberName, memberClass,
+ * heldForLabel, status, position, copyBarcode, readyUntil }. `status` is "queued", "ready" (a
+ * copy is kept at the counter until `readyUntil`), "fulfilled", "cancelled" or "expired";
+ * `heldForLabel` is the member as the counter names them ("Budi, VII A"); `position` counts
+ * from 1 while queued and is 0 otherwise.
+ */
+export function holdRecord(hold) {
+  return {
+    id: hold.id,
+    bookId: hold.book_id,
+    title: text(hold.book_title),
+    memberId: hold.member_id,
+    memberName: text(hold.member_name),
+    memberClass: text(hold.member_class),
+    heldForLabel: text(hold.held_for_label || hold.member_name),
+    status: text(hold.status),
+    position: count(hold.position),
+    copyBarcode: text(hold.copy_barcode),
+    readyUntil: hold.ready_until ?? null,
+  };
+}
+
+/** The holds of a list; the entries that are no record are left out. */
+export function holdRecords(list) {
+  return Array.isArray(list) ? list.filter(isObject).map(holdRecord) : [];
 }
 
 /**
@@ -99,9 +128,10 @@ export function closedDaysRecords(list) {
 /**
  * A card lookup's payload `data`, sent either as { member, active_loans, policy } or as the
  * member object itself (with `active_loans` and `max_quota` on it): { member, activeLoans,
- * borrowQuota, loanDays, closedDays }, the quota and days 0 when the answer sets none (the desk
- * has its own defaults), `closedDays` the closures a due date given today can fall on, or null
- * when the answer names no member.
+ * borrowQuota, loanDays, closedDays, readyHolds }, the quota and days 0 when the answer sets none
+ * (the desk has its own defaults), `closedDays` the closures a due date given today can fall on,
+ * `readyHolds` the copies kept at the counter for the member (holdRecord), or null when the answer
+ * names no member.
  */
 export function memberAnswerRecord(data) {
   const m = data?.member || data;
@@ -112,6 +142,7 @@ export function memberAnswerRecord(data) {
     borrowQuota: count(data.policy?.max_borrow_books || m.max_quota),
     loanDays: count(data.policy?.loan_duration_days),
     closedDays: closedDaysRecords(data.policy?.closed_days),
+    readyHolds: holdRecords(data.ready_holds),
   };
 }
 
@@ -190,12 +221,14 @@ function copyLoanRecord(loan) {
 
 /**
  * A copy as the copies view shows it: { id, barcode, status, borrowerName, borrowerClass,
- * dueDate, loans }, `loans` its history newest first.
+ * dueDate, keptFor, loans }, `loans` its history newest first, `keptFor` the hold (holdRecord) of
+ * the member a copy on the shelf is kept for at the counter, else null.
  */
 export function copyRecord(copy) {
   return {
     id: copy.id,
     ...heldCopyRecord(copy),
+    keptFor: isObject(copy.kept_for) ? holdRecord(copy.kept_for) : null,
     loans: Array.isArray(copy.loans) ? copy.loans.filter(isObject).map(copyLoanRecord) : [],
   };
 }
@@ -211,13 +244,15 @@ export function copyStatusRecord(data) {
 }
 
 /**
- * A book lookup's payload `data`: { book, candidates, copyBarcode, unavailableCopy, holders }.
+ * A book lookup's payload `data`: { book, candidates, copyBarcode, unavailableCopy, holders,
+ * holdsWaiting }.
  * - `candidates`: the titles a code matched when it matched several (the operator picks one),
  *   else null; `book` is then null, so nothing is lent on a guess;
  * - `book`: the title the code named (`data.book`, else `data` itself), else null;
  * - `copyBarcode`: the copy the code named, '' when it named only a title;
  * - `unavailableCopy`: that copy when it is not on the shelf, else null;
- * - `holders`: when no copy of the title is on the shelf, who has each copy, nearest due first.
+ * - `holders`: when no copy of the title is on the shelf, who has each copy, nearest due first;
+ * - `holdsWaiting`: how many members hold the title (queued, or with a copy kept for them).
  */
 export function bookScanRecord(data) {
   const candidates =
@@ -232,6 +267,7 @@ export function bookScanRecord(data) {
     copyBarcode: text(data?.copy_barcode || data?.book?.copy_barcode),
     unavailableCopy: unavailableCopyRecord(data?.copy),
     holders: Array.isArray(data?.holders) ? data.holders.filter(isObject).map(heldCopyRecord) : [],
+    holdsWaiting: count(data?.holds_waiting),
   };
 }
 

@@ -20,6 +20,8 @@ import {
   operatorRecord,
   requestRecord,
   returnedLoanRecord,
+  holdRecord,
+  holdRecords,
   schoolRecord,
   signInRecord,
   verifiedSchoolRecord,
@@ -112,15 +114,81 @@ describe('loanRecord', () => {
   });
 });
 
+const rawHold = {
+  id: 4,
+  book_id: 9,
+  book_title: 'Laskar Pelangi',
+  member_id: 12,
+  member_name: 'Budi',
+  member_class: 'VII A',
+  held_for_label: 'Budi, VII A',
+  status: 'ready',
+  position: 0,
+  copy_barcode: 'INV-000001',
+  ready_until: '2027-01-06',
+};
+const keptHold = {
+  id: 4,
+  bookId: 9,
+  title: 'Laskar Pelangi',
+  memberId: 12,
+  memberName: 'Budi',
+  memberClass: 'VII A',
+  heldForLabel: 'Budi, VII A',
+  status: 'ready',
+  position: 0,
+  copyBarcode: 'INV-000001',
+  readyUntil: '2027-01-06',
+};
+
+describe('holdRecord', () => {
+  it.each([
+    ['a kept copy', rawHold, keptHold],
+    [
+      'a place in the queue, named by the member alone',
+      { id: 5, book_id: 9, member_name: 'Citra', status: 'queued', position: 2 },
+      {
+        id: 5,
+        bookId: 9,
+        title: '',
+        memberId: undefined,
+        memberName: 'Citra',
+        memberClass: '',
+        heldForLabel: 'Citra',
+        status: 'queued',
+        position: 2,
+        copyBarcode: '',
+        readyUntil: null,
+      },
+    ],
+  ])('%s', (_, payload, record) => {
+    expect(holdRecord(payload)).toEqual(record);
+  });
+
+  it('a list keeps only the records', () => {
+    expect(holdRecords([rawHold, null, 'x'])).toEqual([keptHold]);
+    expect(holdRecords(undefined)).toEqual([]);
+  });
+});
+
 describe('returnedLoanRecord', () => {
   it.each([
     [
       'a full answer',
       { member: { name: 'Ani' }, days_late: 2, fine_amount: 2000 },
-      { memberName: 'Ani', daysLate: 2, fineAmount: 2000 },
+      { memberName: 'Ani', daysLate: 2, fineAmount: 2000, heldFor: null },
     ],
-    ['the flat name', { member_name: 'Budi', fine_amount: 0 }, { memberName: 'Budi', daysLate: null, fineAmount: 0 }],
-    ['no figures', {}, { memberName: '', daysLate: null, fineAmount: null }],
+    [
+      'the flat name',
+      { member_name: 'Budi', fine_amount: 0 },
+      { memberName: 'Budi', daysLate: null, fineAmount: 0, heldFor: null },
+    ],
+    ['no figures', {}, { memberName: '', daysLate: null, fineAmount: null, heldFor: null }],
+    [
+      'a copy kept for the first in the queue',
+      { member_name: 'Ani', held_for: rawHold },
+      { memberName: 'Ani', daysLate: null, fineAmount: null, heldFor: keptHold },
+    ],
   ])('%s', (_, payload, record) => {
     expect(returnedLoanRecord(payload)).toEqual(record);
   });
@@ -513,6 +581,7 @@ describe('copyRecords', () => {
         borrowerName: 'Ani',
         borrowerClass: 'VII A',
         dueDate: '2025-03-08',
+        keptFor: null,
         loans: [
           {
             id: 3,
@@ -533,10 +602,17 @@ describe('copyRecords', () => {
         borrowerName: '',
         borrowerClass: '',
         dueDate: null,
+        keptFor: null,
         loans: [],
       },
     ]);
     expect(copyRecords(null)).toEqual([]);
+  });
+
+  it('a copy kept at the counter names the hold it waits for', () => {
+    expect(copyRecords([{ id: 1, barcode: 'INV-000001', status: 'available', kept_for: rawHold }])[0].keptFor).toEqual(
+      keptHold,
+    );
   });
 
   it.each([

@@ -16,6 +16,7 @@ export function startDeskServiceDouble(answers) {
     'POST /api/modules/perpustakaan/loans/31/cancel': route('cancelLoan'),
     'POST /api/modules/perpustakaan/loans/32/cancel': route('cancelLoan'),
     'POST /api/modules/perpustakaan/members/5/fine-payments': route('payFines'),
+    'POST /api/modules/perpustakaan/holds': route('placeHold'),
     'GET /api/modules/perpustakaan/dashboard': route('dashboard'),
   });
 }

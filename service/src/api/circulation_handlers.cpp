@@ -71,16 +71,19 @@ http::HttpResponse return_loan(RequestContext& context) {
     request.pay_now = optional_bool(body, "pay_now", "Bayar sekarang").value_or(false);
     request.operator_id = context.session.operator_id;
     request.request_key = optional_request_key(body);
-    const domain::LoanAnswer answer = domain::return_book(context.db, context.school_id(), loan_id, request);
-    if (answer.repeat)
-        return repeat_envelope(wire_record(answer.loan), "Pengembalian ini sudah tercatat sebelumnya.", 200);
+    const domain::ReturnAnswer answer = domain::return_book(context.db, context.school_id(), loan_id, request);
+    const ObjectText record = returned_loan_record(answer.loan, answer.held_for);
+    // The counter is told whom the copy now waits for, so it goes behind the desk and not onto the shelf.
+    const std::string kept =
+        answer.held_for ? " Simpan untuk: " + domain::hold_owner_label(*answer.held_for) + "." : std::string();
+    if (answer.repeat) return repeat_envelope(record, "Pengembalian ini sudah tercatat sebelumnya." + kept, 200);
     const domain::Loan& loan = answer.loan;
     std::string message = "Buku berhasil dikembalikan.";
     if (loan.fine_amount > 0) {
         message += " Denda " + domain::format_rupiah(loan.fine_amount) +
                    (request.pay_now ? " telah dibayar." : " belum dibayar.");
     }
-    return envelope(wire_record(loan), message);
+    return envelope(record, message + kept);
 }
 
 http::HttpResponse renew_loan(RequestContext& context) {

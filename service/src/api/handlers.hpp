@@ -25,6 +25,12 @@ http::HttpResponse return_loan(RequestContext& context);
 http::HttpResponse renew_loan(RequestContext& context);
 http::HttpResponse cancel_loan(RequestContext& context);
 
+// Holds
+http::HttpResponse place_hold(RequestContext& context);
+http::HttpResponse cancel_hold(RequestContext& context);
+http::HttpResponse list_book_holds(RequestContext& context);
+http::HttpResponse list_member_holds(RequestContext& context);
+
 // Catalogue
 http::HttpResponse list_books(RequestContext& context);
 http::HttpResponse list_book_copies(RequestContext& context);

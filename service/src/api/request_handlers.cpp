@@ -19,8 +19,13 @@ http::HttpResponse list_requests(RequestContext& context) {
 http::HttpResponse update_request_status(RequestContext& context) {
     const std::int64_t id = path_id(context.path_params.at(0));
     const std::string status = required_text(context.body(), "status", "Status reservasi");
-    return envelope(wire_record(domain::decide_request(context.db, context.school_id(), id, status)),
-                    status == "approved" ? "Reservasi disetujui." : "Reservasi ditolak.");
+    const domain::RequestDecision decision = domain::decide_request(context.db, context.school_id(), id, status);
+    std::string message = status == "approved" ? "Reservasi disetujui." : "Reservasi ditolak.";
+    if (decision.hold) {
+        message += " Buku sedang tidak tersedia; " + decision.hold->member_name + " masuk antrean pesanan (ke-" +
+                   std::to_string(decision.hold->position) + ").";
+    }
+    return envelope(decided_request_record(decision.request, decision.hold), message);
 }
 
 }  // namespace kawira::api

@@ -43,7 +43,7 @@ http::HttpResponse scan_member(RequestContext& context) {
     const std::string& type = desk.member.card.member_type;
     return envelope(scanned_member_record(desk.member, desk.active_loans, desk.lending_blocked_reason,
                                           desk.settings.loan_days_for(type), desk.settings.max_books_for(type),
-                                          desk.closures_ahead),
+                                          desk.closures_ahead, desk.ready_holds),
                     "Anggota ditemukan.");
 }
 
@@ -60,7 +60,8 @@ http::HttpResponse scan_book(RequestContext& context) {
                                                                  std::to_string(match.title_count) +
                                                                  " judul buku; pilih salah satu.");
     }
-    return envelope(scanned_book_record(match.books.front(), match.copy, found.holders), "Buku ditemukan.");
+    return envelope(scanned_book_record(match.books.front(), match.copy, found.holders, found.holds_waiting),
+                    "Buku ditemukan.");
 }
 
 }  // namespace kawira::api

@@ -91,7 +91,8 @@ ObjectText wire_record(const domain::MemberGroup& group) {
 
 ObjectText scanned_member_record(const domain::Member& member, const std::vector<domain::Loan>& active_loans,
                                  const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
-                                 std::int64_t max_books, const std::vector<domain::ClosedDays>& closures_ahead) {
+                                 std::int64_t max_books, const std::vector<domain::ClosedDays>& closures_ahead,
+                                 const std::vector<domain::Hold>& ready_holds) {
     ObjectText policy;
     policy.add("closed_days", wire_list(closures_ahead));
     policy.add("loan_duration_days", loan_days);
@@ -101,6 +102,7 @@ ObjectText scanned_member_record(const domain::Member& member, const std::vector
     record.add("lending_blocked_reason", lending_blocked_reason);
     record.add("member", desk_member_record(member));
     record.add("policy", policy);
+    record.add("ready_holds", wire_list(ready_holds));
     return record;
 }
 
@@ -149,6 +151,44 @@ ObjectText wire_record(const domain::Loan& loan) {
     record.add("request_key", loan.request_key);
     record.add("return_date", loan.return_date);
     record.add("status", loan.status);
+    return record;
+}
+
+ObjectText wire_record(const domain::Hold& hold) {
+    ObjectText record;
+    record.add("book_id", hold.title_id);
+    record.add("book_title", hold.book_title);
+    record.add("copy_barcode", hold.copy_barcode);
+    record.add("held_for_label", domain::hold_owner_label(hold));
+    record.add("id", hold.id);
+    record.add("member_class", hold.member_class);
+    record.add("member_id", hold.member_id);
+    record.add("member_name", hold.member_name);
+    record.add("member_type", hold.member_type);
+    record.add("position", hold.position);
+    record.add("queued_at", hold.queued_at);
+    record.add("ready_until", hold.ready_until);
+    record.add("status", hold.state);
+    return record;
+}
+
+ObjectText returned_loan_record(const domain::Loan& loan, const std::optional<domain::Hold>& held_for) {
+    ObjectText record = wire_record(loan);
+    if (held_for) {
+        record.add("held_for", wire_record(*held_for));
+    } else {
+        record.add("held_for", nullptr);
+    }
+    return record;
+}
+
+ObjectText decided_request_record(const domain::BorrowRequest& request, const std::optional<domain::Hold>& hold) {
+    ObjectText record = wire_record(request);
+    if (hold) {
+        record.add("hold", wire_record(*hold));
+    } else {
+        record.add("hold", nullptr);
+    }
     return record;
 }
 
@@ -204,6 +244,11 @@ ObjectText wire_record(const domain::CopyLoan& loan) {
 ObjectText wire_record(const domain::CopyWithHistory& entry) {
     ObjectText record = wire_record(entry.copy);
     record.add("borrower_class", entry.copy.borrower_class);
+    if (entry.kept_for) {
+        record.add("kept_for", wire_record(*entry.kept_for));
+    } else {
+        record.add("kept_for", nullptr);
+    }
     record.add("loans", wire_list(entry.loans));
     return record;
 }
@@ -232,7 +277,7 @@ ObjectText scanned_copy_record(const domain::BookCopy& copy) {
 }
 
 ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy,
-                               const std::vector<domain::BookCopy>& holders) {
+                               const std::vector<domain::BookCopy>& holders, std::int64_t holds_waiting) {
     const std::string copy_barcode = copy ? copy->barcode : std::string();
     ObjectText title = wire_record(book);
     title.add("copy_barcode", copy_barcode);
@@ -240,6 +285,7 @@ ObjectText scanned_book_record(const domain::Book& book, const std::optional<dom
     record.add("book", title);
     if (copy) record.add("copy", scanned_copy_record(*copy));
     record.add("copy_barcode", copy_barcode);
+    record.add("holds_waiting", holds_waiting);
     if (!holders.empty()) {
         record.add("holders",
                    array_text(holders, [](const domain::BookCopy& held) { return scanned_copy_record(held); }));

@@ -10,6 +10,7 @@
 #include "model/accounts.hpp"
 #include "model/closed_days.hpp"
 #include "model/figures.hpp"
+#include "model/hold.hpp"
 #include "model/library_records.hpp"
 #include "usecases/book_import.hpp"
 #include "usecases/catalogue.hpp"
@@ -29,6 +30,12 @@ ObjectText wire_record(const domain::Book& book);
 ObjectText wire_record(const domain::Member& member);  // as the member list shows it
 ObjectText wire_record(const domain::Loan& loan);
 ObjectText wire_record(const domain::BorrowRequest& request);
+// A place in a title's queue; `held_for_label` is "Budi, VII A".
+ObjectText wire_record(const domain::Hold& hold);
+// A return's answer: the loan, and the member its copy is now kept for (null when none).
+ObjectText returned_loan_record(const domain::Loan& loan, const std::optional<domain::Hold>& held_for);
+// A decided borrow request, with the hold it became (null when none).
+ObjectText decided_request_record(const domain::BorrowRequest& request, const std::optional<domain::Hold>& hold);
 ObjectText wire_record(const domain::BookCopy& copy);
 // A copy as the title's copies view gives it: where it is, with its loans.
 ObjectText wire_record(const domain::CopyWithHistory& entry);
@@ -51,15 +58,16 @@ ObjectText wire_record(const domain::MemberGroup& group);
 
 // A card scan's answer: the member, the loans out, the member's quota and
 // loan days with the closures a due date given today can fall on, and why
-// lending is held back (null when it is not).
+// lending is held back (null when it is not), and the copies kept for the member.
 ObjectText scanned_member_record(const domain::Member& member, const std::vector<domain::Loan>& active_loans,
                                  const std::optional<std::string>& lending_blocked_reason, std::int64_t loan_days,
-                                 std::int64_t max_books, const std::vector<domain::ClosedDays>& closures_ahead);
+                                 std::int64_t max_books, const std::vector<domain::ClosedDays>& closures_ahead,
+                                 const std::vector<domain::Hold>& ready_holds);
 // A book scan's answer: the title with the scanned copy's barcode ("" for a
 // title's own code), the copy when a copy was scanned, and, when no copy is
-// on the shelf, who has each one (nearest due date first).
+// on the shelf, who has each one (nearest due date first); how many members hold the title.
 ObjectText scanned_book_record(const domain::Book& book, const std::optional<domain::BookCopy>& copy,
-                               const std::vector<domain::BookCopy>& holders);
+                               const std::vector<domain::BookCopy>& holders, std::int64_t holds_waiting);
 // A code that names several titles: the titles for the operator to pick from.
 ObjectText book_candidates_record(const std::vector<domain::Book>& books);
 

@@ -29,7 +29,7 @@ struct Book : BookFields {
     std::string ddc_class_name;
     std::string barcode;                // BK-…
     std::string qr_code;                // KAWIRA-BK-…
-    std::int64_t available_copies = 0;  // on the shelf
+    std::int64_t available_copies = 0;  // on the shelf and kept for nobody
 };
 
 // One copy of a title and, while it is lent, who has it and until when.

@@ -18,6 +18,7 @@ std::int64_t* LibrarySettings::field(std::string_view key) {
     if (key == "block_lending_when_overdue") return &block_lending_when_overdue;
     if (key == "block_lending_fine_above") return &block_lending_fine_above;
     if (key == "lost_copy_charge") return &lost_copy_charge;
+    if (key == "hold_ready_days") return &hold_ready_days;
     return nullptr;
 }
 

@@ -31,6 +31,8 @@ struct LibrarySettings {
     std::int64_t block_lending_fine_above = rule_default("block_lending_fine_above");
     // charged to the member who had a copy when it is marked lost
     std::int64_t lost_copy_charge = rule_default("lost_copy_charge");
+    // days a returned copy waits at the counter for the member first in its title's queue
+    std::int64_t hold_ready_days = rule_default("hold_ready_days");
 
     std::int64_t* field(std::string_view key);
     std::int64_t max_books_for(std::string_view member_type) const;

@@ -19,7 +19,8 @@ constexpr const char* kBookColumns =
     "SELECT t.id, t.title, t.author, t.publisher, t.year_published, t.isbn, t.call_number, t.ddc_code, "
     "t.ddc_class, t.ddc_class_name, t.category, t.shelf_location, t.barcode, t.qr_code, "
     "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status NOT IN ('lost', 'withdrawn')), "
-    "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status = 'available') ";
+    "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status = 'available' "
+    "AND NOT EXISTS (SELECT 1 FROM holds h WHERE h.copy_id = c.id AND h.state = 'ready')) ";
 const std::string kBookSelect = std::string(kBookColumns) + "FROM titles t ";
 
 domain::Book book_from(SQLite::Statement& row) {
@@ -264,7 +265,8 @@ void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64
 CopyCounts copy_counts(SQLite::Database& db, std::int64_t title_id) {
     PreparedStatement query(
         db,
-        "SELECT COALESCE(SUM(status NOT IN ('lost', 'withdrawn')), 0), COALESCE(SUM(status = 'available'), 0), "
+        "SELECT COALESCE(SUM(status NOT IN ('lost', 'withdrawn')), 0), COALESCE(SUM(status = 'available' AND NOT "
+        "EXISTS (SELECT 1 FROM holds h WHERE h.copy_id = copies.id AND h.state = 'ready')), 0), "
         "COALESCE(SUM(status = 'borrowed'), 0) FROM copies WHERE title_id = ?");
     query.bind(1, title_id);
     query.executeStep();
@@ -286,9 +288,11 @@ void add_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title
 }
 
 void remove_available_copies(SQLite::Database& db, std::int64_t title_id, std::int64_t count) {
-    PreparedStatement remove(db,
-                             "DELETE FROM copies WHERE id IN (SELECT id FROM copies WHERE title_id = ? AND "
-                             "status = 'available' ORDER BY id DESC LIMIT ?)");
+    PreparedStatement remove(
+        db,
+        "DELETE FROM copies WHERE id IN (SELECT id FROM copies WHERE title_id = ? AND "
+        "status = 'available' AND NOT EXISTS (SELECT 1 FROM holds h WHERE h.copy_id = copies.id AND "
+        "h.state = 'ready') ORDER BY id DESC LIMIT ?)");
     remove.bind(1, title_id);
     remove.bind(2, count);
     remove.exec();

@@ -167,7 +167,9 @@ bool has_overdue_loan(SQLite::Database& db, std::int64_t member_id, const std::s
 
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id) {
     PreparedStatement query(
-        db, "SELECT id, barcode FROM copies WHERE title_id = ? AND status = 'available' ORDER BY id LIMIT 1");
+        db,
+        "SELECT id, barcode FROM copies c WHERE title_id = ? AND status = 'available' AND NOT EXISTS (SELECT 1 FROM "
+        "holds h WHERE h.copy_id = c.id AND h.state = 'ready') ORDER BY id LIMIT 1");
     query.bind(1, title_id);
     if (!query.executeStep()) return std::nullopt;
     return FreeCopy{query.getColumn(0).getInt64(), query.getColumn(1).getString()};
@@ -261,7 +263,8 @@ std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t scho
     PreparedStatement query(
         db,
         "SELECT id, COALESCE(copy_id, 0), status, loan_date, due_date, return_request_key, member_id, renewals, "
-        "renewal_request_key, created_at, cancelled_at IS NOT NULL, carried_late_fine FROM loans "
+        "renewal_request_key, created_at, cancelled_at IS NOT NULL, carried_late_fine, COALESCE(title_id, 0) FROM "
+        "loans "
         "WHERE school_id = ? AND id = ?");
     query.bind(1, school_id);
     query.bind(2, id);
@@ -279,6 +282,7 @@ std::optional<LoanState> find_loan_state(SQLite::Database& db, std::int64_t scho
     state.created_at = query.getColumn(9).getString();
     state.cancelled = query.getColumn(10).getInt() != 0;
     state.carried_late_fine = query.getColumn(11).getInt64();
+    state.title_id = query.getColumn(12).getInt64();
     return state;
 }
 

@@ -60,6 +60,7 @@ struct LoanState {
     std::string created_at;              // YYYY-MM-DDTHH:MM:SSZ on the service's clock
     bool cancelled = false;              // an undone lending, closed with its copy back on the shelf
     std::int64_t carried_late_fine = 0;  // run up before its renewals, charged at the return
+    std::int64_t title_id = 0;           // 0 once the title was deleted
 };
 
 struct LoanRenewal {
@@ -93,6 +94,7 @@ std::vector<domain::Loan> active_loans(SQLite::Database& db, std::int64_t school
 std::int64_t count_active_loans(SQLite::Database& db, std::int64_t member_id);
 // Whether the member has a loan out whose due date lies before `today` (YYYY-MM-DD).
 bool has_overdue_loan(SQLite::Database& db, std::int64_t member_id, const std::string& today);
+// The title's lowest copy on the shelf that no ready hold keeps.
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id);
 std::optional<CopyState> find_copy(SQLite::Database& db, std::int64_t school_id, const std::string& barcode);
 // A new loan out, under the desk's request key when one was sent.

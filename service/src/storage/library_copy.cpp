@@ -42,6 +42,7 @@ const std::vector<TableSpec>& table_specs() {
         {"stocktakes", {{"id", false}}, true},
         {"stocktake_scans", {{"id", false}}, true},
         {"stocktake_missing", {{"stocktake_id", false}, {"copy_id", false}}},
+        {"holds", {{"id", false}}, true},
     };
     return specs;
 }

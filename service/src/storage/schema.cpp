@@ -361,6 +361,32 @@ CREATE TABLE stocktake_missing (
 CREATE INDEX titles_shelf ON titles(school_id, shelf_location);
 )sql";
 
+// Version 12 to 13: members queue for a title that has no copy on the shelf.
+// A returned copy is kept for the first in the queue until a date (the copy
+// stays "available" and the ready hold names it, so no copy row changes);
+// a hold remembers the desk's key and the borrow request it came from.
+constexpr const char* kUpgradeTo13 = R"sql(
+CREATE TABLE holds (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    title_id INTEGER NOT NULL REFERENCES titles(id) ON DELETE CASCADE,
+    member_id INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    state TEXT NOT NULL CHECK (state IN ('queued', 'ready', 'fulfilled', 'cancelled', 'expired')),
+    queued_at TEXT NOT NULL,
+    copy_id INTEGER REFERENCES copies(id) ON DELETE SET NULL,
+    ready_until TEXT,
+    loan_id INTEGER REFERENCES loans(id) ON DELETE SET NULL,
+    borrow_request_id INTEGER REFERENCES borrow_requests(id) ON DELETE SET NULL,
+    request_key TEXT,
+    closed_at TEXT
+);
+CREATE INDEX holds_title ON holds(title_id, state, id);
+CREATE INDEX holds_member ON holds(member_id, state);
+CREATE UNIQUE INDEX holds_ready_copy ON holds(copy_id) WHERE state = 'ready';
+CREATE UNIQUE INDEX holds_open ON holds(title_id, member_id) WHERE state IN ('queued', 'ready');
+CREATE UNIQUE INDEX holds_request_key ON holds(school_id, request_key) WHERE request_key IS NOT NULL;
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -371,7 +397,7 @@ struct Upgrade {
 constexpr std::array kUpgrades{
     Upgrade{2, kUpgradeTo2},   Upgrade{3, kUpgradeTo3},   Upgrade{4, kUpgradeTo4},   Upgrade{5, kUpgradeTo5},
     Upgrade{6, kUpgradeTo6},   Upgrade{7, kUpgradeTo7},   Upgrade{8, kUpgradeTo8},   Upgrade{9, kUpgradeTo9},
-    Upgrade{10, kUpgradeTo10}, Upgrade{11, kUpgradeTo11}, Upgrade{12, kUpgradeTo12},
+    Upgrade{10, kUpgradeTo10}, Upgrade{11, kUpgradeTo11}, Upgrade{12, kUpgradeTo12}, Upgrade{13, kUpgradeTo13},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

@@ -7,6 +7,7 @@
 #include "repositories/account_repository.hpp"
 #include "repositories/book_repository.hpp"
 #include "repositories/ddc_repository.hpp"
+#include "usecases/holds.hpp"
 #include "usecases/school_day.hpp"
 
 namespace kawira::domain {
@@ -76,6 +77,7 @@ Book change_book(SQLite::Database& db, std::int64_t school_id, std::int64_t id, 
     const db::CopyCounts counts = db::copy_counts(db, id);
     if (fields.total_copies > counts.total) {
         db::add_copies(db, school_id, id, fields.total_copies - counts.total);
+        serve_queue_from_shelf_within(db, school_id, id, school_today(db, school_id));
     } else if (fields.total_copies < counts.total) {
         const std::int64_t surplus = counts.total - fields.total_copies;
         if (surplus > counts.available) {

@@ -10,12 +10,14 @@
 #include "repositories/book_repository.hpp"
 #include "repositories/closed_days_repository.hpp"
 #include "repositories/copy_repository.hpp"
+#include "repositories/hold_repository.hpp"
 #include "repositories/loan_repository.hpp"
 #include "repositories/member_repository.hpp"
 #include "repositories/settings_repository.hpp"
 #include "text/plain_text.hpp"
 #include "text/text.hpp"
 #include "usecases/fine_payments.hpp"
+#include "usecases/holds.hpp"
 #include "usecases/school_day.hpp"
 
 namespace kawira::domain {
@@ -42,7 +44,21 @@ std::optional<db::FreeCopy> named_copy(SQLite::Database& db, std::int64_t school
             DomainErrorKind::invalid_input,
             "Eksemplar \"" + request.copy_barcode + "\" tidak ada di rak (" + copy_whereabouts(copy->status) + ").");
     }
+    if (const auto kept = db::ready_hold_of_copy(db, copy->id); kept && kept->member_id != request.member_id) {
+        throw DomainError(DomainErrorKind::conflict, "Eksemplar \"" + request.copy_barcode + "\" disimpan untuk " +
+                                                         hold_owner_label(*kept) + " (pesanan) sampai " +
+                                                         kept->ready_until.value_or("-") + ".");
+    }
     return db::FreeCopy{copy->id, copy->barcode};
+}
+
+// The copy a member gets when the desk names none: the one kept for them, else the lowest free one.
+std::optional<db::FreeCopy> unnamed_copy(SQLite::Database& db, const LendRequest& request,
+                                         const std::optional<Hold>& own_hold) {
+    if (own_hold && own_hold->state == "ready" && own_hold->copy_id != 0) {
+        return db::FreeCopy{own_hold->copy_id, own_hold->copy_barcode.value_or("")};
+    }
+    return db::find_free_copy(db, request.title_id);
 }
 
 // A counter still sends the date of its own clock (often UTC, a day behind
@@ -109,9 +125,16 @@ MemberAtDesk identify_member(SQLite::Database& db, std::int64_t school_id, std::
     }
     LoanClock clock = loan_clock(db, school_id);
     auto loans = db::active_loans(db, school_id, member->id, clock, max_loans);
-    MemberAtDesk desk{std::move(*member), std::move(loans), std::move(clock.settings), std::nullopt,
-                      closures_from(db::list_closed_days(db, school_id), clock.today)};
+    MemberAtDesk desk{std::move(*member),
+                      std::move(loans),
+                      std::move(clock.settings),
+                      std::nullopt,
+                      closures_from(db::list_closed_days(db, school_id), clock.today),
+                      {}};
     desk.lending_blocked_reason = lending_blocked_reason(db, school_id, desk.member, desk.settings);
+    for (Hold& hold : holds_of_member(db, school_id, desk.member.id)) {
+        if (hold.state == "ready") desk.ready_holds.push_back(std::move(hold));
+    }
     return desk;
 }
 
@@ -122,8 +145,15 @@ BookAtDesk identify_book(SQLite::Database& db, std::int64_t school_id, std::vect
     for (const std::string& code : codes) {
         if (auto match = db::find_book_by_code(db, school_id, code, max_candidates)) {
             BookAtDesk found{code, std::move(*match), {}};
-            if (found.match.title_count == 1 && found.match.books.front().available_copies == 0) {
-                found.holders = db::lent_copies(db, found.match.books.front().id);
+            if (found.match.title_count == 1) {
+                Book& book = found.match.books.front();
+                // A kept copy past its last day, wanted by nobody else, is as good as on the shelf.
+                if (book.available_copies == 0) {
+                    book.available_copies =
+                        db::lapsed_copies_free(db, book.id, format_iso_date(school_today(db, school_id)));
+                }
+                if (book.available_copies == 0) found.holders = db::lent_copies(db, book.id);
+                found.holds_waiting = db::count_open_holds(db, book.id);
             }
             return found;
         }
@@ -168,11 +198,16 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
         throw DomainError(DomainErrorKind::conflict, member->name + " sudah mencapai batas maksimal " +
                                                          std::to_string(quota) + " buku yang dipinjam.");
     }
-    const auto copy = request.copy_barcode.empty() ? db::find_free_copy(db, request.title_id)
-                                                   : named_copy(db, school_id, request, title);
+    settle_lapsed_holds_within(db, school_id, request.title_id, school_today(db, school_id));
+    const auto own_hold = db::open_hold(db, request.title_id, request.member_id);
+    const auto copy =
+        request.copy_barcode.empty() ? unnamed_copy(db, request, own_hold) : named_copy(db, school_id, request, title);
     if (!copy) {
-        throw DomainError(DomainErrorKind::conflict,
-                          "Seluruh eksemplar buku \"" + title + "\" sedang dipinjam atau tidak tersedia.");
+        const bool kept_for_others = db::count_open_holds(db, request.title_id) > 0;
+        throw DomainError(
+            DomainErrorKind::conflict,
+            "Seluruh eksemplar buku \"" + title + "\" sedang dipinjam atau tidak tersedia." +
+                (kept_for_others ? " Eksemplar yang kembali disimpan untuk anggota yang memesan lebih dahulu." : ""));
     }
     // A shorter loan is the operator's choice; a longer one would bend the rule.
     const std::int64_t rule_days = settings.loan_days_for(member_type);
@@ -190,6 +225,13 @@ std::int64_t lend_book_within(SQLite::Database& db, std::int64_t school_id, cons
                                     copy->barcode, format_iso_date(loan_date), format_iso_date(due_date)},
                         request.request_key);
     db::set_copy_status(db, copy->id, "borrowed");
+    if (own_hold) {
+        db::close_hold(db, own_hold->id, "fulfilled", loan_id);
+        // The member took another copy than the one kept: that one goes to the next.
+        if (own_hold->copy_id != 0 && own_hold->copy_id != copy->id) {
+            keep_copy_for_queue_within(db, school_id, request.title_id, own_hold->copy_id, school_today(db, school_id));
+        }
+    }
     return loan_id;
 }
 
@@ -248,6 +290,11 @@ bool return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
                                    late_fine(late, settings) + loan->carried_late_fine, request.extra_fine,
                                    request.pay_now, request.request_key});
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, request.condition == "lost" ? "lost" : "available");
+    if (loan->copy_id != 0 && loan->title_id != 0 && request.condition != "lost") {
+        const Date today = school_today(db, school_id);
+        settle_lapsed_holds_within(db, school_id, loan->title_id, today);
+        keep_copy_for_queue_within(db, school_id, loan->title_id, loan->copy_id, today);
+    }
     if (request.pay_now) {
         // A fine paid at the counter with the book is a payment like any other.
         const Loan closed = *db::find_loan(db, school_id, loan_id, loan_clock(db, school_id));
@@ -259,14 +306,19 @@ bool return_book_within(SQLite::Database& db, std::int64_t school_id, std::int64
     return false;
 }
 
-LoanAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
-                       const ReturnRequest& request) {
+ReturnAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                         const ReturnRequest& request) {
     db::WriteTransaction transaction(db);
     const bool repeat = return_book_within(db, school_id, loan_id, request);
     Loan loan = *db::find_loan(db, school_id, loan_id,
                                loan_clock(db, school_id));  // found by return_book_within, same transaction
+    ReturnAnswer answer{{std::move(loan), repeat}, std::nullopt};
+    // Also on a repeat, so the counter hears again whom the copy waits for.
+    if (const auto state = db::find_loan_state(db, school_id, loan_id); state && state->copy_id != 0) {
+        answer.held_for = db::ready_hold_of_copy(db, state->copy_id);
+    }
     transaction.commit();
-    return LoanAnswer{std::move(loan), repeat};
+    return answer;
 }
 
 LoanAnswer renew_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
@@ -283,6 +335,17 @@ LoanAnswer renew_loan(SQLite::Database& db, std::int64_t school_id, std::int64_t
     }
     const auto member = db::find_member(db, school_id, loan->member_id);
     if (!member) throw DomainError(DomainErrorKind::not_found, "Anggota peminjam tidak ditemukan.");
+    if (loan->title_id != 0) {
+        // The book is wanted back for the queue before any other rule is heard.
+        settle_lapsed_holds_within(db, school_id, loan->title_id, school_today(db, school_id));
+        if (const std::int64_t waiting = db::count_open_holds(db, loan->title_id); waiting > 0) {
+            throw DomainError(DomainErrorKind::conflict,
+                              "Tidak dapat diperpanjang: buku \"" +
+                                  db::find_loan(db, school_id, loan_id, loan_clock(db, school_id))->book_title +
+                                  "\" sedang dipesan oleh " + std::to_string(waiting) +
+                                  " anggota lain; kembalikan agar dapat dipinjam pemesan.");
+        }
+    }
     const std::string& member_type = member->card.member_type;
     const LibrarySettings settings = db::load_settings(db, school_id);
     const std::int64_t limit = settings.max_renewals_for(member_type);
@@ -335,6 +398,13 @@ LoanAnswer cancel_loan(SQLite::Database& db, std::int64_t school_id, std::int64_
     }
     db::cancel_loan(db, loan_id, now_iso_timestamp());
     if (loan->copy_id != 0) db::set_copy_status(db, loan->copy_id, "available");
+    if (loan->copy_id != 0 && loan->title_id != 0) {
+        // A lending to the member a copy was kept for, undone, keeps it for them again.
+        const Date today = school_today(db, school_id);
+        if (!restore_hold_of_loan_within(db, school_id, loan_id, loan->copy_id, today)) {
+            keep_copy_for_queue_within(db, school_id, loan->title_id, loan->copy_id, today);
+        }
+    }
     Loan cancelled = *db::find_loan(db, school_id, loan_id, loan_clock(db, school_id));
     transaction.commit();
     return LoanAnswer{std::move(cancelled), false};

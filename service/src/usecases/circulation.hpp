@@ -10,6 +10,7 @@
 
 #include "model/calendar.hpp"
 #include "model/closed_days.hpp"
+#include "model/hold.hpp"
 #include "model/library_records.hpp"
 #include "model/library_settings.hpp"
 #include "model/lookups.hpp"
@@ -45,7 +46,14 @@ struct LoanAnswer {
     bool repeat = false;
 };
 
-// Lends a free copy of the title (or the copy named by its barcode). The member, the quota and the free copies
+// A return's answer, with the member its copy is now kept for, if anyone.
+struct ReturnAnswer : LoanAnswer {
+    std::optional<Hold> held_for;
+};
+
+// Lends a free copy of the title (or the copy named by its barcode); to a
+// member whose hold is ready, the copy kept for them, which nobody else may
+// have. Any lending of the title to a member who holds it fulfils the hold. The member, the quota and the free copies
 // are checked inside one write transaction, so concurrent loans can neither
 // lend more copies than exist nor exceed a quota. Returns the new loan, or
 // the loan its key already names when that loan is of the same member and
@@ -53,13 +61,15 @@ struct LoanAnswer {
 LoanAnswer lend_book(SQLite::Database& db, std::int64_t school_id, const LendRequest& request);
 
 // Closes a loan, frees its copy (a lost copy leaves the stock) and charges
-// the late fine plus the extra fine. Returns the loan as it now stands; a
+// the late fine plus the extra fine. A freed copy of a held title is kept for
+// the first in its queue (`held_for`). Returns the loan as it now stands; a
 // loan already returned under the request's key is answered as a repeat.
-LoanAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
-                       const ReturnRequest& request);
+ReturnAnswer return_book(SQLite::Database& db, std::int64_t school_id, std::int64_t loan_id,
+                         const ReturnRequest& request);
 
 // Gives an out loan more time: due the member type's loan days from today
-// (closed days respected), up to the rules' number of renewals. A late loan
+// (closed days respected), up to the rules' number of renewals, and only
+// while nobody holds the title. A late loan
 // keeps the fine it has run up, charged at its return. A member the lending
 // rules refuse is refused, as is a renewal that would not move the due date. A
 // renewal already made under the request's key is answered as a repeat.
@@ -92,6 +102,7 @@ struct MemberAtDesk {
     LibrarySettings settings;
     std::optional<std::string> lending_blocked_reason;
     std::vector<ClosedDays> closures_ahead;  // what a due date given today can fall on, in order
+    std::vector<Hold> ready_holds;           // copies kept at the counter for the member
 };
 
 // The first member one of the scanned codes names (the codes are tried in order).
@@ -104,6 +115,7 @@ struct BookAtDesk {
     BookMatch match;
     // For one title with no copy on the shelf: who has each copy, the nearest due date first.
     std::vector<BookCopy> holders;
+    std::int64_t holds_waiting = 0;  // for that title: members queued or with a copy kept
 };
 
 BookAtDesk identify_book(SQLite::Database& db, std::int64_t school_id, std::vector<std::string> scanned,

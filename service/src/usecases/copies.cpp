@@ -11,6 +11,8 @@
 #include "repositories/loan_repository.hpp"
 #include "repositories/settings_repository.hpp"
 #include "usecases/circulation.hpp"
+#include "usecases/holds.hpp"
+#include "usecases/school_day.hpp"
 
 namespace kawira::domain {
 namespace {
@@ -25,12 +27,18 @@ std::vector<CopyWithHistory> title_copies_with_history(SQLite::Database& db, std
     if (!copies) throw DomainError(DomainErrorKind::not_found, "Buku tidak ditemukan.");
     std::map<std::int64_t, std::vector<CopyLoan>> loans_by_copy;
     for (CopyLoan& loan : db::title_copy_loans(db, title_id)) loans_by_copy[loan.copy_id].push_back(std::move(loan));
+    std::map<std::int64_t, Hold> kept;
+    for (Hold& hold : title_queue(db, school_id, title_id)) {
+        if (hold.state == "ready") kept.emplace(hold.copy_id, std::move(hold));
+    }
     std::vector<CopyWithHistory> result;
     result.reserve(copies->size());
     for (BookCopy& copy : *copies) {
         auto loans = loans_by_copy.find(copy.id);
+        auto held = kept.find(copy.id);
         result.push_back(CopyWithHistory{
-            std::move(copy), loans == loans_by_copy.end() ? std::vector<CopyLoan>() : std::move(loans->second)});
+            std::move(copy), loans == loans_by_copy.end() ? std::vector<CopyLoan>() : std::move(loans->second),
+            held == kept.end() ? std::nullopt : std::optional<Hold>(std::move(held->second))});
     }
     return result;
 }
@@ -63,6 +71,13 @@ CopyStatusAnswer change_copy_status(SQLite::Database& db, std::int64_t school_id
         }
         case CopyChangeKind::set_status:
             db::set_copy_status(db, copy_id, change.status);
+            // A copy back on the shelf serves the title's queue first; a kept one that can no longer be lent
+            // gives its member back their place.
+            if (change.status == "available") {
+                keep_copy_for_queue_within(db, school_id, title_id, copy_id, school_today(db, school_id));
+            } else {
+                release_kept_copy_within(db, copy_id);
+            }
             break;
     }
     answer.copy = *db::find_title_copy(db, school_id, title_id, copy_id);  // found above, same transaction
@@ -81,6 +96,7 @@ AddedCopies add_title_copies(SQLite::Database& db, std::int64_t school_id, std::
     }
     if (!db::find_book(db, school_id, title_id)) throw DomainError(DomainErrorKind::not_found, "Buku tidak ditemukan.");
     db::add_keyed_copies(db, school_id, title_id, count, request_key);
+    serve_queue_from_shelf_within(db, school_id, title_id, school_today(db, school_id));
     AddedCopies added{std::move(db::copies_added_under(db, school_id, request_key)->copies), false};
     transaction.commit();
     return added;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <SQLiteCpp/Database.h>
 
+#include "model/hold.hpp"
 #include "model/library_records.hpp"
 
 // The copies of one title as the catalogue keeps them: where each is, what
@@ -15,10 +17,11 @@ namespace kawira::domain {
 
 struct CopyWithHistory {
     BookCopy copy;
-    std::vector<CopyLoan> loans;  // newest first
+    std::vector<CopyLoan> loans;   // newest first
+    std::optional<Hold> kept_for;  // on the shelf but kept at the counter for the member who holds the title
 };
 
-// The title's copies in number order, each with its loans.
+// The title's copies in number order, each with its loans and the member a kept copy waits for.
 std::vector<CopyWithHistory> title_copies_with_history(SQLite::Database& db, std::int64_t school_id,
                                                        std::int64_t title_id);
 

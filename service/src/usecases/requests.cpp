@@ -3,7 +3,12 @@
 #include "storage/write_transaction.hpp"
 
 #include "model/domain_error.hpp"
+#include "repositories/book_repository.hpp"
+#include "repositories/hold_repository.hpp"
+#include "repositories/member_repository.hpp"
 #include "repositories/request_repository.hpp"
+#include "usecases/holds.hpp"
+#include "usecases/school_day.hpp"
 
 namespace kawira::domain {
 
@@ -17,7 +22,8 @@ RequestPage find_requests(SQLite::Database& db, std::int64_t school_id, const st
     return db::list_requests(db, school_id, status, offset, limit);
 }
 
-BorrowRequest decide_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id, const std::string& status) {
+RequestDecision decide_request(SQLite::Database& db, std::int64_t school_id, std::int64_t id,
+                               const std::string& status) {
     // A decision either way; the other states are the member's own doing.
     if (status != "approved" && status != "rejected") {
         throw DomainError(DomainErrorKind::invalid_input,
@@ -31,9 +37,18 @@ BorrowRequest decide_request(SQLite::Database& db, std::int64_t school_id, std::
                                                          "); hanya reservasi yang menunggu yang dapat diubah.");
     }
     db::set_request_status(db, id, status);
-    BorrowRequest request = *db::find_request(db, school_id, id);  // found above, same transaction
+    RequestDecision decision{*db::find_request(db, school_id, id), std::nullopt};  // found above, same transaction
+    if (status == "approved" && decision.request.title_id) {
+        const auto member = db::find_member(db, school_id, decision.request.member_id);
+        const auto book = db::find_book(db, school_id, *decision.request.title_id);
+        if (member && book && !hold_refusal_within(db, school_id, *member, *book, school_today(db, school_id))) {
+            const std::int64_t hold_id =
+                queue_hold_within(db, school_id, HoldRequest{member->id, book->id, std::nullopt}, id);
+            decision.hold = db::find_hold(db, school_id, hold_id);
+        }
+    }
     transaction.commit();
-    return request;
+    return decision;
 }
 
 }  // namespace kawira::domain

@@ -111,3 +111,23 @@ export function showImportResult(result) {
     confirmButtonColor: dialogColours.primary,
   });
 }
+
+/**
+ * "Pesan Buku": the card code of the member who wants `book`, none of whose copies is on the
+ * shelf. Resolves to the code as typed (trimmed), or null when cancelled or left empty.
+ */
+export async function askHoldCardCode(book) {
+  const result = await showDialog({
+    title: 'Pesan Buku',
+    html: safeHtml`<p class="text-sm">Buku <b>${book.title}</b> sedang tidak ada di rak. Pindai kartu anggota yang memesan:</p>`,
+    input: 'text',
+    inputLabel: 'Kode Kartu Anggota (NISN / NIP)',
+    inputPlaceholder: 'Pindai barcode kartu anggota...',
+    showCancelButton: true,
+    confirmButtonText: 'Ya, Pesan',
+    cancelButtonText: 'Batal',
+    confirmButtonColor: dialogColours.primary,
+  });
+  const code = result.isConfirmed ? String(result.value ?? '').trim() : '';
+  return code || null;
+}

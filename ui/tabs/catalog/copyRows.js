@@ -15,8 +15,12 @@ export function statusLabel(status) {
   return STATUS_LABELS[status] ?? status;
 }
 
-/** Who has a lent copy and until when ("Ani (VII A) s.d. 08 Mar 2025"); "" for a copy not lent. */
+/**
+ * Who has a lent copy and until when ("Ani (VII A) s.d. 08 Mar 2025"); for a copy kept at the
+ * counter, whom it waits for ("Disimpan untuk: Budi, VII A s.d. 06 Jan 2027"); else "".
+ */
 export function holderText(copy) {
+  if (copy.keptFor) return `Disimpan untuk: ${copy.keptFor.heldForLabel} s.d. ${formatDate(copy.keptFor.readyUntil)}`;
   if (copy.status !== 'borrowed') return '';
   const who = copy.borrowerName ? `${copy.borrowerName}${copy.borrowerClass ? ` (${copy.borrowerClass})` : ''}` : '-';
   return copy.dueDate ? `${who} s.d. ${formatDate(copy.dueDate)}` : who;

@@ -25,6 +25,11 @@ describe('copy rows', () => {
       'Pak Budi s.d. 08 Mar 2025',
     ],
     ['on the shelf', { status: 'available', borrowerName: '', borrowerClass: '', dueDate: null }, ''],
+    [
+      'kept at the counter for a member',
+      { status: 'available', keptFor: { heldForLabel: 'Budi, VII A', readyUntil: '2027-01-06' } },
+      'Disimpan untuk: Budi, VII A s.d. 06 Jan 2027',
+    ],
   ])('holder of a copy %s', (_, copy, expected) => {
     expect(holderText(copy)).toBe(expected);
   });

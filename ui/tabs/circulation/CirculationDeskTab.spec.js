@@ -341,6 +341,46 @@ describe('book scan', () => {
     expect(wrapper.findAll('.basket-row')).toHaveLength(0);
   });
 
+  it('"Pesan" in "Stok Buku Habis" queues the member on the desk for the title and says where', async () => {
+    answers.placeHold = () => ({
+      status: 201,
+      body: {
+        data: { id: 8, book_id: 4, book_title: 'Habis', member_name: 'Ani Lestari', status: 'queued', position: 2 },
+      },
+    });
+    open();
+    await identifyAni();
+    await scanInto(bookInput(), 'BK-0');
+    await untilDialog('Stok Buku Habis');
+    document.querySelector('.swal2-deny').click();
+    await untilDialog('Pesanan Dicatat');
+    expect(document.querySelector('.swal2-html-container').textContent).toBe(
+      'Ani Lestari masuk antrean buku "Habis" (urutan ke-2). Eksemplar yang kembali akan disimpan untuknya.',
+    );
+    expect(sent('holds').map((r) => r.body)).toEqual([
+      { member_id: 5, book_id: 4, request_key: expect.stringMatching(/^[0-9a-f]{32}$/) },
+    ]);
+    expect(wrapper.findAll('.basket-row')).toHaveLength(0);
+  });
+
+  it('a copy kept for the member is added to the basket though the shelf has none, and the panel names it', async () => {
+    const kept = {
+      id: 8,
+      book_id: 4,
+      book_title: 'Habis',
+      status: 'ready',
+      copy_barcode: 'INV-4',
+      ready_until: '2025-03-06',
+    };
+    answers.scanMember = () => ({ body: { data: { ...ani, ready_holds: [kept] } } });
+    open();
+    await identifyAni();
+    expect(wrapper.get('.ready-holds .ready-hold').text()).toBe('Habis — INV-4, disimpan sampai 06 Mar 2025');
+    await scanInto(bookInput(), 'BK-0');
+    expect(dialogTitle()).toBeUndefined();
+    expect(wrapper.findAll('.basket-row')).toHaveLength(1);
+  });
+
   it.each([
     [
       'a refusal with a message',

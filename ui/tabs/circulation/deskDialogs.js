@@ -231,24 +231,69 @@ export function showAlreadyInBasket() {
 
 /**
  * No copy of `title` is on the shelf; `holders` (the lookup's, nearest due first) name who has
- * each lent copy until when, so the operator can tell the pupil when to come back.
+ * each lent copy until when, so the operator can tell the pupil when to come back, and
+ * `holdsWaiting` how many members queue for it already. "Pesan" puts the member on the desk in
+ * the queue; resolves to true when the operator chose it.
  */
-export function showOutOfStock(title, holders = []) {
+export async function showOutOfStock(title, holders = [], { holdsWaiting = 0 } = {}) {
   const text = `Seluruh eksemplar buku "${title}" sedang dipinjam atau tidak tersedia.`;
-  if (holders.length === 0) return showError('Stok Buku Habis', text);
+  const holdOffer = {
+    showDenyButton: true,
+    denyButtonText: 'Pesan',
+    denyButtonColor: dialogColours.primary,
+  };
+  const queue =
+    holdsWaiting > 0 ? safeHtml`<p class="holds-waiting mt-2">Antrean pesanan: <b>${holdsWaiting} anggota</b></p>` : '';
+  if (holders.length === 0 && holdsWaiting === 0)
+    return (await showError('Stok Buku Habis', text, holdOffer)).isDenied === true;
   const lines = holders.map(
     (copy) =>
       safeHtml`<li><span class="font-mono">${copy.barcode}</span>: ${copy.borrowerName || '-'}${copy.borrowerClass ? ` (${copy.borrowerClass})` : ''}, jatuh tempo ${formatDate(copy.dueDate)}</li>`,
   );
-  return showDialog({
+  const due =
+    holders.length > 0
+      ? safeHtml`<p class="nearest-due mt-2 font-semibold">Paling cepat kembali: ${formatDate(holders[0].dueDate)}</p>
+<ul class="copy-holders mt-1 list-disc pl-5">${lines}</ul>`
+      : '';
+  const result = await showDialog({
     icon: 'error',
     title: 'Stok Buku Habis',
     html: safeHtml`<div class="text-left text-sm">
 <p>${text}</p>
-<p class="nearest-due mt-2 font-semibold">Paling cepat kembali: ${formatDate(holders[0].dueDate)}</p>
-<ul class="copy-holders mt-1 list-disc pl-5">${lines}</ul>
+${due}${queue}
 </div>`,
     confirmButtonColor: dialogColours.danger,
+    ...holdOffer,
+  });
+  return result.isDenied === true;
+}
+
+/** The member on the desk is in the title's queue now, at `hold.position`. */
+export function showHoldPlaced(hold) {
+  return showSuccess(
+    'Pesanan Dicatat',
+    `${hold.memberName} masuk antrean buku "${hold.title}" (urutan ke-${hold.position}). Eksemplar yang kembali akan disimpan untuknya.`,
+  );
+}
+
+/** A hold the service refused, with its reason. */
+export function showHoldRefused(text) {
+  return showError('Gagal Memesan', text);
+}
+
+/**
+ * The returned copy is kept for the member first in its title's queue (`heldFor`, holdRecord):
+ * it goes behind the counter, not back on the shelf.
+ */
+export function showKeptForHold(heldFor) {
+  return showDialog({
+    icon: 'info',
+    title: 'Buku Telah Dikembalikan',
+    html: safeHtml`<div class="text-left text-sm">
+<p class="kept-for font-bold">Simpan untuk: ${heldFor.heldForLabel}</p>
+<p class="mt-2">Eksemplar <span class="font-mono">${heldFor.copyBarcode}</span> disimpan sampai <b>${formatDate(heldFor.readyUntil)}</b>; jangan dikembalikan ke rak.</p>
+</div>`,
+    confirmButtonColor: dialogColours.returns,
   });
 }
 

@@ -19,9 +19,9 @@ function sendReturn(loanId, body) {
   return returnKeys.send(`loan:${loanId}`, (key) => returnLoan(loanId, { ...body, request_key: key }));
 }
 
-/** Records the return of one loan with the book's condition and an additional fine. */
+/** Records the return of one loan with the book's condition and an additional fine; resolves to returnedLoanRecord. */
 export async function returnWithCondition(loanId, { condition, fineAmount }) {
-  await sendReturn(loanId, { condition, fine_amount: fineAmount });
+  return sendReturn(loanId, { condition, fine_amount: fineAmount });
 }
 
 /** The text of a quick return whose book is not out (or could not be resolved). */
@@ -50,7 +50,8 @@ const cancelled = Object.freeze({ ok: false, cancelled: true });
  * - `chooseLoan(loans, title)`: several copies of the title are out; resolves to one, or null;
  * - `settleFine({ title, borrower, daysLate, fine })`: the loan is late with a fine; resolves to
  *   'pay' (paid now), 'owe' (recorded as unpaid) or null.
- * A null answer returns nothing. Resolves to { ok: true, title, borrower, daysLate, fine, paid },
+ * A null answer returns nothing. Resolves to { ok: true, title, borrower, daysLate, fine, paid,
+ * heldFor } (`heldFor` the hold its copy is now kept for, else null),
  * { ok: false, text } or { ok: false, cancelled: true }.
  */
 export async function quickReturnByCode(code, ask, now = new Date()) {
@@ -81,6 +82,7 @@ export async function quickReturnByCode(code, ask, now = new Date()) {
       daysLate: returned?.daysLate ?? late.daysLate,
       fine: returned?.fineAmount ?? late.fine,
       paid,
+      heldFor: returned?.heldFor ?? null,
     };
   } catch (error) {
     return { ok: false, text: failureText(error, '') };

@@ -88,7 +88,7 @@ describe('quickReturnByCode', () => {
     [
       'a book that is out on time',
       { scanBook: () => found, loans: () => loanOut, returnLoan: () => ({ body: { data: {} } }) },
-      { ok: true, title: 'Laskar Pelangi', borrower: '', daysLate: 0, fine: 0, paid: false },
+      { ok: true, title: 'Laskar Pelangi', borrower: '', daysLate: 0, fine: 0, paid: false, heldFor: null },
       [
         'POST /api/modules/perpustakaan/qr/scan-book',
         'GET /api/modules/perpustakaan/loans',
@@ -133,6 +133,7 @@ describe('quickReturnByCode', () => {
         daysLate: 4,
         fine: 4000,
         paid,
+        heldFor: null,
       });
       expect(ask.settleFine).toHaveBeenCalledWith({
         title: 'Laskar Pelangi',
@@ -162,6 +163,17 @@ describe('quickReturnByCode', () => {
     });
   });
 
+  it('a copy the answer keeps for the first in its queue is named with the outcome', async () => {
+    answers = {
+      scanBook: () => found,
+      loans: () => loanOut,
+      returnLoan: () => ({
+        body: { data: { id: 31, held_for: { id: 4, member_name: 'Budi', held_for_label: 'Budi, VII A' } } },
+      }),
+    };
+    expect((await quickReturnByCode('BK-9', asks())).heldFor).toMatchObject({ heldForLabel: 'Budi, VII A' });
+  });
+
   it("a scanned copy closes that copy's loan only, and the answer names its borrower", async () => {
     answers = {
       scanBook: () => ({
@@ -180,6 +192,7 @@ describe('quickReturnByCode', () => {
       daysLate: 0,
       fine: 0,
       paid: false,
+      heldFor: null,
     });
     expect(Object.fromEntries(service.requests[1].query)).toEqual({
       copy_barcode: 'INV-000001',
@@ -205,7 +218,7 @@ describe('quickReturnByCode', () => {
     [
       'the chosen loan is closed',
       (loans) => loans[0],
-      { ok: true, title: 'Laskar Pelangi', borrower: 'Budi', daysLate: 0, fine: 0, paid: false },
+      { ok: true, title: 'Laskar Pelangi', borrower: 'Budi', daysLate: 0, fine: 0, paid: false, heldFor: null },
       3,
     ],
     ['a cancelled choice closes nothing', () => null, { ok: false, cancelled: true }, 2],
@@ -271,7 +284,9 @@ describe('request keys of returns', () => {
         },
       }),
     };
-    await expect(returnWithCondition(31, { condition: 'good', fineAmount: 0 })).resolves.toBeUndefined();
+    await expect(returnWithCondition(31, { condition: 'good', fineAmount: 0 })).resolves.toMatchObject({
+      heldFor: null,
+    });
   });
 
   it('a return whose answer was lost goes out again under the same key; an answered one gets a fresh key', async () => {

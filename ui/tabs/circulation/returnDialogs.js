@@ -36,19 +36,24 @@ export async function askFineDecision({ title, borrower, daysLate, fine }) {
 
 /**
  * "Pengembalian Berhasil!" for the returned `title`, naming its borrower and, when the loan was
- * late with a fine, whether the fine was paid or recorded as unpaid.
+ * late with a fine, whether the fine was paid or recorded as unpaid; "Simpan untuk: …" when the
+ * copy is kept for a member who holds the title (`heldFor`, holdRecord).
  */
-export function showQuickReturnSuccess({ title, borrower, daysLate, fine, paid }) {
+export function showQuickReturnSuccess({ title, borrower, daysLate, fine, paid, heldFor = null }) {
   const who = borrower ? safeHtml`<p class="return-borrower mt-2">Peminjam: <b>${borrower}</b></p>` : '';
   let money = '';
   if (fine > 0 && paid)
     money = safeHtml`<div class="return-fine mt-2 rounded bg-emerald-50 p-2 text-emerald-800">Terlambat <b>${daysLate} hari</b>. Denda <b>${formatRupiah(fine)}</b> telah dibayar.</div>`;
   else if (fine > 0)
     money = safeHtml`<div class="return-fine mt-2 rounded bg-rose-50 p-2 text-rose-700">Terlambat <b>${daysLate} hari</b>. Denda <b>${formatRupiah(fine)}</b> dicatat sebagai tunggakan (belum lunas).</div>`;
+  // The copy goes behind the counter for the member first in its title's queue, not onto the shelf.
+  const kept = heldFor
+    ? safeHtml`<div class="kept-for mt-2 rounded bg-indigo-50 p-2 font-bold text-indigo-800">Simpan untuk: ${heldFor.heldForLabel}</div>`
+    : '';
   return showDialog({
     icon: 'success',
     title: 'Pengembalian Berhasil!',
-    html: safeHtml`<p>Buku <b>${title}</b> telah berhasil dicatat kembali ke perpustakaan.</p>${who}${money}`,
+    html: safeHtml`<p>Buku <b>${title}</b> telah berhasil dicatat kembali ke perpustakaan.</p>${who}${money}${kept}`,
     confirmButtonColor: dialogColours.returns,
   });
 }

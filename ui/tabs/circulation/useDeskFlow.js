@@ -21,6 +21,8 @@ import {
   showBookNotFound,
   showCopyUnavailable,
   showDropWithoutMember,
+  showHoldPlaced,
+  showHoldRefused,
   showLendingFailure,
   showLendingSuccess,
   showLendingUndone,
@@ -34,6 +36,7 @@ import { cancelLending, lendBasket, seeLoanThrough } from './deskService.js';
 import { dueDatePreview } from './dueDate.js';
 import { newRequestKey } from '../../lib/requestKey.js';
 import { isTitleInBasket, requestedTitleRecord } from './requestedTitle.js';
+import { hasCopyKeptFor, holdTitle } from './titleHolds.js';
 import { useDeskHandOvers } from './useDeskHandOvers.js';
 import { useDeskReturns } from './useDeskReturns.js';
 
@@ -47,6 +50,8 @@ export function useDeskFlow() {
   const loanDays = ref(deskDefaults.loanDays);
   // The school's closures a due date given today can fall on, sent with the member's rules.
   const closedDays = ref([]);
+  // The copies kept at the counter for the member on the desk (holdRecord).
+  const readyHolds = ref([]);
   const basket = ref([]);
   const isScanningMember = ref(false);
   const isScanningBook = ref(false);
@@ -91,6 +96,7 @@ export function useDeskFlow() {
     borrowQuota.value = answer.borrowQuota || deskDefaults.borrowQuota;
     loanDays.value = answer.loanDays || deskDefaults.loanDays;
     closedDays.value = answer.closedDays;
+    readyHolds.value = answer.readyHolds ?? [];
   }
 
   async function scanMember() {
@@ -210,9 +216,13 @@ export function useDeskFlow() {
       selectAfter(showCopyUnavailable(scan.unavailableCopy), bookInputRef);
       return;
     }
-    if (isOutOfStock(entry)) {
+    // The copy kept for this member is theirs to take, though the shelf has none for anyone else.
+    if (isOutOfStock(entry) && !hasCopyKeptFor(readyHolds.value, entry.lendingId)) {
       AudioFeedback.playError();
-      selectAfter(showOutOfStock(entry.title, scan.holders), bookInputRef);
+      const member = currentMember.value;
+      const wantsHold = await showOutOfStock(entry.title, scan.holders, { holdsWaiting: scan.holdsWaiting });
+      if (wantsHold && member) await holdForMember(member, entry);
+      bookInputRef.value?.selectAll();
       return;
     }
     // The key goes with the entry until it leaves the basket, so lending it again is answered as a
@@ -221,6 +231,18 @@ export function useDeskFlow() {
     bookCode.value = '';
     AudioFeedback.playSuccess();
     focusBookInput();
+  }
+
+  // "Pesan" in the out-of-stock dialog: the member joins the title's queue.
+  async function holdForMember(member, entry) {
+    const outcome = await holdTitle(member.id, entry.lendingId);
+    if (outcome.reason) {
+      AudioFeedback.playError();
+      await showHoldRefused(outcome.reason);
+      return;
+    }
+    AudioFeedback.playSuccess();
+    await showHoldPlaced(outcome.hold ?? { memberName: member.name, title: entry.title, position: 0 });
   }
 
   // A member's card read into the book field (the next pupil at the counter): the member
@@ -248,6 +270,7 @@ export function useDeskFlow() {
   function resetSession() {
     currentMember.value = null;
     activeLoans.value = [];
+    readyHolds.value = [];
     basket.value = [];
     memberCode.value = '';
     bookCode.value = '';
@@ -418,6 +441,7 @@ export function useDeskFlow() {
     borrowQuota,
     loanDays,
     closedDays,
+    readyHolds,
     basket,
     isScanningMember,
     isScanningBook,

@@ -11,6 +11,7 @@ import {
   askReturnDetails,
   askWhichLoan,
   askWhichTitle,
+  showKeptForHold,
   showQuickReturnFailure,
   showReturnFailure,
   showReturnNotice,
@@ -55,15 +56,18 @@ export function useDeskReturns({ currentMember, activeLoans, applyMemberAnswer, 
   async function returnLoan(loan) {
     const details = await askReturnDetails(loan);
     if (!details) return;
+    let returned;
     try {
-      await returnWithCondition(loan.id, details);
+      returned = await returnWithCondition(loan.id, details);
     } catch (error) {
       AudioFeedback.playError();
       showReturnFailure(failureText(error, ''));
       return;
     }
     AudioFeedback.playSuccess();
-    showReturnNotice();
+    // A copy kept for a member who holds the title waits for the operator to read whose it is.
+    if (returned?.heldFor) showKeptForHold(returned.heldFor);
+    else showReturnNotice();
     onReturned();
     activeLoans.value = activeLoans.value.filter((entry) => entry.id !== loan.id);
     await afterChange();

@@ -76,10 +76,17 @@ export function requestQuery({ page, statusFilter }) {
   return { page, per_page: PER_PAGE, ...(statusFilter ? { status: statusFilter } : {}) };
 }
 
-/** The self-closing notice of a decided request. */
-export function decisionNotice(status, request) {
+/**
+ * The self-closing notice of a decided request; `hold` (holdRecord) when the approval put the
+ * member in the queue of a title with no copy on the shelf.
+ */
+export function decisionNotice(status, request, hold = null) {
   const title = requestTitle(request);
-  return status === 'approved'
-    ? { title: 'Reservasi Disetujui', text: `Reservasi buku "${title}" telah disetujui.`, icon: 'success' }
-    : { title: 'Reservasi Ditolak', text: `Reservasi buku "${title}" telah ditolak.`, icon: 'info' };
+  if (status !== 'approved') {
+    return { title: 'Reservasi Ditolak', text: `Reservasi buku "${title}" telah ditolak.`, icon: 'info' };
+  }
+  const queued = hold
+    ? ` Buku sedang tidak tersedia; ${hold.memberName} masuk antrean pesanan (urutan ke-${hold.position}).`
+    : '';
+  return { title: 'Reservasi Disetujui', text: `Reservasi buku "${title}" telah disetujui.${queued}`, icon: 'success' };
 }

@@ -111,6 +111,14 @@ describe('the query and the notices', () => {
   ])('%s %o', (status, request, notice) => {
     expect(decisionNotice(status, request)).toEqual(notice);
   });
+
+  it('an approval that queued the member says so', () => {
+    expect(decisionNotice('approved', { title: 'Laskar Pelangi' }, { memberName: 'Budi', position: 2 })).toEqual({
+      title: 'Reservasi Disetujui',
+      text: 'Reservasi buku "Laskar Pelangi" telah disetujui. Buku sedang tidak tersedia; Budi masuk antrean pesanan (urutan ke-2).',
+      icon: 'success',
+    });
+  });
 });
 
 describe('deskHandOver', () => {

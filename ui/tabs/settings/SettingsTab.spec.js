@@ -145,7 +145,12 @@ describe('title bar refresh', () => {
 
 // The rules the answers here leave out, as the form sends them back: the two that refuse a loan,
 // off, and the replacement charge of a lost copy at its default.
-const noBlocking = { block_lending_when_overdue: 0, block_lending_fine_above: 0, lost_copy_charge: 50000 };
+const noBlocking = {
+  block_lending_when_overdue: 0,
+  block_lending_fine_above: 0,
+  lost_copy_charge: 50000,
+  hold_ready_days: 3,
+};
 
 describe('saving', () => {
   it.each([

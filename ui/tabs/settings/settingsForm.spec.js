@@ -21,6 +21,7 @@ const defaults = {
   block_lending_when_overdue: 0,
   block_lending_fine_above: 0,
   lost_copy_charge: 50000,
+  hold_ready_days: 3,
 };
 
 describe('rules form', () => {
