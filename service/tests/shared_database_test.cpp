@@ -109,6 +109,25 @@ TEST(SharedDatabase, FortyBorrowersOverBothInstancesForThreeCopies) {
     }
 }
 
+TEST(SharedDatabase, OneLoanSentFortyTimesOverBothInstancesIsWrittenOnce) {
+    TwoInstances service;
+    const auto member = service.arranged().add_student("Ani", "0011111111");
+    const auto book = service.arranged().add_book("Laskar Pelangi", 5);
+    const json body{{"borrower_id", member},
+                    {"book_id", book},
+                    {"loan_days", 7},
+                    {"request_key", "6b5c4d3e2f106b5c4d3e2f106b5c4d3e"}};
+    const auto answers = at_once_over_both(service, "POST", kLoans, std::vector<json>(40, body));
+    int repeats = 0;
+    for (const HttpResult& answer : answers) {
+        ASSERT_EQ(answer.status, 201) << answer.body;
+        EXPECT_EQ(answer.json()["data"]["id"], answers.front().json()["data"]["id"]);
+        if (answer.json().value("repeat", false)) ++repeats;
+    }
+    EXPECT_EQ(repeats, 39);
+    EXPECT_EQ(service.arranged().db().execAndGet("SELECT COUNT(*) FROM loans").getInt(), 1);
+}
+
 TEST(SharedDatabase, FiveWrongPasswordsOverBothInstancesHoldBothBack) {
     TwoInstances service;
     for (std::size_t guess = 0; guess < 5; ++guess) {
