@@ -14,6 +14,8 @@
 #include <ostream>
 #include <thread>
 
+#include "repositories/account_repository.hpp"
+#include "security/secrets.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {
@@ -253,6 +255,17 @@ TEST(Limits, ASuccessfulSignInClearsTheLoginsCount) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(attempt(service, kOperatorEmail, "salah").status, 401);
         EXPECT_EQ(attempt(service, kOperatorEmail, kOperatorPassword).status, 200);
     }
+}
+
+TEST(Limits, ALoginNamingNobodyIsCountedWithinItsSchool) {
+    TestService service;
+    db::insert_school(service.db(),
+                      domain::School{0, "SMPLAIN", "SMP Lain", security::token_digest("token-sekolah-lain"), {}});
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(attempt_from(service, "127.0.0.4", "SMPLAIN", "token-sekolah-lain", "tamu", "salah").status, 401);
+    }
+    EXPECT_EQ(attempt_from(service, "127.0.0.5", "SMPLAIN", "token-sekolah-lain", "tamu", "salah").status, 429);
+    EXPECT_EQ(attempt_from(service, "127.0.0.5", kSchoolCode, kSchoolToken, "tamu", "salah").status, 401);
 }
 
 std::int64_t rows_of(TestService& service, const std::string& table) {

@@ -3,8 +3,13 @@
 // not a process's.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <atomic>
 #include <latch>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -25,6 +30,8 @@ public:
     TwoInstances() : first_(KAWIRA_SERVICE_PROGRAM, arguments()), second_(KAWIRA_SERVICE_PROGRAM, arguments()) {}
 
     TestService& arranged() { return arranged_; }
+    // Sends the signal to the first instance and waits for it; its wait status.
+    int stop_first(int signal) { return first_.stop(signal); }
     // Instance 0 or 1.
     std::uint16_t port(std::size_t instance) const { return instance % 2 == 0 ? first_.port() : second_.port(); }
 
@@ -252,6 +259,64 @@ TEST(SharedDatabase, IdsAndCodesHandedOutByBothInstancesNeverCollide) {
     SQLite::Database& db = service.arranged().db();
     EXPECT_EQ(db.execAndGet("SELECT COUNT(*) FROM copies").getInt(), 48);
     EXPECT_EQ(db.execAndGet("SELECT COUNT(DISTINCT barcode) FROM copies").getInt(), 48);
+}
+
+TEST(SharedDatabase, KillNineOfOneInstanceLosesNoAnsweredLoanAndTheOtherGoesOn) {
+    TwoInstances service;
+    std::vector<std::int64_t> members;
+    for (int i = 0; i < 120; ++i) {
+        members.push_back(
+            service.arranged().add_student("Siswa " + std::to_string(i), "00700000" + std::to_string(100 + i)));
+    }
+    std::vector<std::int64_t> books;
+    for (int i = 0; i < 20; ++i) books.push_back(service.arranged().add_book("Buku Tahan " + std::to_string(i), 20));
+    service.token();
+
+    std::mutex mutex;
+    std::set<std::int64_t> answered;
+    std::atomic<bool> killed{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> lent{0};
+    std::atomic<int> lent_by_survivor_after_kill{0};
+    std::vector<std::thread> writers;
+    for (std::size_t w = 0; w < 4; ++w) {
+        writers.emplace_back([&, w] {
+            for (std::size_t i = 0; !stop; ++i) {
+                const json body{{"borrower_type", "student"},
+                                {"borrower_id", members[(i * 4 + w) % members.size()]},
+                                {"book_id", books[(i * 7 + w * 3) % books.size()]},
+                                {"loan_days", 7}};
+                const bool after_kill = killed;
+                const HttpResult answer = service.request(w, "POST", kLoans, body);
+                if (answer.status != 201) continue;
+                std::lock_guard lock(mutex);
+                answered.insert(answer.json()["data"]["id"].get<std::int64_t>());
+                ++lent;
+                if (after_kill && w % 2 == 1) ++lent_by_survivor_after_kill;
+            }
+        });
+    }
+    while (lent < 40) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(WIFSIGNALED(service.stop_first(SIGKILL)));
+    killed = true;
+    while (lent_by_survivor_after_kill < 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stop = true;
+    for (auto& writer : writers) writer.join();
+
+    SQLite::Database& db = service.arranged().db();
+    SQLite::Statement present(db, "SELECT COUNT(*) FROM loans WHERE id = ? AND status = 'borrowed'");
+    for (std::int64_t id : answered) {
+        present.bind(1, id);
+        ASSERT_TRUE(present.executeStep());
+        EXPECT_EQ(present.getColumn(0).getInt(), 1) << "loan " << id << " was answered 201 but is gone";
+        present.reset();
+    }
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+    EXPECT_EQ(db.execAndGet("SELECT COUNT(*) FROM copies c WHERE c.status = 'borrowed' AND NOT EXISTS "
+                            "(SELECT 1 FROM loans l WHERE l.copy_id = c.id AND l.status = 'borrowed')")
+                  .getInt(),
+              0);
+    EXPECT_EQ(service.request(1, "GET", "/api/modules/perpustakaan/settings").status, 200);
 }
 
 }  // namespace
