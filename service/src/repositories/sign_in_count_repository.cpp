@@ -64,7 +64,8 @@ void delete_sign_in_check(SQLite::Database& db, std::int64_t check_id) {
 void add_login_sign_in_failure(SQLite::Database& db, std::int64_t school_id, const std::string& login_key,
                                const std::string& peer, std::int64_t now) {
     PreparedStatement window(
-        db, "INSERT OR IGNORE INTO sign_in_login_windows (school_id, login_key, started) VALUES (?, ?, ?)");
+        db,
+        "INSERT INTO sign_in_login_windows (school_id, login_key, started) VALUES (?, ?, ?) ON CONFLICT DO NOTHING");
     window.bind(1, school_id);
     window.bind(2, login_key);
     window.bind(3, now);
