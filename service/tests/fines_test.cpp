@@ -321,6 +321,10 @@ DROP TABLE stocktake_missing;
 DROP TABLE stocktake_scans;
 DROP TABLE stocktakes;
 DROP INDEX titles_shelf;
+DROP TABLE sign_in_checks;
+DROP TABLE sign_in_login_failures;
+DROP TABLE sign_in_login_windows;
+DROP TABLE sign_in_peer_windows;
 PRAGMA user_version = 3;
 )sql");
     }

@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <thread>
 
+#include "repositories/account_repository.hpp"
+#include "security/secrets.hpp"
 #include "support/test_service.hpp"
 
 namespace kawira::testing {
@@ -252,6 +255,57 @@ TEST(Limits, ASuccessfulSignInClearsTheLoginsCount) {
         for (int i = 0; i < 4; ++i) EXPECT_EQ(attempt(service, kOperatorEmail, "salah").status, 401);
         EXPECT_EQ(attempt(service, kOperatorEmail, kOperatorPassword).status, 200);
     }
+}
+
+TEST(Limits, ALoginNamingNobodyIsCountedWithinItsSchool) {
+    TestService service;
+    db::insert_school(service.db(),
+                      domain::School{0, "SMPLAIN", "SMP Lain", security::token_digest("token-sekolah-lain"), {}});
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(attempt_from(service, "127.0.0.4", "SMPLAIN", "token-sekolah-lain", "tamu", "salah").status, 401);
+    }
+    EXPECT_EQ(attempt_from(service, "127.0.0.5", "SMPLAIN", "token-sekolah-lain", "tamu", "salah").status, 429);
+    EXPECT_EQ(attempt_from(service, "127.0.0.5", kSchoolCode, kSchoolToken, "tamu", "salah").status, 401);
+}
+
+std::int64_t rows_of(TestService& service, const std::string& table) {
+    return service.db().execAndGet("SELECT COUNT(*) FROM " + table).getInt64();
+}
+
+TEST(Limits, AWindowThatRanOutLetsTheOperatorInAndLeavesNoRowsBehind) {
+    TestService service;
+    std::optional<TestClock> clock(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(attempt(service, kOperatorEmail, "salah").status, 401);
+    for (int i = 0; i < 20; ++i)
+        attempt_from(service, "127.0.0.3", kSchoolCode, kSchoolToken, "tamu" + std::to_string(i), "salah");
+    EXPECT_EQ(attempt(service, kOperatorEmail, kOperatorPassword).status, 429);
+    EXPECT_GT(rows_of(service, "sign_in_login_windows"), 20);
+
+    clock.emplace(domain::clock_now() + std::chrono::minutes(16));
+    EXPECT_EQ(attempt(service, kOperatorEmail, kOperatorPassword).status, 200);
+    // The windows that ran out went with that sign-in; only what the last window saw may stay.
+    EXPECT_EQ(rows_of(service, "sign_in_login_windows"), 0);
+    EXPECT_EQ(rows_of(service, "sign_in_login_failures"), 0);
+    EXPECT_EQ(rows_of(service, "sign_in_peer_windows"), 0);
+    EXPECT_EQ(rows_of(service, "sign_in_checks"), 0);
+}
+
+TEST(Limits, ChecksLeftByAStoppedInstanceHoldTheLoginBackForAMinuteOnly) {
+    TestService service;
+    std::optional<TestClock> clock(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    // Five checks begun by an instance that was killed before their verdicts.
+    SQLite::Statement left(service.db(),
+                           "INSERT INTO sign_in_checks (school_id, login_key, peer, started) "
+                           "SELECT school_id, 'operator' || char(10) || id, '127.0.0.9', ? FROM operators");
+    left.bind(1, domain::now_unix_seconds());
+    for (int i = 0; i < 5; ++i) {
+        left.exec();
+        left.reset();
+    }
+    EXPECT_EQ(attempt(service, kOperatorEmail, kOperatorPassword).status, 429);
+    clock.emplace(domain::clock_now() + std::chrono::seconds(61));
+    EXPECT_EQ(attempt(service, kOperatorEmail, kOperatorPassword).status, 200);
+    EXPECT_EQ(rows_of(service, "sign_in_checks"), 0);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ http::HttpResponse login(RequestContext& context) {
         request.password = string_of(*password);
     }
     const auto outcome =
-        domain::sign_in(context.db, *context.config.sign_in_throttle, request, context.config.session_ttl_seconds);
+        domain::sign_in(context.db, context.config.sign_in_throttle, request, context.config.session_ttl_seconds);
     if (const auto* held_back = std::get_if<domain::SignInHeldBack>(&outcome)) {
         const std::int64_t wait = held_back->wait_seconds;
         http::HttpResponse refused = error_response(429, "Terlalu banyak percobaan masuk yang gagal. Coba lagi dalam " +

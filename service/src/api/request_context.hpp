@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "http/http_message.hpp"
 #include "http/peer_allow_list.hpp"
 #include "model/accounts.hpp"
-#include "security/sign_in_throttle.hpp"
+#include "usecases/sign_in_throttle.hpp"
 
 namespace kawira::api {
 
@@ -20,7 +19,7 @@ struct ApiConfig {
     std::int64_t session_ttl_seconds = 12 * 3600;
     http::PeerAllowList export_peers;  // who may fetch the catalogue export without a token
     http::HostPolicy hosts{};          // the names a request may be addressed to
-    std::shared_ptr<security::SignInThrottle> sign_in_throttle = std::make_shared<security::SignInThrottle>();
+    domain::SignInThrottle sign_in_throttle{};
 };
 
 // What a handler gets: the request, a database connection, the `{id}`

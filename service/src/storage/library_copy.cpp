@@ -43,6 +43,10 @@ const std::vector<TableSpec>& table_specs() {
         {"stocktake_scans", {{"id", false}}, true},
         {"stocktake_missing", {{"stocktake_id", false}, {"copy_id", false}}},
         {"holds", {{"id", false}}, true},
+        {"sign_in_login_windows", {{"school_id", false}, {"login_key", true}}},
+        {"sign_in_login_failures", {{"school_id", false}, {"login_key", true}, {"peer", true}}},
+        {"sign_in_peer_windows", {{"peer", true}}},
+        {"sign_in_checks", {{"id", false}}, true},
     };
     return specs;
 }

@@ -387,6 +387,43 @@ CREATE UNIQUE INDEX holds_open ON holds(title_id, member_id) WHERE state IN ('qu
 CREATE UNIQUE INDEX holds_request_key ON holds(school_id, request_key) WHERE request_key IS NOT NULL;
 )sql";
 
+// Version 13 to 14: refused sign-ins are counted in the database, so every instance of the
+// service serving it holds a guesser to the same limits. A window's rows go
+// once it has run out; a check's row goes when its verdict is in, or after a
+// minute when the process that made it stopped before.
+constexpr const char* kUpgradeTo14 = R"sql(
+CREATE TABLE sign_in_login_windows (
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    login_key TEXT NOT NULL,
+    started INTEGER NOT NULL,
+    PRIMARY KEY (school_id, login_key)
+) WITHOUT ROWID;
+CREATE TABLE sign_in_login_failures (
+    school_id INTEGER NOT NULL,
+    login_key TEXT NOT NULL,
+    peer TEXT NOT NULL,
+    failures INTEGER NOT NULL,
+    PRIMARY KEY (school_id, login_key, peer),
+    FOREIGN KEY (school_id, login_key) REFERENCES sign_in_login_windows(school_id, login_key) ON DELETE CASCADE
+) WITHOUT ROWID;
+CREATE TABLE sign_in_peer_windows (
+    peer TEXT PRIMARY KEY,
+    started INTEGER NOT NULL,
+    failures INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE sign_in_checks (
+    id INTEGER PRIMARY KEY,
+    school_id INTEGER NOT NULL REFERENCES schools(id) ON DELETE CASCADE,
+    login_key TEXT NOT NULL,
+    peer TEXT NOT NULL,
+    started INTEGER NOT NULL
+);
+CREATE INDEX sign_in_checks_login ON sign_in_checks(school_id, login_key);
+CREATE INDEX sign_in_checks_peer ON sign_in_checks(peer);
+CREATE INDEX sign_in_login_windows_started ON sign_in_login_windows(started);
+CREATE INDEX sign_in_peer_windows_started ON sign_in_peer_windows(started);
+)sql";
+
 // Each step takes a database of the version before it to its own; a new
 // database gets the version 2 schema and then every later step, so there is
 // one way to each column whatever version a school starts from.
@@ -398,6 +435,7 @@ constexpr std::array kUpgrades{
     Upgrade{2, kUpgradeTo2},   Upgrade{3, kUpgradeTo3},   Upgrade{4, kUpgradeTo4},   Upgrade{5, kUpgradeTo5},
     Upgrade{6, kUpgradeTo6},   Upgrade{7, kUpgradeTo7},   Upgrade{8, kUpgradeTo8},   Upgrade{9, kUpgradeTo9},
     Upgrade{10, kUpgradeTo10}, Upgrade{11, kUpgradeTo11}, Upgrade{12, kUpgradeTo12}, Upgrade{13, kUpgradeTo13},
+    Upgrade{14, kUpgradeTo14},
 };
 constexpr int kSchemaVersion = kUpgrades.back().version;
 

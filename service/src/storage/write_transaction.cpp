@@ -15,10 +15,11 @@ thread_local DeferredDurability* current_deferred = nullptr;
 }  // namespace
 
 WriteTransaction::WriteTransaction(SQLite::Database& db, CommitSync& sync)
-    : lock_(writers()), db_(db), sync_(sync), transaction_(db, Transaction::Begin::immediate) {}
+    : lock_(writers()), file_lock_(db), db_(db), sync_(sync), transaction_(db, Transaction::Begin::immediate) {}
 
 void WriteTransaction::commit() {
     transaction_.commit();
+    file_lock_.release();
     lock_.unlock();
     sqlite3* handle = db_.getHandle();
     sqlite3_file* wal = nullptr;

@@ -8,13 +8,16 @@
 
 #include "storage/commit_sync.hpp"
 #include "storage/transaction.hpp"
+#include "storage/writer_file_lock.hpp"
 
 namespace kawira::db {
 
 // A BEGIN IMMEDIATE transaction whose writers queue on a mutex of this
 // process first: SQLite's own busy handler backs off with sleeps of up to
 // 100 ms, which would put concurrent loans at the counter seconds apart.
-// Rolls back unless committed; the busy timeout still covers other processes.
+// Writers of other processes on the same file queue on a file lock the same
+// way (see WriterFileLock). Rolls back unless committed; the busy timeout
+// still covers other writers of the file.
 class WriteTransaction {
 public:
     explicit WriteTransaction(SQLite::Database& db, CommitSync& sync = CommitSync::shared());
@@ -26,6 +29,7 @@ public:
 
 private:
     std::unique_lock<std::mutex> lock_;
+    WriterFileLock file_lock_;  // let go after the transaction ends, before the mutex
     SQLite::Database& db_;
     CommitSync& sync_;
     Transaction transaction_;

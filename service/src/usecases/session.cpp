@@ -43,14 +43,14 @@ domain::School authenticate_school(SQLite::Database& db, const SchoolCredentials
     return *school;
 }
 
-std::string sign_in_key(std::int64_t school_id, const std::optional<domain::Operator>& op, std::string_view login) {
+std::string sign_in_key(const std::optional<domain::Operator>& op, std::string_view login) {
     if (op) return "operator\n" + std::to_string(op->id);
-    return "login\n" + std::to_string(school_id) + "\n" + to_lower_ascii(trim(std::string(login)));
+    return "login\n" + to_lower_ascii(trim(std::string(login)));
 }
 
-std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::SignInThrottle& throttle,
+std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, const SignInThrottle& throttle,
                                                const SignInRequest& request, std::int64_t session_seconds) {
-    if (const std::int64_t wait = throttle.peer_wait_seconds(request.peer); wait > 0) return SignInHeldBack{wait};
+    if (const std::int64_t wait = throttle.peer_wait_seconds(db, request.peer); wait > 0) return SignInHeldBack{wait};
     // The token, the operator and the versions are read from one snapshot, so
     // the versions are those the verified token and operator stood under.
     db::Transaction snapshot(db, db::Transaction::Begin::deferred);
@@ -58,7 +58,9 @@ std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::S
         try {
             return authenticate_school(db, request.school);
         } catch (const DomainError&) {
-            throttle.record_peer_failure(request.peer);
+            // The refusal is counted in a write transaction of its own, once this read has ended.
+            snapshot.commit();
+            throttle.record_peer_failure(db, request.peer);
             throw;
         }
     }();
@@ -69,7 +71,7 @@ std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::S
     const auto versions =
         op ? db::find_credential_versions(db, school.id, op->id) : std::optional<domain::CredentialVersions>();
     snapshot.commit();
-    auto reservation = throttle.reserve(sign_in_key(school.id, op, request.login), request.peer);
+    auto reservation = throttle.reserve(db, school.id, sign_in_key(op, request.login), request.peer);
     if (!reservation.attempt) return SignInHeldBack{reservation.wait_seconds};
     // An unknown login is checked against a stand-in hash, so it takes as long
     // as a wrong password and the answer time does not tell which logins exist.

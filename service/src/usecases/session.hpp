@@ -9,7 +9,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include "model/accounts.hpp"
-#include "security/sign_in_throttle.hpp"
+#include "usecases/sign_in_throttle.hpp"
 
 namespace kawira::domain {
 
@@ -45,16 +45,16 @@ struct SignInHeldBack {
     std::int64_t wait_seconds = 0;
 };
 
-// What refused sign-ins of a login are counted against: the operator it names
-// (every alias of one operator shares one count), else the login's text in any
-// case, within the school.
-std::string sign_in_key(std::int64_t school_id, const std::optional<domain::Operator>& op, std::string_view login);
+// What refused sign-ins of a login are counted against within its school: the
+// operator it names (every alias of one operator shares one count), else the
+// login's text in any case.
+std::string sign_in_key(const std::optional<domain::Operator>& op, std::string_view login);
 
 // Checks the school, then the operator's password, and opens a session of
 // `session_seconds`. A refusal counts against the operator only once the
 // school's API token has been verified, and each check of a password is
 // counted before it starts.
-std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, security::SignInThrottle& throttle,
+std::variant<SignedIn, SignInHeldBack> sign_in(SQLite::Database& db, const SignInThrottle& throttle,
                                                const SignInRequest& request, std::int64_t session_seconds);
 
 }  // namespace kawira::domain

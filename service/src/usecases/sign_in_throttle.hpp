@@ -2,19 +2,20 @@
 
 #include <chrono>
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
-namespace kawira::security {
+#include <SQLiteCpp/Database.h>
+
+namespace kawira::domain {
 
 // Counts refused sign-ins per operator and per peer address in fixed windows;
 // once a count reaches its limit, further attempts wait for the end of the
 // window whatever the password. Guessing a password then takes years instead
 // of hours, and one address cannot walk through many login names. A password
 // check under way counts as a refusal until it ends, so guesses sent at once
-// are held to the limit too.
+// are held to the limit too. The counts live in the database, so guesses
+// spread over several instances of the service are held to the same limits.
 class SignInThrottle {
 public:
     struct Limits {
@@ -41,10 +42,14 @@ public:
 
     private:
         friend class SignInThrottle;
-        Attempt(SignInThrottle& throttle, std::string login_key, std::string peer);
-        void end(bool failed, bool succeeded);
+        Attempt(SQLite::Database& db, std::int64_t check_id, std::int64_t school_id, std::string login_key,
+                std::string peer);
+        enum class Verdict { none, failed, succeeded };
+        void end(Verdict verdict);
 
-        SignInThrottle* throttle_;
+        SQLite::Database* db_;
+        std::int64_t check_id_;
+        std::int64_t school_id_;
         std::string login_key_;
         std::string peer_;
     };
@@ -58,32 +63,19 @@ public:
     explicit SignInThrottle(Limits limits) : limits_(limits) {}
 
     // Seconds until this peer may try again at all; 0 now.
-    std::int64_t peer_wait_seconds(const std::string& peer);
+    std::int64_t peer_wait_seconds(SQLite::Database& db, const std::string& peer) const;
     // A refusal before any login was judged (an unknown school or a wrong API
     // token): the peer's count only, so nobody without the school's token can
     // lock an operator out.
-    void record_peer_failure(const std::string& peer);
+    void record_peer_failure(SQLite::Database& db, const std::string& peer) const;
     // Takes one of the login's and the peer's remaining attempts for a
-    // password check, or says how long to wait.
-    Reservation reserve(const std::string& login_key, const std::string& peer);
+    // password check, or says how long to wait. `login_key` names the login
+    // within the school.
+    Reservation reserve(SQLite::Database& db, std::int64_t school_id, const std::string& login_key,
+                        const std::string& peer) const;
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Window {
-        Clock::time_point started;
-        int failures = 0;
-        int under_way = 0;
-        std::map<std::string, int> failures_by_peer;  // for a login: whose refusals they were
-    };
-
-    Window& current(std::map<std::string, Window>& windows, const std::string& key, Clock::time_point now);
-    std::int64_t wait_for(const Window& window, int limit, Clock::time_point now) const;
-    void prune(std::map<std::string, Window>& windows, Clock::time_point now);
-
     Limits limits_;
-    std::mutex mutex_;
-    std::map<std::string, Window> logins_;
-    std::map<std::string, Window> peers_;
 };
 
-}  // namespace kawira::security
+}  // namespace kawira::domain
