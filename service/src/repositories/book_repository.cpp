@@ -1,5 +1,6 @@
 #include "repositories/book_repository.hpp"
 
+#include "repositories/free_copy.hpp"
 #include "repositories/read_page.hpp"
 #include "storage/prepared_statement.hpp"
 
@@ -15,13 +16,14 @@
 namespace kawira::db {
 namespace {
 
-constexpr const char* kBookColumns =
-    "SELECT t.id, t.title, t.author, t.publisher, t.year_published, t.isbn, t.call_number, t.ddc_code, "
-    "t.ddc_class, t.ddc_class_name, t.category, t.shelf_location, t.barcode, t.qr_code, "
-    "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status NOT IN ('lost', 'withdrawn')), "
-    "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status = 'available' "
-    "AND NOT EXISTS (SELECT 1 FROM holds h WHERE h.copy_id = c.id AND h.state = 'ready')) ";
-const std::string kBookSelect = std::string(kBookColumns) + "FROM titles t ";
+const std::string kBookColumns =
+    std::string(
+        "SELECT t.id, t.title, t.author, t.publisher, t.year_published, t.isbn, t.call_number, t.ddc_code, "
+        "t.ddc_class, t.ddc_class_name, t.category, t.shelf_location, t.barcode, t.qr_code, "
+        "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND c.status NOT IN ('lost', 'withdrawn')), "
+        "(SELECT COUNT(*) FROM copies c WHERE c.title_id = t.id AND ") +
+    kFreeCopy + ") ";
+const std::string kBookSelect = kBookColumns + "FROM titles t ";
 
 domain::Book book_from(SQLite::Statement& row) {
     domain::Book book;
@@ -78,7 +80,7 @@ domain::BookPage list_books(SQLite::Database& db, std::int64_t school_id, const 
             "SELECT s.rowid FROM titles_search s CROSS JOIN titles t ON t.id = s.rowid WHERE titles_search MATCH ?3 "
             "AND t.school_id = ?1 AND (?2 = '' OR t.ddc_class = ?2) ORDER BY s.rowid DESC");
         return page_of(db, school_id, ids, offset, limit,
-                       std::string(kBookColumns) +
+                       kBookColumns +
                            "FROM json_each(?2) page CROSS JOIN titles t ON t.id = page.value "
                            "WHERE t.school_id = ?1 ORDER BY page.key",
                        book_from);
@@ -104,7 +106,7 @@ domain::BookPage list_books(SQLite::Database& db, std::int64_t school_id, const 
                                          "SELECT g.title_id FROM title_grams g WHERE g.school_id = ?1 AND "
                                          "g.gram = ?3 AND (?2 = '' OR g.ddc_class = ?2) ORDER BY g.title_id DESC");
     return page_of(db, school_id, ids, offset, limit,
-                   std::string(kBookColumns) +
+                   kBookColumns +
                        "FROM json_each(?2) page CROSS JOIN titles t ON t.id = page.value "
                        "WHERE t.school_id = ?1 ORDER BY page.key",
                    book_from);
@@ -263,11 +265,12 @@ void update_book_fields(SQLite::Database& db, std::int64_t school_id, std::int64
 }
 
 CopyCounts copy_counts(SQLite::Database& db, std::int64_t title_id) {
-    PreparedStatement query(
-        db,
-        "SELECT COALESCE(SUM(status NOT IN ('lost', 'withdrawn')), 0), COALESCE(SUM(status = 'available' AND NOT "
-        "EXISTS (SELECT 1 FROM holds h WHERE h.copy_id = copies.id AND h.state = 'ready')), 0), "
-        "COALESCE(SUM(status = 'borrowed'), 0) FROM copies WHERE title_id = ?");
+    static const std::string sql = std::string(
+                                       "SELECT COALESCE(SUM(c.status NOT IN ('lost', 'withdrawn')), 0), "
+                                       "COALESCE(SUM(") +
+                                   kFreeCopy +
+                                   "), 0), COALESCE(SUM(c.status = 'borrowed'), 0) FROM copies c WHERE c.title_id = ?";
+    PreparedStatement query(db, sql);
     query.bind(1, title_id);
     query.executeStep();
     return CopyCounts{query.getColumn(0).getInt64(), query.getColumn(1).getInt64(), query.getColumn(2).getInt64()};
@@ -288,11 +291,11 @@ void add_copies(SQLite::Database& db, std::int64_t school_id, std::int64_t title
 }
 
 void remove_available_copies(SQLite::Database& db, std::int64_t title_id, std::int64_t count) {
-    PreparedStatement remove(
-        db,
-        "DELETE FROM copies WHERE id IN (SELECT id FROM copies WHERE title_id = ? AND "
-        "status = 'available' AND NOT EXISTS (SELECT 1 FROM holds h WHERE h.copy_id = copies.id AND "
-        "h.state = 'ready') ORDER BY id DESC LIMIT ?)");
+    static const std::string sql = std::string(
+                                       "DELETE FROM copies WHERE id IN (SELECT c.id FROM copies c WHERE "
+                                       "c.title_id = ? AND ") +
+                                   kFreeCopy + " ORDER BY c.id DESC LIMIT ?)";
+    PreparedStatement remove(db, sql);
     remove.bind(1, title_id);
     remove.bind(2, count);
     remove.exec();

@@ -1,5 +1,6 @@
 #include "repositories/loan_repository.hpp"
 
+#include "repositories/free_copy.hpp"
 #include "repositories/read_page.hpp"
 #include "storage/prepared_statement.hpp"
 
@@ -166,10 +167,9 @@ bool has_overdue_loan(SQLite::Database& db, std::int64_t member_id, const std::s
 }
 
 std::optional<FreeCopy> find_free_copy(SQLite::Database& db, std::int64_t title_id) {
-    PreparedStatement query(
-        db,
-        "SELECT id, barcode FROM copies c WHERE title_id = ? AND status = 'available' AND NOT EXISTS (SELECT 1 FROM "
-        "holds h WHERE h.copy_id = c.id AND h.state = 'ready') ORDER BY id LIMIT 1");
+    static const std::string sql = std::string("SELECT c.id, c.barcode FROM copies c WHERE c.title_id = ? AND ") +
+                                   kFreeCopy + " ORDER BY c.id LIMIT 1";
+    PreparedStatement query(db, sql);
     query.bind(1, title_id);
     if (!query.executeStep()) return std::nullopt;
     return FreeCopy{query.getColumn(0).getInt64(), query.getColumn(1).getString()};
