@@ -5,9 +5,8 @@
 // Where a chain below uses `||`, an empty string, 0, false or null falls through to the next
 // name on purpose: the service sends "" or 0 for a field it does not fill.
 
-const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
-const text = (value) => (value === undefined || value === null ? '' : String(value));
-const count = (value) => Number(value) || 0;
+import { count, isObject, text } from './fieldReaders.js';
+
 // A figure the answer may leave out: null then, so a caller can tell "none sent" from 0.
 const optionalCount = (value) => (value === undefined || value === null ? null : Number(value) || 0);
 

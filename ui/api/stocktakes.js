@@ -2,12 +2,10 @@
 // session with the copies scanned in it, a scan, pausing and resuming, the report and the end.
 // Sessions live in the service, so a count paused at one counter is resumed at another.
 import { apiClient, payloadOf } from './client.js';
+import { count, isObject, text } from './fieldReaders.js';
 
 const STOCKTAKES = '/modules/perpustakaan/stocktakes';
 
-const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
-const text = (value) => (value === undefined || value === null ? '' : String(value));
-const count = (value) => Number(value) || 0;
 const list = (value, read) => (Array.isArray(value) ? value.filter(isObject).map(read) : []);
 const sessionOf = (id) => `${STOCKTAKES}/${encodeURIComponent(id)}`;
 
