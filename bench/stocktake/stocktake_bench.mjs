@@ -100,6 +100,12 @@ async function viewRounds(engine, sessionId, barcodes) {
   await engine.run(`await (${openStocktake})();`);
   await engine.waitFor('.stocktake-start');
   if (sessionId === null) {
+    // The classes arrive after the view shows; a class chosen before then is not taken.
+    await engine.run(
+      `while (!document.querySelector(\`select[name=stocktake-scope-value] option[value="\${args[0]}"]\`))
+         await new Promise((r) => setTimeout(r, 10));`,
+      VIEW_CLASS,
+    );
     await engine.run(
       `const select = document.querySelector('select[name=stocktake-scope-value]');
        select.value = args[0];
